@@ -1,0 +1,83 @@
+// The audio model: clips (sample data the game synthesises), sources attached to objects, the
+// global volume. The device drains the queue of play and stop events and mixes them; headless
+// runs simply drop the events, and sources still know whether they are playing.
+#pragma once
+
+#include "Component.h"
+
+#include <map>
+#include <utility>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<float> samples; // mono, -1..1
+    double length() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0; }
+};
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+struct AudioEvent {
+    enum class Kind { Play, OneShot, Stop, SetMute, SetVolume } kind;
+    const void* source = nullptr; // identity of the source, stable while it lives
+    ClipRef clip;
+    float volume = 1;
+    bool loop = false;
+    bool mute = false;
+};
+
+class AudioSource;
+
+class Audio {
+public:
+    void addClip(ClipRef clip) { clips_[clip->name] = std::move(clip); }
+    ClipRef clip(const std::string& name) const;
+    const std::map<std::string, ClipRef>& clips() const { return clips_; }
+
+    float volume() const { return volume_; }
+    void setVolume(float v);
+
+    void push(AudioEvent e) { events_.push_back(std::move(e)); }
+    std::vector<AudioEvent> takeEvents() { return std::exchange(events_, {}); }
+    void setClock(double realSeconds) { now_ = realSeconds; }
+    double clock() const { return now_; }
+
+private:
+    std::map<std::string, ClipRef> clips_;
+    std::vector<AudioEvent> events_;
+    float volume_ = 1;
+    double now_ = 0;
+};
+
+class AudioSource : public Component {
+public:
+    ClipRef clip;
+    float volume = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void play();
+    void stop();
+    void playOneShot(ClipRef c, float volumeScale = 1);
+    bool isPlaying() const;
+    bool mute() const { return mute_; }
+    void setMute(bool m);
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
+    void onHierarchyActiveChanged(bool active) override;
+
+private:
+    Audio* audio() const;
+    bool mute_ = false;
+    bool playing_ = false;
+    double startedAt_ = 0;
+    bool autoPlayed_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,152 @@
+// A scene object: name, tag, active flag, transform, parent and children, and the
+// components attached to it. Objects are owned by their parent or their scene and are
+// always reached from outside through Handle<Object>.
+#pragma once
+
+#include "Component.h"
+#include "Handle.h"
+#include "Math.h"
+#include "Value.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class World;
+class Behaviour;
+struct SceneData;
+
+class Object : public Tracked {
+public:
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    World& world() const { return *world_; }
+
+    // --- activity ---
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // --- hierarchy ---
+    Object* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    Object* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    // Moves this object under a new parent (nullptr: a root of its scene). With keepWorld the
+    // world pose stays where it is.
+    void setParent(Object* newParent, bool keepWorld = true);
+    // Child by relative path "A/B/C", inactive children included.
+    Object* find(std::string_view path) const;
+    // Path from the root, "Canvas/PausePanel/Resume".
+    std::string path() const;
+    bool isDescendantOf(const Object* other) const;
+
+    // --- transform (local values are relative to the parent) ---
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    Vec3 localEulerAngles() const;
+    void setLocalEulerAngles(Vec3 degrees);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Mat4 localMatrix() const;
+    Mat4 worldMatrix() const;
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(Vec3 degrees);
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    void lookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    // --- components ---
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto p = dynamic_cast<T*>(c.get()); p && !c->markedForDestroy_) return p;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto p = dynamic_cast<T*>(c.get()); p && !c->markedForDestroy_) out.push_back(p);
+        return out;
+    }
+    // First component of type T on this object or its descendants, depth first.
+    template <class T>
+    T* getInChildren(bool includeInactive = true) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto p = get<T>()) return p;
+        for (auto& ch : children_)
+            if (auto p = ch->getInChildren<T>(includeInactive)) return p;
+        return nullptr;
+    }
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto* p : getAll<T>()) out.push_back(p);
+        for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* getInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (auto p = o->get<T>()) return p;
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    // Calls the named operation on every behaviour of this object that has it. A message
+    // nobody receives is quiet.
+    void sendMessage(std::string_view op, const Value& arg = {});
+
+    // Deferred destruction at the end of the frame, with all children.
+    void destroy();
+    bool markedForDestroy() const { return markedForDestroy_; }
+
+private:
+    friend class World;
+    Object(World& world, std::string name);
+    void attach(std::shared_ptr<Component> c);
+    void refreshActive(bool parentActive);
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool markedForDestroy_ = false;
+    SceneData* scene_ = nullptr; // scene owning the root of this object's tree
+    Object* parent_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    Vec3 localPosition_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+};
+
+} // namespace eng

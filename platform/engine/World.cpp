@@ -1,0 +1,616 @@
+#include "World.h"
+
+#include "Audio.h"
+#include "Input.h"
+#include "Scheduler.h"
+#include "SettingsStore.h"
+#include "Tweens.h"
+#include "Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+// Frames longer than this are treated as this long, so a stall does not run physics and
+// timers in one huge jump.
+constexpr float kMaxFrame = 0.25f;
+constexpr int kMaxPhysicsSteps = 12;
+} // namespace
+
+World::World(WorldOptions options)
+    : options_(options), rng_(options.seed), tweens_(std::make_unique<Tweens>(*this)),
+      input_(std::make_unique<Input>()), audio_(std::make_unique<Audio>()), ui_(std::make_unique<Ui>(*this)),
+      store_(SettingsStore::inMemory()), scheduler_(std::make_unique<Scheduler>(*this)) {}
+
+World::~World() {
+    // Tear down while every subsystem is still here: behaviours' onDestroy may use them.
+    pending_.reset();
+    std::vector<Object*> all;
+    for (auto& r : current_.roots) all.push_back(r.get());
+    for (auto& r : persistent_.roots) all.push_back(r.get());
+    for (Object* o : all) teardown(*o);
+    behaviours_.clear();
+    startQueue_.clear();
+    current_.roots.clear();
+    persistent_.roots.clear();
+    scheduler_.reset();
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::advance(float realDt) {
+    if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
+    realDt = std::min(realDt, kMaxFrame);
+    inFrame_ = true;
+    time_.unscaledDeltaTime = realDt;
+    time_.deltaTime = realDt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += realDt;
+    ++time_.frameCount;
+    audio_->setClock(time_.unscaledTime);
+
+    runPhysics();
+    runStarts();
+    runUpdates();
+    scheduler_->run(time_.time, time_.unscaledTime, time_.deltaTime > 0);
+    if (time_.deltaTime > 0) tweens_->advance(time_.deltaTime);
+    endOfFrame();
+    inFrame_ = false;
+}
+
+void World::advanceFor(float seconds, float frameDt) {
+    if (frameDt <= 0) return;
+    int frames = static_cast<int>(std::ceil(seconds / frameDt - 1e-4));
+    for (int i = 0; i < frames; ++i) {
+        input_->beginFrame();
+        advance(frameDt);
+    }
+}
+
+void World::runPhysics() {
+    physicsClock_ += time_.deltaTime;
+    const float fdt = time_.fixedDeltaTime;
+    int steps = 0;
+    float frameDelta = time_.deltaTime;
+    while (physicsClock_ + 1e-7 >= fdt && steps < kMaxPhysicsSteps) {
+        physicsClock_ -= fdt;
+        ++steps;
+        time_.fixedTime += fdt;
+        time_.deltaTime = fdt;
+        std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->running_) guarded(*b, "fixedUpdate", [b] { b->fixedUpdate(); });
+        }
+        if (physics_) physics_->fixedStep(fdt);
+    }
+    if (steps == kMaxPhysicsSteps) physicsClock_ = 0;
+    time_.deltaTime = frameDelta;
+}
+
+void World::runStarts() {
+    // Starts may create behaviours that must also start before their first per-frame step.
+    for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
+        std::vector<Behaviour*> queue;
+        queue.swap(startQueue_);
+        for (Behaviour* b : queue) {
+            b->queuedForStart_ = false;
+            if (b->dead_ || b->started_ || !b->woken_ || !b->isActiveAndEnabled()) continue;
+            b->started_ = true;
+            b->refreshRunning();
+            guarded(*b, "start", [b] { b->start(); });
+        }
+    }
+}
+
+void World::runUpdates() {
+    // Behaviours added during this pass get their first per-frame step next frame, after
+    // their start step.
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->running_) guarded(*b, "update", [b] { b->update(); });
+    }
+}
+
+void World::reportStepError(Behaviour& b, const char* step, const char* what) {
+    Object* o = b.ownerOrNull();
+    log_.error((o ? o->path() : std::string("(destroyed object)")) + " " + b.typeName() + "." + step + ": " +
+               what);
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneData& World::buildTarget() { return building_ ? *building_ : current_; }
+
+Object& World::create(std::string name, Object* parent) {
+    std::unique_ptr<Object> o(new Object(*this, std::move(name)));
+    Object& ref = *o;
+    if (parent) {
+        ref.parent_ = parent;
+        ref.scene_ = parent->scene_;
+        ref.activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(o));
+    } else {
+        SceneData& s = buildTarget();
+        ref.scene_ = &s;
+        s.roots.push_back(std::move(o));
+    }
+    return ref;
+}
+
+void World::registerComponent(Component& c) {
+    Object& o = c.object();
+    bool deferred = wakeBatch_ > 0 || (pending_ && o.scene_ == &pending_->scene);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        behaviours_.push_back(b);
+        if (deferred) wakeQueue_.push_back(b);
+        else if (o.activeInHierarchy()) wake(*b);
+        return;
+    }
+    if (deferred) deferredNotices_.push_back(Handle<Component>(&c));
+    else if (o.activeInHierarchy()) c.onHierarchyActiveChanged(true);
+}
+
+void World::wake(Behaviour& b) {
+    if (b.woken_ || b.dead_) return;
+    b.woken_ = true;
+    guarded(b, "awake", [&] { b.awake(); });
+    if (!b.dead_ && b.isActiveAndEnabled() && !b.enabledNotified_) {
+        b.enabledNotified_ = true;
+        guarded(b, "onEnable", [&] { b.onEnable(); });
+    }
+    if (!b.started_) queueStart(b);
+    b.refreshRunning();
+}
+
+void World::queueStart(Behaviour& b) {
+    if (b.queuedForStart_ || b.started_) return;
+    b.queuedForStart_ = true;
+    startQueue_.push_back(&b);
+}
+
+void World::behaviourActivityChanged(Behaviour& b, bool active) {
+    if (b.dead_) return;
+    Object* o = b.ownerOrNull();
+    bool deferred = wakeBatch_ > 0 || (o && pending_ && o->scene_ == &pending_->scene);
+    if (active) {
+        if (!b.woken_) {
+            if (!deferred) wake(b);
+            return;
+        }
+        if (!b.enabledNotified_ && b.isActiveAndEnabled()) {
+            b.enabledNotified_ = true;
+            guarded(b, "onEnable", [&] { b.onEnable(); });
+        }
+        if (!b.started_) queueStart(b);
+    } else if (b.enabledNotified_) {
+        b.enabledNotified_ = false;
+        guarded(b, "onDisable", [&] { b.onDisable(); });
+    }
+    b.refreshRunning();
+}
+
+void World::beginWakeBatch() { ++wakeBatch_; }
+
+void World::endWakeBatch() {
+    if (wakeBatch_ == 0 || --wakeBatch_ > 0) return;
+    auto queue = std::move(wakeQueue_);
+    wakeQueue_.clear();
+    auto notices = std::move(deferredNotices_);
+    deferredNotices_.clear();
+    for (Behaviour* b : queue)
+        if (!b->dead_ && b->isActiveAndEnabled()) wake(*b);
+    for (auto& h : notices)
+        if (Component* c = h.get(); c && c->attached() && c->object().activeInHierarchy())
+            c->onHierarchyActiveChanged(true);
+}
+
+void World::destroy(Object& o) {
+    if (o.markedForDestroy_) return;
+    o.markedForDestroy_ = true;
+    destroyObjects_.push_back(Handle<Object>(&o));
+}
+
+void World::destroy(Component& c) {
+    if (c.markedForDestroy_) return;
+    c.markedForDestroy_ = true;
+    destroyComponents_.push_back(Handle<Component>(&c));
+}
+
+void World::dontDestroyOnLoad(Object& o) {
+    if (o.parent_) o.setParent(nullptr, true);
+    if (o.scene_ == &persistent_) return;
+    SceneData* from = o.scene_;
+    if (!from) return;
+    for (auto it = from->roots.begin(); it != from->roots.end(); ++it)
+        if (it->get() == &o) {
+            auto owned = std::move(*it);
+            from->roots.erase(it);
+            persistent_.roots.push_back(std::move(owned));
+            break;
+        }
+    std::vector<Object*> stack{&o};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        x->scene_ = &persistent_;
+        for (auto& ch : x->children_) stack.push_back(ch.get());
+    }
+}
+
+// Runs the destruction notices of a whole subtree; the memory is freed later.
+void World::teardown(Object& o) {
+    o.markedForDestroy_ = true;
+    for (auto& ch : o.children_) teardown(*ch);
+    auto comps = o.components_;
+    for (auto& c : comps) destroyComponentNotices(*c);
+}
+
+void World::destroyComponentNotices(Component& c) {
+    c.markedForDestroy_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (b->dead_) return;
+        if (b->enabledNotified_) {
+            b->enabledNotified_ = false;
+            guarded(*b, "onDisable", [b] { b->onDisable(); });
+        }
+        if (b->woken_) guarded(*b, "onDestroy", [b] { b->onDestroy(); });
+        b->dead_ = true;
+        b->running_ = false;
+        anyBehaviourDead_ = true;
+    }
+    try {
+        c.onDetach();
+    } catch (const std::exception& e) {
+        log_.error(c.typeName() + ".onDetach: " + e.what());
+    }
+}
+
+void World::compactBehaviours() {
+    if (!anyBehaviourDead_) return;
+    anyBehaviourDead_ = false;
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->dead_; });
+    std::erase_if(startQueue_, [](Behaviour* b) { return b->dead_; });
+    std::erase_if(wakeQueue_, [](Behaviour* b) { return b->dead_; });
+}
+
+void World::freeObject(Object& o) {
+    auto takeFrom = [&](std::vector<std::unique_ptr<Object>>& list) {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == &o) {
+                auto owned = std::move(*it);
+                list.erase(it);
+                return owned;
+            }
+        return std::unique_ptr<Object>();
+    };
+    auto owned = o.parent_ ? takeFrom(o.parent_->children_) : (o.scene_ ? takeFrom(o.scene_->roots) : nullptr);
+    // `owned` is freed here; its destructor ends every lifetime in the subtree.
+}
+
+void World::freeComponent(Component& c) {
+    Object* o = c.owner_;
+    if (!o) return;
+    for (auto it = o->components_.begin(); it != o->components_.end(); ++it)
+        if (it->get() == &c) {
+            auto keep = std::move(*it);
+            o->components_.erase(it);
+            keep->endLifetime();
+            keep->owner_ = nullptr;
+            return;
+        }
+}
+
+void World::flushDestroyed() {
+    // Notices may mark more objects; keep going until nothing new is marked.
+    std::vector<Handle<Object>> objects;
+    std::vector<Handle<Component>> components;
+    for (int round = 0; round < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& h : objs)
+            if (Object* o = h.get()) {
+                teardown(*o);
+                objects.push_back(h);
+            }
+        for (auto& h : comps)
+            if (Component* c = h.get()) {
+                destroyComponentNotices(*c);
+                components.push_back(h);
+            }
+    }
+    compactBehaviours();
+    for (auto& h : components)
+        if (Component* c = h.get()) freeComponent(*c);
+    for (auto& h : objects)
+        if (Object* o = h.get()) freeObject(*o); // children of a freed parent already read empty
+}
+
+void World::endOfFrame() {
+    flushDestroyed();
+    scheduler_->dropDead();
+    tweens_->dropDead();
+    continueBackgroundLoad();
+    applySceneRequest();
+}
+
+// ---------------------------------------------------------------- finding
+
+std::vector<Object*> World::roots() const {
+    std::vector<Object*> out;
+    out.reserve(current_.roots.size() + persistent_.roots.size());
+    for (auto& r : current_.roots) out.push_back(r.get());
+    for (auto& r : persistent_.roots) out.push_back(r.get());
+    return out;
+}
+
+static void splitPath(std::string_view path, std::vector<std::string_view>& parts) {
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        auto part = path.substr(0, slash);
+        if (!part.empty()) parts.push_back(part);
+        if (slash == std::string_view::npos) break;
+        path = path.substr(slash + 1);
+    }
+}
+
+static bool matchesPath(const Object& o, const std::vector<std::string_view>& parts, bool anchored) {
+    const Object* cur = &o;
+    for (std::size_t i = parts.size(); i-- > 0;) {
+        if (!cur || cur->name() != parts[i]) return false;
+        if (i > 0) cur = cur->parent();
+    }
+    return !anchored || cur->parent() == nullptr;
+}
+
+Object* World::find(std::string_view nameOrPath) const {
+    std::vector<std::string_view> parts;
+    bool anchored = !nameOrPath.empty() && nameOrPath.front() == '/';
+    splitPath(nameOrPath, parts);
+    if (parts.empty()) return nullptr;
+    std::vector<Object*> stack;
+    auto rs = roots();
+    for (auto it = rs.rbegin(); it != rs.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy() || o->markedForDestroy()) continue;
+        if (o->name() == parts.back() && matchesPath(*o, parts, anchored)) return o;
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    std::vector<Object*> stack;
+    auto rs = roots();
+    for (auto it = rs.rbegin(); it != rs.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy() || o->markedForDestroy()) continue;
+        if (o->tag() == tag) out.push_back(o);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+    auto all = findAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::registerScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+
+bool World::hasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+std::vector<std::string> World::sceneNames() const {
+    std::vector<std::string> out;
+    for (auto& [n, b] : builders_) out.push_back(n);
+    return out;
+}
+
+void World::loadScene(std::string_view name) { request_ = std::make_unique<Request>(Request{std::string(name), false, nullptr}); }
+
+std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
+    auto h = std::make_shared<AsyncLoad>();
+    h->sceneName = std::string(name);
+    request_ = std::make_unique<Request>(Request{std::string(name), true, h});
+    return h;
+}
+
+void World::reloadScene() { loadScene(current_.name); }
+
+bool World::loadSceneNow(std::string_view name) {
+    if (!hasScene(name)) {
+        log_.error("Scene '" + std::string(name) + "' is not a known scene");
+        return false;
+    }
+    request_.reset();
+    discardPending();
+    openScene(std::string(name), nullptr);
+    return true;
+}
+
+void World::applySceneRequest() {
+    if (!request_) return;
+    auto req = std::move(request_);
+    request_.reset();
+    if (!hasScene(req->name)) {
+        log_.error("Scene '" + req->name + "' is not a known scene; staying in '" + current_.name + "'");
+        if (req->handle) {
+            req->handle->failed = true;
+            req->handle->isDone = true;
+        }
+        return;
+    }
+    discardPending();
+    if (!req->async) {
+        openScene(req->name, nullptr);
+        return;
+    }
+    // A background load: the builder queues its slices now, one slice runs per frame.
+    pending_ = std::make_unique<Pending>();
+    pending_->scene.name = req->name;
+    pending_->handle = req->handle;
+    pending_->build = std::make_unique<SceneBuild>(*this, req->name);
+    building_ = &pending_->scene;
+    try {
+        builders_.find(req->name)->second(*pending_->build);
+    } catch (const std::exception& e) {
+        log_.error("Scene '" + req->name + "' builder failed: " + e.what());
+    }
+    building_ = nullptr;
+    pending_->handle->progress = 1.f / float(pending_->build->slices_.size() + 2);
+}
+
+void World::continueBackgroundLoad() {
+    if (!pending_) return;
+    auto& slices = pending_->build->slices_;
+    if (pending_->nextSlice < slices.size()) {
+        building_ = &pending_->scene;
+        try {
+            slices[pending_->nextSlice]();
+        } catch (const std::exception& e) {
+            log_.error("Scene '" + pending_->scene.name + "' slice failed: " + e.what());
+        }
+        building_ = nullptr;
+        ++pending_->nextSlice;
+        pending_->handle->progress = float(pending_->nextSlice + 1) / float(slices.size() + 2);
+        return;
+    }
+    // Every slice is done: the new scene replaces the open one at the end of this frame,
+    // unless a request made this frame overrides it (last request wins).
+    if (request_) return;
+    auto p = std::move(pending_);
+    pending_.reset();
+    std::string name = p->scene.name;
+    openScene(name, &p->scene);
+    p->handle->progress = 1.f;
+    p->handle->isDone = true;
+}
+
+void World::discardPending() {
+    if (!pending_) return;
+    auto p = std::move(pending_);
+    pending_.reset();
+    std::vector<Object*> roots;
+    for (auto& r : p->scene.roots) roots.push_back(r.get());
+    for (Object* r : roots) teardown(*r);
+    compactBehaviours();
+    // Behaviours of the discarded scene must not wake later.
+    std::erase_if(wakeQueue_, [](Behaviour* b) { return b->dead_; });
+    p->handle->failed = true;
+    p->handle->isDone = true;
+    p->scene.roots.clear();
+}
+
+void World::openScene(const std::string& name, SceneData* prebuilt) {
+    // Close the open scene: everything but the survivors.
+    std::vector<Object*> old;
+    for (auto& r : current_.roots) old.push_back(r.get());
+    for (Object* r : old) teardown(*r);
+    flushDestroyed();
+    compactBehaviours();
+    current_.roots.clear();
+    current_.name = name;
+
+    std::vector<Behaviour*> toWake;
+    if (prebuilt) {
+        for (auto& r : prebuilt->roots) {
+            std::vector<Object*> stack{r.get()};
+            while (!stack.empty()) {
+                Object* x = stack.back();
+                stack.pop_back();
+                x->scene_ = &current_;
+                for (auto& ch : x->children_) stack.push_back(ch.get());
+            }
+            current_.roots.push_back(std::move(r));
+        }
+        prebuilt->roots.clear();
+    } else {
+        SceneBuild build(*this, name);
+        beginWakeBatch();
+        building_ = &current_;
+        try {
+            builders_.find(name)->second(build);
+            for (auto& s : build.slices_) s();
+        } catch (const std::exception& e) {
+            log_.error("Scene '" + name + "' builder failed: " + e.what());
+        }
+        building_ = nullptr;
+        // The batch ends below, after the scene is complete.
+        --wakeBatch_;
+    }
+    // Every wake step of the new scene runs before any of its start steps (those come in
+    // the next frame's start pass).
+    auto queue = std::move(wakeQueue_);
+    wakeQueue_.clear();
+    auto notices = std::move(deferredNotices_);
+    deferredNotices_.clear();
+    for (Behaviour* b : queue)
+        if (!b->dead_ && b->isActiveAndEnabled()) wake(*b);
+    for (auto& h : notices)
+        if (Component* c = h.get(); c && c->attached() && c->object().activeInHierarchy())
+            c->onHierarchyActiveChanged(true);
+    if (onSceneOpened) onSceneOpened(name);
+}
+
+// ---------------------------------------------------------------- templates
+
+void World::registerTemplate(std::string name, TemplateBuilder builder) {
+    templates_[std::move(name)] = std::move(builder);
+}
+
+Object* World::instantiate(std::string_view name, Vec3 position, Quat rotation, Object* parent) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        log_.error("Template '" + std::string(name) + "' is not known");
+        return nullptr;
+    }
+    beginWakeBatch();
+    Object* root = nullptr;
+    try {
+        root = &it->second(*this);
+        if (parent) root->setParent(parent, false);
+        root->setPosition(position);
+        root->setRotation(rotation);
+    } catch (const std::exception& e) {
+        log_.error("Template '" + std::string(name) + "' failed: " + e.what());
+    }
+    endWakeBatch();
+    return root;
+}
+
+// ---------------------------------------------------------------- misc
+
+void World::setStore(std::unique_ptr<SettingsStore> store) {
+    if (store) store_ = std::move(store);
+}
+
+void World::openURL(std::string url) { requests_.urlsToOpen.push_back(std::move(url)); }
+
+float World::randomRange(float lo, float hi) {
+    if (hi < lo) std::swap(lo, hi);
+    return std::uniform_real_distribution<float>(lo, hi)(rng_);
+}
+
+int World::randomRange(int lo, int hiExclusive) {
+    if (hiExclusive <= lo) return lo;
+    return std::uniform_int_distribution<int>(lo, hiExclusive - 1)(rng_);
+}
+
+void World::setScreenSize(int w, int h) {
+    options_.screenWidth = std::max(1, w);
+    options_.screenHeight = std::max(1, h);
+}
+
+} // namespace eng

@@ -1,0 +1,251 @@
+// The world runs one game: the open scene and the objects that survive scene changes, the
+// frame order, time, the scheduler of delayed calls and routines, tweens, the scene director,
+// templates, the log, the seeded random generator, and the models the device layer draws and
+// drives (input, audio, interface, requests such as opening a URL).
+//
+// One frame, in this order:
+//   1. the device has written this frame's input state (before advance() is called);
+//   2. physics steps at the fixed rate in scaled time: behaviours' physics steps, the
+//      physics world step, then trigger notices;
+//   3. start steps of behaviours that have not started;
+//   4. per-frame steps;
+//   5. due delayed calls and routines in scaled time, then tweens;
+//   6. end of frame: destroy what was marked, apply the requested scene load (last wins).
+// Rendering follows, outside the world.
+#pragma once
+
+#include "Behaviour.h"
+#include "Log.h"
+#include "Object.h"
+#include "RenderSettings.h"
+#include "SceneBuild.h"
+#include "Time.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Tweens;
+class Input;
+class Audio;
+class Ui;
+class SettingsStore;
+
+// The physics world, if any, plugs into the fixed step through this.
+class FixedStepHook {
+public:
+    virtual ~FixedStepHook() = default;
+    virtual void fixedStep(float dt) = 0; // world step and trigger notices
+};
+
+struct SceneData {
+    std::string name;
+    std::vector<std::unique_ptr<Object>> roots;
+};
+
+// Progress of a background scene load.
+struct AsyncLoad {
+    std::string sceneName;
+    float progress = 0.f; // fraction of the build done, 1 once the scene is open
+    bool isDone = false;
+    bool failed = false;
+};
+
+// Things the device carries out for the game.
+struct DeviceRequests {
+    std::vector<std::string> urlsToOpen;
+    bool keepScreenAwake = false;
+    bool quitRequested = false;
+};
+
+struct WorldOptions {
+    unsigned seed = 1;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Runs one frame of the given real duration (seconds).
+    void advance(float realDt);
+    // Runs frames of fixed length until `seconds` of real time have passed.
+    void advanceFor(float seconds, float frameDt = 1.f / 60.f);
+
+    // --- objects ---
+    // New object as a root of the scene being built (or the open scene), or under parent.
+    Object& create(std::string name, Object* parent = nullptr);
+    // Deferred to the end of the frame.
+    void destroy(Object& o);
+    void destroy(Component& c);
+    // Moves a root object into the set that survives scene changes.
+    void dontDestroyOnLoad(Object& o);
+    // Active object by name or by path of names ("PausePanel/Resume"); nullptr if none.
+    Object* find(std::string_view nameOrPath) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    // Every live root: the open scene's first, then the survivors.
+    std::vector<Object*> roots() const;
+    template <class T>
+    std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Object* r : roots()) r->collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* findFirst(bool includeInactive = false) const {
+        for (Object* r : roots())
+            if (auto p = r->getInChildren<T>(includeInactive)) return p;
+        return nullptr;
+    }
+
+    // --- scenes ---
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    std::vector<std::string> sceneNames() const;
+    const std::string& sceneName() const { return current_.name; }
+    // Requests; applied at the end of the frame, the last request of a frame wins.
+    void loadScene(std::string_view name);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+    void reloadScene();
+    // Loads at once, outside a frame (start-up and tests).
+    bool loadSceneNow(std::string_view name);
+    bool loadingInBackground() const { return static_cast<bool>(pending_); }
+    // Called whenever a scene has opened (after its wake steps).
+    std::function<void(const std::string&)> onSceneOpened;
+
+    // --- templates ---
+    using TemplateBuilder = std::function<Object&(World&)>;
+    void registerTemplate(std::string name, TemplateBuilder builder);
+    // A fresh copy of the template with its wake steps run; nullptr (and a log line) if the
+    // name is unknown.
+    Object* instantiate(std::string_view name, Vec3 position = Vec3(0), Quat rotation = Quat(1, 0, 0, 0),
+                        Object* parent = nullptr);
+    // Builds a tree with wake steps held until the outermost batch ends, as scene loads do.
+    void beginWakeBatch();
+    void endWakeBatch();
+
+    // --- time ---
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    float timeScale() const { return time_.timeScale; }
+    void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+
+    // --- subsystems ---
+    Log& log() { return log_; }
+    Tweens& tweens() { return *tweens_; }
+    Input& input() { return *input_; }
+    Audio& audio() { return *audio_; }
+    Ui& ui() { return *ui_; }
+    SettingsStore& store() { return *store_; }
+    void setStore(std::unique_ptr<SettingsStore> store);
+    DeviceRequests& requests() { return requests_; }
+    RenderSettings& renderSettings() { return renderSettings_; }
+    void openURL(std::string url);
+    void setFixedStepHook(FixedStepHook* hook) { physics_ = hook; }
+
+    std::mt19937& rng() { return rng_; }
+    float randomRange(float lo, float hi);  // [lo, hi]
+    int randomRange(int lo, int hiExclusive); // [lo, hi)
+
+    int screenWidth() const { return options_.screenWidth; }
+    int screenHeight() const { return options_.screenHeight; }
+    void setScreenSize(int w, int h);
+
+    // --- internals used by objects, components and behaviours ---
+    void registerComponent(Component& c);
+    void behaviourActivityChanged(Behaviour& b, bool active);
+    void queueStart(Behaviour& b);
+    // Runs fn as a step of b: an exception or a call through an empty handle logs one line
+    // naming the object and behaviour, and the frame goes on.
+    template <class F>
+    void guarded(Behaviour& b, const char* step, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            reportStepError(b, step, e.what());
+        } catch (...) {
+            reportStepError(b, step, "unknown exception");
+        }
+    }
+    void reportStepError(Behaviour& b, const char* step, const char* what);
+    class Scheduler& scheduler() { return *scheduler_; }
+
+    std::size_t behaviourCount() const { return behaviours_.size(); }
+
+private:
+    void runPhysics();
+    void runStarts();
+    void runUpdates();
+    void endOfFrame();
+    void teardown(Object& o);
+    void destroyComponentNotices(Component& c);
+    void compactBehaviours();
+    void freeObject(Object& o);
+    void freeComponent(Component& c);
+    void flushDestroyed();
+    void applySceneRequest();
+    void continueBackgroundLoad();
+    void discardPending();
+    void openScene(const std::string& name, SceneData* prebuilt);
+    void wake(Behaviour& b);
+    SceneData& buildTarget();
+
+    WorldOptions options_;
+    Time time_;
+    double physicsClock_ = 0; // scaled time not yet covered by physics steps
+    Log log_;
+    std::mt19937 rng_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Ui> ui_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<class Scheduler> scheduler_;
+    DeviceRequests requests_;
+    RenderSettings renderSettings_;
+    FixedStepHook* physics_ = nullptr;
+
+    SceneData current_;
+    SceneData persistent_;
+    std::map<std::string, SceneBuilder, std::less<>> builders_;
+    std::map<std::string, TemplateBuilder, std::less<>> templates_;
+
+    // Scene requested this frame (applied at the end of it), and the background load.
+    struct Request {
+        std::string name;
+        bool async = false;
+        std::shared_ptr<AsyncLoad> handle;
+    };
+    std::unique_ptr<Request> request_;
+    struct Pending {
+        std::unique_ptr<SceneBuild> build;
+        SceneData scene;
+        std::size_t nextSlice = 0;
+        std::shared_ptr<AsyncLoad> handle;
+    };
+    std::unique_ptr<Pending> pending_;
+    SceneData* building_ = nullptr; // where new roots go while a build slice runs
+
+    std::vector<Behaviour*> behaviours_;  // creation order
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> wakeQueue_;
+    std::vector<Handle<Component>> deferredNotices_;
+    int wakeBatch_ = 0;
+    std::vector<Handle<Object>> destroyObjects_;
+    std::vector<Handle<Component>> destroyComponents_;
+    bool anyBehaviourDead_ = false;
+    bool inFrame_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,291 @@
+// Frame order, lifecycle, activation, handles and error containment of the world.
+#include "Recorder.h"
+
+#include "engine/InstanceSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace eng;
+using enginetest::only;
+using enginetest::Recorder;
+using enginetest::Trace;
+
+namespace {
+
+int indexOf(const Trace& t, const std::string& s) {
+    auto it = std::find(t.begin(), t.end(), s);
+    return it == t.end() ? -1 : int(it - t.begin());
+}
+
+void sceneOfRecorders(World& w, Trace& trace, int n) {
+    w.registerScene("S", [&trace, n](SceneBuild& b) {
+        for (int i = 0; i < n; ++i) {
+            auto& o = b.world().create("O" + std::to_string(i));
+            o.add<Recorder>(trace, "R" + std::to_string(i));
+        }
+    });
+}
+
+} // namespace
+
+TEST(World, EveryWakeOfALoadedSceneRunsBeforeAnyStart) {
+    Trace trace;
+    World w;
+    sceneOfRecorders(w, trace, 3);
+    ASSERT_TRUE(w.loadSceneNow("S"));
+    EXPECT_EQ(only(trace, "start").size(), 0u) << "start must wait for the first frame";
+    w.advance(0.016f);
+    int lastAwake = 0, firstStart = 1 << 30;
+    for (int i = 0; i < 3; ++i) {
+        lastAwake = std::max(lastAwake, indexOf(trace, "R" + std::to_string(i) + ".awake"));
+        firstStart = std::min(firstStart, indexOf(trace, "R" + std::to_string(i) + ".start"));
+    }
+    EXPECT_LT(lastAwake, firstStart);
+    // Start before update for each, in the same frame.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(indexOf(trace, "R" + std::to_string(i) + ".start"), indexOf(trace, "R" + std::to_string(i) + ".update"));
+}
+
+TEST(World, AwakeSeesObjectsCreatedLaterInTheSameScene) {
+    Trace trace;
+    World w;
+    bool sawLater = false;
+    w.registerScene("S", [&](SceneBuild& b) {
+        auto& a = b.world().create("A");
+        auto& r = a.add<Recorder>(trace, "A");
+        r.onAwake = [&](Recorder& self) { sawLater = self.world().find("B") != nullptr; };
+        b.world().create("B");
+    });
+    w.loadSceneNow("S");
+    EXPECT_TRUE(sawLater);
+}
+
+TEST(World, FrameOrderPhysicsStartUpdateThenDelayedCalls) {
+    Trace trace;
+    World w;
+    auto& o = w.create("O");
+    auto& r = o.add<Recorder>(trace, "R");
+    r.invoke("Ping", 0.f);
+    w.advance(0.02f);
+    // No physics step before the start step: the first frame starts, then updates.
+    EXPECT_EQ(trace, (Trace{"R.awake", "R.enable", "R.start", "R.update", "R.Ping"}));
+    trace.clear();
+    r.invoke("Ping", 0.f);
+    w.advance(0.02f);
+    EXPECT_EQ(trace, (Trace{"R.fixed", "R.update", "R.Ping"}));
+}
+
+TEST(World, BehaviourAddedDuringUpdateStartsBeforeItsFirstUpdate) {
+    Trace trace;
+    World w;
+    auto& o = w.create("O");
+    auto& r = o.add<Recorder>(trace, "Spawner");
+    bool spawned = false;
+    r.onUpdate = [&](Recorder& self) {
+        if (spawned) return;
+        spawned = true;
+        self.world().create("New").add<Recorder>(trace, "New");
+    };
+    w.advance(0.016f);
+    EXPECT_EQ(indexOf(trace, "New.update"), -1) << "no update in the frame it was added";
+    EXPECT_NE(indexOf(trace, "New.awake"), -1) << "runtime additions wake at once";
+    w.advance(0.016f);
+    EXPECT_LT(indexOf(trace, "New.start"), indexOf(trace, "New.update"));
+}
+
+TEST(World, ActivationWakesOnceAndNotifiesEnableDisable) {
+    Trace trace;
+    World w;
+    auto& parent = w.create("P");
+    auto& child = w.create("C", &parent);
+    parent.setActive(false);
+    child.add<Recorder>(trace, "C");
+    EXPECT_TRUE(trace.empty()) << "an inactive object's behaviour does not wake";
+    w.advance(0.016f);
+    EXPECT_TRUE(trace.empty());
+    parent.setActive(true);
+    EXPECT_EQ(trace, (Trace{"C.awake", "C.enable"}));
+    EXPECT_TRUE(child.activeInHierarchy());
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    parent.setActive(true);
+    w.advance(0.016f);
+    EXPECT_EQ(trace, (Trace{"C.awake", "C.enable", "C.disable", "C.enable", "C.start", "C.update"}));
+}
+
+TEST(World, DestructionIsDeferredToTheEndOfTheFrame) {
+    Trace trace;
+    World w;
+    auto& a = w.create("A");
+    auto& b = w.create("B");
+    auto& child = w.create("Child", &b);
+    Handle<Object> hb(&b), hchild(&child);
+    auto& ra = a.add<Recorder>(trace, "A");
+    b.add<Recorder>(trace, "B");
+    bool sawB = false;
+    ra.onUpdate = [&](Recorder&) {
+        if (hb) {
+            hb->destroy();
+            sawB = hb.get() != nullptr; // still there until the frame ends
+        }
+    };
+    w.advance(0.016f);
+    EXPECT_TRUE(sawB);
+    EXPECT_FALSE(hb);
+    EXPECT_FALSE(hchild) << "children go with their parent";
+    EXPECT_NE(indexOf(trace, "B.destroy"), -1);
+    EXPECT_LT(indexOf(trace, "B.disable"), indexOf(trace, "B.destroy"));
+    trace.clear();
+    w.advance(0.016f);
+    EXPECT_EQ(only(trace, "update"), (Trace{"A.update"}));
+    EXPECT_TRUE(std::none_of(trace.begin(), trace.end(), [](auto& s) { return s.rfind("B.", 0) == 0; }));
+}
+
+TEST(World, StepErrorsAreContainedAndNamed) {
+    struct Thrower : Behaviour {
+        Handle<Object> target;
+        void update() override { target->setActive(false); } // empty handle
+    };
+    struct Boom : Behaviour {
+        void start() override { throw std::runtime_error("boom"); }
+    };
+    Trace trace;
+    World w;
+    auto& o = w.create("Gunner");
+    o.add<Thrower>();
+    w.create("Bomb").add<Boom>();
+    w.create("Other").add<Recorder>(trace, "Other");
+    w.advance(0.016f);
+    w.advance(0.016f);
+    EXPECT_EQ(w.log().count("Error: Gunner Thrower.update"), 2u);
+    EXPECT_EQ(w.log().count("Error: Bomb Boom.start: boom"), 1u);
+    EXPECT_EQ(only(trace, "update").size(), 2u) << "the frame goes on for everyone else";
+}
+
+TEST(World, HandlesReadEmptyAfterDestroyAndNeverDangle) {
+    World w;
+    Handle<Object> h;
+    Handle<Recorder> hr;
+    Trace trace;
+    {
+        auto& o = w.create("O");
+        hr = &o.add<Recorder>(trace, "R");
+        h = &o;
+    }
+    EXPECT_TRUE(h && hr);
+    h->destroy();
+    w.advance(0.016f);
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(hr);
+    EXPECT_THROW(hr->Ping(), EmptyHandleError);
+    Handle<Object> copy = h;
+    EXPECT_TRUE(copy == nullptr);
+}
+
+TEST(World, DestroyingAComponentAloneKeepsItsObject) {
+    Trace trace;
+    World w;
+    auto& o = w.create("O");
+    auto& r = o.add<Recorder>(trace, "R");
+    Handle<Recorder> hr(&r);
+    w.advance(0.016f);
+    r.destroy();
+    w.advance(0.016f);
+    EXPECT_FALSE(hr);
+    EXPECT_EQ(o.get<Recorder>(), nullptr);
+    EXPECT_NE(indexOf(trace, "R.destroy"), -1);
+}
+
+TEST(World, FindByNamePathAndTagSeesActiveObjectsOnly) {
+    World w;
+    auto& canvas = w.create("Canvas");
+    auto& pause = w.create("PausePanel", &canvas);
+    auto& resume = w.create("Resume", &pause);
+    auto& other = w.create("Resume");
+    other.setTag("ActiveBtn");
+    resume.setTag("ActiveBtn");
+    EXPECT_EQ(w.find("PausePanel/Resume"), &resume);
+    EXPECT_EQ(w.find("Canvas/PausePanel/Resume"), &resume);
+    EXPECT_EQ(w.find("/Resume"), &other) << "a leading slash anchors at a root";
+    EXPECT_EQ(canvas.find("PausePanel/Resume"), &resume);
+    EXPECT_EQ(w.findAllWithTag("ActiveBtn").size(), 2u);
+    pause.setActive(false);
+    EXPECT_EQ(w.find("PausePanel/Resume"), nullptr);
+    EXPECT_EQ(canvas.find("PausePanel/Resume"), &resume) << "object-relative find sees inactive children";
+    EXPECT_EQ(w.findAllWithTag("ActiveBtn"), (std::vector<Object*>{&other}));
+}
+
+TEST(World, MessagesReachEveryBehaviourThatHasTheOperation) {
+    Trace trace;
+    World w;
+    auto& o = w.create("Level");
+    o.add<Recorder>(trace, "A");
+    o.add<Recorder>(trace, "B");
+    o.sendMessage("Say", std::string("hi"));
+    o.sendMessage("NobodyHasThis");
+    EXPECT_EQ(only(trace, "hi"), (Trace{"A.Say:hi", "B.Say:hi"}));
+    EXPECT_TRUE(w.log().lines().empty()) << "an unreceived message is quiet";
+}
+
+TEST(World, WorldTransformsComposeThroughParents) {
+    World w;
+    auto& p = w.create("P");
+    auto& c = w.create("C", &p);
+    p.setPosition({10, 0, 0});
+    p.setEulerAngles({0, 90, 0});
+    p.setLocalScale({2, 2, 2});
+    c.setLocalPosition({0, 0, 1});
+    Vec3 wp = c.position();
+    EXPECT_NEAR(wp.x, 12, 1e-4);
+    EXPECT_NEAR(wp.z, 0, 1e-4);
+    // Yaw 90 turns forward (+z) to the right (+x).
+    EXPECT_NEAR(p.forward().x, 1, 1e-5);
+    c.setParent(nullptr, true);
+    EXPECT_NEAR(c.position().x, 12, 1e-4);
+    EXPECT_NEAR(c.lossyScale().x, 2, 1e-4);
+    Vec3 e = eulerFromQuat(quatFromEuler({30, 200, 10}));
+    EXPECT_NEAR(e.x, 30, 1e-3);
+    EXPECT_NEAR(e.y, 200, 1e-3);
+    EXPECT_NEAR(e.z, 10, 1e-3);
+}
+
+TEST(World, LookAtFacesTheTarget) {
+    World w;
+    auto& o = w.create("O");
+    o.setPosition({1, 1, 1});
+    o.lookAt({1, 1, 5});
+    EXPECT_NEAR(o.forward().z, 1, 1e-5);
+    o.lookAt({4, 1, 1});
+    EXPECT_NEAR(o.forward().x, 1, 1e-5);
+}
+
+namespace {
+struct Controller : Behaviour {
+    static InstanceSlot<Controller> instance;
+    int EnemiesKilled = 0;
+    void awake() override { instance.take(*this); }
+};
+InstanceSlot<Controller> Controller::instance;
+} // namespace
+
+TEST(World, InstanceSlotRecordOutlivesItsSceneUntilTheNextTakesIt) {
+    World w;
+    w.registerScene("Mission", [](SceneBuild& b) { b.world().create("GameManager").add<Controller>(); });
+    w.registerScene("Result", [](SceneBuild& b) { b.world().create("Page"); });
+    w.loadSceneNow("Mission");
+    ASSERT_TRUE(Controller::instance.live());
+    Controller* first = Controller::instance.get();
+    first->EnemiesKilled = 4;
+    w.loadScene("Result");
+    w.advance(0.016f);
+    EXPECT_FALSE(Controller::instance.live());
+    ASSERT_NE(Controller::instance.record(), nullptr);
+    EXPECT_EQ(Controller::instance.record()->EnemiesKilled, 4);
+    w.loadSceneNow("Mission");
+    EXPECT_TRUE(Controller::instance.live());
+    EXPECT_EQ(Controller::instance.record()->EnemiesKilled, 0);
+    Controller::instance.clear();
+}
