@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what the build needs, then builds and runs every test twice: in a plain debug
+# build and under the address and undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/deps.sh
+jobs=$(nproc)
+export CTEST_PARALLEL_LEVEL=$jobs
+export CCACHE_DIR="${CCACHE_DIR:-$PWD/build/.ccache}"
+for preset in dev asan; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: tests"
+  ctest --preset "$preset" -j "$jobs"
+done
+echo "== all tests passed"
