@@ -21,21 +21,31 @@ void Behaviour::onHierarchyActiveChanged(bool active) {
 }
 
 void Behaviour::refreshRunning() {
-    running_ = !dead_ && woken_ && started_ && isActiveAndEnabled();
+    bool now = !dead_ && woken_ && started_ && isActiveAndEnabled();
+    if (now == running_) return;
+    running_ = now;
+    if (Object* o = ownerOrNull()) o->world().runningChanged(*this);
+}
+
+void Behaviour::addOp(std::string name, std::function<void(const Value&)> fn) {
+    if (!ops_) ops_ = std::make_unique<std::vector<Op>>();
+    ops_->push_back({std::move(name), std::move(fn)});
 }
 
 bool Behaviour::hasOp(std::string_view name) const {
-    for (auto& o : ops_)
-        if (o.name == name) return true;
+    if (ops_)
+        for (auto& o : *ops_)
+            if (o.name == name) return true;
     return false;
 }
 
 bool Behaviour::call(std::string_view name, const Value& arg) {
-    for (auto& o : ops_)
-        if (o.name == name) {
-            o.fn(arg);
-            return true;
-        }
+    if (ops_)
+        for (auto& o : *ops_)
+            if (o.name == name) {
+                o.fn(arg);
+                return true;
+            }
     return false;
 }
 

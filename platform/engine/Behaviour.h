@@ -8,6 +8,7 @@
 #include "Value.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,22 +58,20 @@ protected:
 
     template <class C>
     void op(std::string name, void (C::*fn)()) {
-        ops_.push_back({std::move(name), [this, fn](const Value&) { (static_cast<C*>(this)->*fn)(); }});
+        addOp(std::move(name), [this, fn](const Value&) { (static_cast<C*>(this)->*fn)(); });
     }
     template <class C, class A>
     void op(std::string name, void (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        ops_.push_back({std::move(name), [this, fn](const Value& v) {
-                            (static_cast<C*>(this)->*fn)(valueAs<Arg>(v));
-                        }});
+        addOp(std::move(name), [this, fn](const Value& v) { (static_cast<C*>(this)->*fn)(valueAs<Arg>(v)); });
     }
     // Operations returning a routine start it when called by name.
     template <class C, class... A>
     void routineOp(std::string name, Routine (C::*fn)(A...)) {
-        ops_.push_back({std::move(name), [this, fn](const Value& v) {
-                            if constexpr (sizeof...(A) == 0) startRoutine((static_cast<C*>(this)->*fn)());
-                            else startRoutine((static_cast<C*>(this)->*fn)(valueAs<std::remove_cvref_t<A>>(v)...));
-                        }});
+        addOp(std::move(name), [this, fn](const Value& v) {
+            if constexpr (sizeof...(A) == 0) startRoutine((static_cast<C*>(this)->*fn)());
+            else startRoutine((static_cast<C*>(this)->*fn)(valueAs<std::remove_cvref_t<A>>(v)...));
+        });
     }
 
 private:
@@ -84,14 +83,10 @@ private:
         std::string name;
         std::function<void(const Value&)> fn;
     };
-    std::vector<Op> ops_;
-    bool enabled_ = true;
-    bool woken_ = false;
-    bool started_ = false;
-    bool enabledNotified_ = false; // onEnable delivered and not yet matched by onDisable
-    bool running_ = false;         // woken, started, enabled and active: gets per-frame steps
-    bool queuedForStart_ = false;
-    bool dead_ = false;            // destroyed; removed from the world's lists this frame
+    void addOp(std::string name, std::function<void(const Value&)> fn);
+    // Kept out of line: most behaviours have few operations and the per-frame pass should
+    // not wade through them.
+    std::unique_ptr<std::vector<Op>> ops_;
 };
 
 } // namespace eng

@@ -10,6 +10,19 @@
 
 namespace eng {
 
+std::pmr::memory_resource* componentMemory() {
+    static auto* pool = new std::pmr::unsynchronized_pool_resource();
+    return pool;
+}
+
+void Component::release(Component* c) {
+    if (!c) return;
+    std::size_t size = c->allocSize_;
+    void* mem = dynamic_cast<void*>(c); // the start of the whole object
+    c->~Component();
+    componentMemory()->deallocate(mem, size, alignof(std::max_align_t));
+}
+
 Object& Component::object() const {
     if (!owner_) throw EmptyHandleError("component is no longer attached to an object");
     return *owner_;

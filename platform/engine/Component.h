@@ -1,17 +1,27 @@
 // Base of everything attached to a scene object: behaviours, widgets, renderers, colliders.
+// Components are allocated from one pool and owned by their object; an instance slot may take
+// over a component when its object goes (see InstanceSlot.h).
 #pragma once
 
 #include "Handle.h"
 
-#include <memory>
+#include <cstdint>
+#include <memory_resource>
 #include <string>
 
 namespace eng {
 
 class Object;
 class World;
+class Behaviour;
+template <class T>
+class InstanceSlot;
 
-class Component : public Tracked, public std::enable_shared_from_this<Component> {
+// The process-wide pool that components are allocated from (main thread only). It is never
+// freed: an instance slot may hold a component after its world is gone.
+std::pmr::memory_resource* componentMemory();
+
+class Component : public Tracked {
 public:
     virtual ~Component() = default;
     Component() = default;
@@ -41,8 +51,41 @@ protected:
 private:
     friend class Object;
     friend class World;
+    friend class Behaviour;
+    template <class T>
+    friend class InstanceSlot;
+
+    template <class T, class... Args>
+    static T* allocate(Args&&... args) {
+        static_assert(sizeof(T) < 65536 && alignof(T) <= alignof(std::max_align_t));
+        void* mem = componentMemory()->allocate(sizeof(T), alignof(std::max_align_t));
+        T* c;
+        try {
+            c = new (mem) T(std::forward<Args>(args)...);
+        } catch (...) {
+            componentMemory()->deallocate(mem, sizeof(T), alignof(std::max_align_t));
+            throw;
+        }
+        c->allocSize_ = static_cast<std::uint16_t>(sizeof(T));
+        return c;
+    }
+    // Destroys and returns the memory of a component nobody owns any more.
+    static void release(Component* c);
+
+    // Packed so that a behaviour stays small: the per-frame pass walks thousands of them.
     Object* owner_ = nullptr;
-    bool markedForDestroy_ = false;
+    std::uint16_t allocSize_ = 0;
+    bool markedForDestroy_ : 1 = false;
+    bool retained_ : 1 = false; // an instance slot keeps it past its object
+    // Behaviour state (unused by other components).
+    bool running_ : 1 = false; // woken, started, enabled and active: gets per-frame steps
+    bool enabled_ : 1 = true;
+    bool woken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool enabledNotified_ : 1 = false; // onEnable delivered and not yet matched by onDisable
+    bool queuedForStart_ : 1 = false;
+    bool dead_ : 1 = false; // destroyed; removed from the world's lists this frame
+    std::int32_t runSlot_ = -1; // index in the world's list of running behaviours
 };
 
 } // namespace eng

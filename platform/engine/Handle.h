@@ -3,7 +3,8 @@
 // dangles and a handle never needs to be cleared by hand.
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <type_traits>
 #include <stdexcept>
 #include <string>
 
@@ -16,29 +17,34 @@ public:
     explicit EmptyHandleError(const std::string& what) : std::runtime_error(what) {}
 };
 
-class Lifetime {
-public:
-    Lifetime() : token_(std::make_shared<char>(0)) {}
-    Lifetime(const Lifetime&) : Lifetime() {}
-    Lifetime& operator=(const Lifetime&) { return *this; }
-    bool alive() const { return token_ != nullptr; }
-    std::weak_ptr<char> watch() const { return token_; }
-    void end() { token_.reset(); }
-
-private:
-    std::shared_ptr<char> token_;
+// The shared record behind handles: it outlives its target while handles still watch it.
+// Handles are used on the main thread only, so the count is plain.
+struct LifeBlock {
+    std::uint32_t watchers = 0;
+    bool alive = true;
 };
 
 class Tracked {
 public:
-    bool isAlive() const { return lifetime_.alive(); }
-    const Lifetime& lifetime() const { return lifetime_; }
+    Tracked() : life_(new LifeBlock) {}
+    Tracked(const Tracked&) : Tracked() {}
+    Tracked& operator=(const Tracked&) { return *this; }
+    ~Tracked() { endLifetime(); }
+
+    bool isAlive() const { return life_ != nullptr; }
+    LifeBlock* lifeBlock() const { return life_; }
 
 protected:
-    void endLifetime() { lifetime_.end(); }
+    // Every handle to this target reads empty from now on.
+    void endLifetime() {
+        if (!life_) return;
+        if (life_->watchers == 0) delete life_;
+        else life_->alive = false;
+        life_ = nullptr;
+    }
 
 private:
-    Lifetime lifetime_;
+    LifeBlock* life_;
 };
 
 template <class T>
@@ -46,14 +52,46 @@ class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(T* target) : ptr_(target) {
-        if (target) watch_ = static_cast<const Tracked*>(target)->lifetime().watch();
+    Handle(T* target) {
+        if (target) {
+            LifeBlock* b = static_cast<const Tracked*>(target)->lifeBlock();
+            if (b) {
+                ptr_ = target;
+                watch(b);
+            }
+        }
     }
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.get())) {}
+    Handle(const Handle& o) : ptr_(o.ptr_) { watch(o.block_); }
+    Handle(Handle&& o) noexcept : ptr_(o.ptr_), block_(o.block_) {
+        o.ptr_ = nullptr;
+        o.block_ = nullptr;
+    }
+    Handle& operator=(const Handle& o) {
+        if (this != &o) {
+            LifeBlock* old = block_;
+            ptr_ = o.ptr_;
+            block_ = nullptr;
+            watch(o.block_);
+            unwatch(old);
+        }
+        return *this;
+    }
+    Handle& operator=(Handle&& o) noexcept {
+        if (this != &o) {
+            unwatch(block_);
+            ptr_ = o.ptr_;
+            block_ = o.block_;
+            o.ptr_ = nullptr;
+            o.block_ = nullptr;
+        }
+        return *this;
+    }
+    ~Handle() { unwatch(block_); }
 
-    T* get() const { return watch_.expired() ? nullptr : ptr_; }
+    T* get() const { return block_ && block_->alive ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     bool empty() const { return get() == nullptr; }
 
@@ -70,13 +108,21 @@ public:
     friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }
 
     void reset() {
+        unwatch(block_);
+        block_ = nullptr;
         ptr_ = nullptr;
-        watch_.reset();
     }
 
 private:
+    void watch(LifeBlock* b) {
+        block_ = b;
+        if (b) ++b->watchers;
+    }
+    static void unwatch(LifeBlock* b) {
+        if (b && --b->watchers == 0 && !b->alive) delete b;
+    }
     T* ptr_ = nullptr;
-    std::weak_ptr<char> watch_;
+    LifeBlock* block_ = nullptr;
 };
 
 } // namespace eng

@@ -7,24 +7,26 @@
 
 namespace eng {
 
+
 Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
 Object::~Object() {
     // Children first, so their handles go empty before ours.
     children_.clear();
-    for (auto& c : components_) {
+    for (Component* c : components_) {
         c->endLifetime();
         c->owner_ = nullptr;
+        if (!c->retained_) Component::release(c);
     }
+    components_.clear();
     endLifetime();
 }
 
-void Object::attach(std::shared_ptr<Component> c) {
+void Object::attach(Component* c) {
     c->owner_ = this;
-    Component& ref = *c;
-    components_.push_back(std::move(c));
-    ref.onAttach();
-    world_->registerComponent(ref);
+    components_.push_back(c);
+    c->onAttach();
+    world_->registerComponent(*c);
 }
 
 void Object::setActive(bool active) {
@@ -38,9 +40,11 @@ void Object::refreshActive(bool parentActive) {
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         // Copy: a notice may add components to this object.
-        auto comps = components_;
-        for (auto& c : comps)
-            if (!c->markedForDestroy_ && c->owner_ == this) c->onHierarchyActiveChanged(now);
+        // By index: a notice may add components to this object.
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (!c->markedForDestroy_) c->onHierarchyActiveChanged(now);
+        }
     }
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
 }
@@ -170,10 +174,9 @@ Vec3 Object::inverseTransformPoint(Vec3 w) const {
 }
 
 void Object::sendMessage(std::string_view op, const Value& arg) {
-    auto comps = components_;
-    for (auto& c : comps) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || c->markedForDestroy_ || c->owner_ != this || !b->hasOp(op)) continue;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(components_[i]);
+        if (!b || b->markedForDestroy_ || !b->hasOp(op)) continue;
         world_->guarded(*b, "message", [&] { b->call(op, arg); });
     }
 }

@@ -19,6 +19,7 @@ class World;
 class Behaviour;
 struct SceneData;
 
+
 class Object : public Tracked {
 public:
     ~Object();
@@ -79,22 +80,23 @@ public:
     // --- components ---
     template <class T, class... Args>
     T& add(Args&&... args) {
-        auto c = std::make_shared<T>(std::forward<Args>(args)...);
-        T& ref = *c;
-        attach(std::move(c));
-        return ref;
+        // Components come from one pool so that those made together lie together in memory,
+        // which keeps the per-frame pass over thousands of behaviours cache-friendly.
+        T* c = Component::allocate<T>(std::forward<Args>(args)...);
+        attach(c);
+        return *c;
     }
     template <class T>
     T* get() const {
-        for (auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get()); p && !c->markedForDestroy_) return p;
+        for (Component* c : components_)
+            if (auto p = dynamic_cast<T*>(c); p && !c->markedForDestroy_) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get()); p && !c->markedForDestroy_) out.push_back(p);
+        for (Component* c : components_)
+            if (auto p = dynamic_cast<T*>(c); p && !c->markedForDestroy_) out.push_back(p);
         return out;
     }
     // First component of type T on this object or its descendants, depth first.
@@ -118,7 +120,8 @@ public:
             if (auto p = o->get<T>()) return p;
         return nullptr;
     }
-    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Every component attached, in the order they were added (owned by this object).
+    const std::vector<Component*>& components() const { return components_; }
 
     // Calls the named operation on every behaviour of this object that has it. A message
     // nobody receives is quiet.
@@ -131,7 +134,7 @@ public:
 private:
     friend class World;
     Object(World& world, std::string name);
-    void attach(std::shared_ptr<Component> c);
+    void attach(Component* c);
     void refreshActive(bool parentActive);
 
     World* world_;
@@ -143,7 +146,7 @@ private:
     SceneData* scene_ = nullptr; // scene owning the root of this object's tree
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
-    std::vector<std::shared_ptr<Component>> components_;
+    std::vector<Component*> components_;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};

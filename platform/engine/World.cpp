@@ -32,6 +32,7 @@ World::~World() {
     for (auto& r : persistent_.roots) all.push_back(r.get());
     for (Object* o : all) teardown(*o);
     behaviours_.clear();
+    runList_.clear();
     startQueue_.clear();
     current_.roots.clear();
     persistent_.roots.clear();
@@ -79,11 +80,12 @@ void World::runPhysics() {
         ++steps;
         time_.fixedTime += fdt;
         time_.deltaTime = fdt;
-        std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b->running_) guarded(*b, "fixedUpdate", [b] { b->fixedUpdate(); });
-        }
+        inPass_ = true;
+        std::size_t n = runList_.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Behaviour* b = runList_[i]) guarded(*b, "fixedUpdate", [b] { b->fixedUpdate(); });
+        inPass_ = false;
+        compactRunList();
         if (physics_) physics_->fixedStep(fdt);
     }
     if (steps == kMaxPhysicsSteps) physicsClock_ = 0;
@@ -108,11 +110,38 @@ void World::runStarts() {
 void World::runUpdates() {
     // Behaviours added during this pass get their first per-frame step next frame, after
     // their start step.
-    std::size_t n = behaviours_.size();
+    inPass_ = true;
+    std::size_t n = runList_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->running_) guarded(*b, "update", [b] { b->update(); });
+        // The behaviours are spread over memory; fetch a few ahead of the call.
+        if (i + 8 < n) __builtin_prefetch(runList_[i + 8]);
+        if (Behaviour* b = runList_[i]) guarded(*b, "update", [b] { b->update(); });
     }
+    inPass_ = false;
+    compactRunList();
+}
+
+void World::runningChanged(Behaviour& b) {
+    if (b.running_) {
+        b.runSlot_ = static_cast<long>(runList_.size());
+        runList_.push_back(&b);
+    } else if (b.runSlot_ >= 0) {
+        runList_[static_cast<std::size_t>(b.runSlot_)] = nullptr;
+        b.runSlot_ = -1;
+        ++runHoles_;
+    }
+}
+
+void World::compactRunList() {
+    if (inPass_ || runHoles_ == 0) return;
+    std::size_t out = 0;
+    for (Behaviour* b : runList_)
+        if (b) {
+            b->runSlot_ = static_cast<long>(out);
+            runList_[out++] = b;
+        }
+    runList_.resize(out);
+    runHoles_ = 0;
 }
 
 void World::reportStepError(Behaviour& b, const char* step, const char* what) {
@@ -245,8 +274,7 @@ void World::dontDestroyOnLoad(Object& o) {
 void World::teardown(Object& o) {
     o.markedForDestroy_ = true;
     for (auto& ch : o.children_) teardown(*ch);
-    auto comps = o.components_;
-    for (auto& c : comps) destroyComponentNotices(*c);
+    for (std::size_t i = 0; i < o.components_.size(); ++i) destroyComponentNotices(*o.components_[i]);
 }
 
 void World::destroyComponentNotices(Component& c) {
@@ -259,7 +287,7 @@ void World::destroyComponentNotices(Component& c) {
         }
         if (b->woken_) guarded(*b, "onDestroy", [b] { b->onDestroy(); });
         b->dead_ = true;
-        b->running_ = false;
+        b->refreshRunning();
         anyBehaviourDead_ = true;
     }
     try {
@@ -272,6 +300,7 @@ void World::destroyComponentNotices(Component& c) {
 void World::compactBehaviours() {
     if (!anyBehaviourDead_) return;
     anyBehaviourDead_ = false;
+    compactRunList();
     std::erase_if(behaviours_, [](Behaviour* b) { return b->dead_; });
     std::erase_if(startQueue_, [](Behaviour* b) { return b->dead_; });
     std::erase_if(wakeQueue_, [](Behaviour* b) { return b->dead_; });
@@ -295,11 +324,11 @@ void World::freeComponent(Component& c) {
     Object* o = c.owner_;
     if (!o) return;
     for (auto it = o->components_.begin(); it != o->components_.end(); ++it)
-        if (it->get() == &c) {
-            auto keep = std::move(*it);
+        if (*it == &c) {
             o->components_.erase(it);
-            keep->endLifetime();
-            keep->owner_ = nullptr;
+            c.endLifetime();
+            c.owner_ = nullptr;
+            if (!c.retained_) Component::release(&c);
             return;
         }
 }
@@ -433,6 +462,10 @@ bool World::loadSceneNow(std::string_view name) {
     if (!hasScene(name)) {
         log_.error("Scene '" + std::string(name) + "' is not a known scene");
         return false;
+    }
+    if (inFrame_) { // never free the scene under a running step
+        loadScene(name);
+        return true;
     }
     request_.reset();
     discardPending();

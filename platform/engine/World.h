@@ -153,6 +153,13 @@ public:
     RenderSettings& renderSettings() { return renderSettings_; }
     void openURL(std::string url);
     void setFixedStepHook(FixedStepHook* hook) { physics_ = hook; }
+    FixedStepHook* fixedStepHook() const { return physics_; }
+    // The world keeps the hook and destroys it after every object is gone, so components
+    // that use it can still reach it while they are torn down.
+    void adoptFixedStepHook(std::unique_ptr<FixedStepHook> hook) {
+        ownedFixedStepHook_ = std::move(hook);
+        physics_ = ownedFixedStepHook_.get();
+    }
 
     std::mt19937& rng() { return rng_; }
     float randomRange(float lo, float hi);  // [lo, hi]
@@ -166,6 +173,7 @@ public:
     void registerComponent(Component& c);
     void behaviourActivityChanged(Behaviour& b, bool active);
     void queueStart(Behaviour& b);
+    void runningChanged(Behaviour& b);
     // Runs fn as a step of b: an exception or a call through an empty handle logs one line
     // naming the object and behaviour, and the frame goes on.
     template <class F>
@@ -191,6 +199,8 @@ private:
     void teardown(Object& o);
     void destroyComponentNotices(Component& c);
     void compactBehaviours();
+    void compactRunList();
+    bool inPass_ = false;
     void freeObject(Object& o);
     void freeComponent(Component& c);
     void flushDestroyed();
@@ -238,6 +248,11 @@ private:
     SceneData* building_ = nullptr; // where new roots go while a build slice runs
 
     std::vector<Behaviour*> behaviours_;  // creation order
+    // Behaviours that get physics and per-frame steps, in the order they began running. A
+    // behaviour that stops leaves a hole that is closed after the pass, so a pass never
+    // skips or repeats anyone; the pass touches only this list and the behaviours in it.
+    std::vector<Behaviour*> runList_;
+    std::size_t runHoles_ = 0;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> wakeQueue_;
     std::vector<Handle<Component>> deferredNotices_;
@@ -246,6 +261,9 @@ private:
     std::vector<Handle<Component>> destroyComponents_;
     bool anyBehaviourDead_ = false;
     bool inFrame_ = false;
+    // Declared last so it is destroyed first of the members, after the destructor's body has
+    // torn down and freed every object.
+    std::unique_ptr<FixedStepHook> ownedFixedStepHook_;
 };
 
 } // namespace eng
