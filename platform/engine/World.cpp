@@ -364,8 +364,12 @@ void World::endOfFrame() {
     flushDestroyed();
     scheduler_->dropDead();
     tweens_->dropDead();
+    long long opened = scenesOpened_;
     continueBackgroundLoad();
     applySceneRequest();
+    // A scene that opened now starts before it is first drawn, as it would had it been
+    // there at the start of the frame.
+    if (scenesOpened_ != opened) runStarts();
 }
 
 // ---------------------------------------------------------------- finding
@@ -594,6 +598,7 @@ void World::openScene(const std::string& name, SceneData* prebuilt) {
     for (auto& h : notices)
         if (Component* c = h.get(); c && c->attached() && c->object().activeInHierarchy())
             c->onHierarchyActiveChanged(true);
+    ++scenesOpened_;
     if (onSceneOpened) onSceneOpened(name);
 }
 

@@ -201,6 +201,7 @@ private:
     void compactBehaviours();
     void compactRunList();
     bool inPass_ = false;
+    long long scenesOpened_ = 0;
     void freeObject(Object& o);
     void freeComponent(Component& c);
     void flushDestroyed();

@@ -31,6 +31,16 @@ struct Scenes : ::testing::Test {
 
 } // namespace
 
+TEST_F(Scenes, AnOpenedSceneStartsBeforeItIsDrawn) {
+    w.loadSceneNow("Menu");
+    w.advance(0.016f);
+    trace.clear();
+    w.loadScene("Theme1");
+    w.advance(0.016f);
+    std::erase(trace, "Menu.fixed");
+    EXPECT_EQ(trace, (Trace{"Menu.update", "Menu.disable", "Menu.destroy", "Theme1.awake", "Theme1.enable", "Theme1.start"}));
+}
+
 TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrame) {
     w.loadSceneNow("Menu");
     w.advance(0.016f);
@@ -88,11 +98,15 @@ TEST_F(Scenes, BackgroundLoadAdvancesAcrossFramesWhileTheOldSceneRuns) {
     EXPECT_FLOAT_EQ(progress.back(), 1.f);
     EXPECT_EQ(w.sceneName(), "Big");
     // None of the new scene's behaviours woke before the scene opened, all before any start.
-    auto awakes = only(trace, "awake");
-    EXPECT_EQ(only(trace, ".start").size(), 1u) << "only Menu has started so far";
-    w.advance(0.016f);
+    // The new scene starts in the frame it opened, after all its wake steps, before it is
+    // drawn; its first per-frame step comes in the next frame.
+    auto lastAwake = std::find(trace.begin(), trace.end(), "Big9.awake");
+    auto firstStart = std::find(trace.begin(), trace.end(), "Big0.start");
+    EXPECT_LT(lastAwake, firstStart);
     EXPECT_EQ(only(trace, "Big9.start").size(), 1u);
-    (void)awakes;
+    EXPECT_EQ(only(trace, "Big0.update").size(), 0u);
+    w.advance(0.016f);
+    EXPECT_EQ(only(trace, "Big0.update").size(), 1u);
 }
 
 TEST_F(Scenes, SurvivorsOutliveSceneChangesAndReloads) {
