@@ -1,0 +1,151 @@
+#include "Display.h"
+
+#include <GLES3/gl3.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <fmt/format.h>
+
+#include <cstring>
+
+namespace dev {
+
+namespace {
+
+std::string sdlError() {
+    const char* e = SDL_GetError();
+    return e && *e ? e : "no reason given";
+}
+
+// Keeps every library loaded so far (the GL driver among them) loaded until the process ends.
+// Closing the driver at shutdown buys nothing, and once its globals are unmapped the blocks
+// they still point at look leaked to LeakSanitizer, failing every sanitized run.
+void pinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
+
+std::unique_ptr<Display> Display::open(const DisplayOptions& o, std::string& error) {
+    std::unique_ptr<Display> d(new Display());
+    d->headless_ = o.headless;
+
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+        if (o.headless != offscreen) {
+            error = fmt::format("video is already running on the '{}' driver; cannot open a {} "
+                                "display beside it",
+                                driver ? driver : "?", o.headless ? "headless" : "windowed");
+            return nullptr;
+        }
+    } else if (o.headless) {
+        // Override an inherited SDL_VIDEODRIVER: headless means offscreen whatever the shell says.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER); // an earlier headless display may have set it
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = o.headless
+                    ? fmt::format("cannot start SDL's offscreen video driver: {}", sdlError())
+                    : fmt::format("no display available ({}); use --headless to render offscreen",
+                                  sdlError());
+        return nullptr;
+    }
+    d->ownsVideo_ = true;
+    if (!o.headless) {
+        // With no display server SDL falls back to drivers that show nothing; a window nobody
+        // can see is no window.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            error = "no display available (no display server found); use --headless to render "
+                    "offscreen";
+            return nullptr;
+        }
+    }
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The renderer draws into its own framebuffers, so the window needs no depth buffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (o.headless)
+        flags |= SDL_WINDOW_HIDDEN;
+    else
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
+    d->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  w, h, flags);
+    if (!d->window_) {
+        error = fmt::format("cannot create a {}x{} window: {}", w, h, sdlError());
+        return nullptr;
+    }
+    d->context_ = SDL_GL_CreateContext(d->window_);
+    if (!d->context_) {
+        error = fmt::format("cannot create an OpenGL ES 3.0 context{}: {}",
+                            o.headless ? " (offscreen driver through EGL)" : "", sdlError());
+        return nullptr;
+    }
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    auto str = [](GLenum e) {
+        auto s = reinterpret_cast<const char*>(glGetString(e));
+        return std::string(s ? s : "?");
+    };
+    d->description_ = fmt::format("{} ({})", str(GL_VERSION), str(GL_RENDERER));
+    if (major < 3) {
+        error = fmt::format("the context is not OpenGL ES 3.0 or later: {}", d->description_);
+        return nullptr;
+    }
+    pinLoadedLibraries();
+    if (o.headless)
+        SDL_GL_SetSwapInterval(0);
+    else if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+    else if (!o.vsync)
+        SDL_GL_SetSwapInterval(0);
+    return d;
+}
+
+Display::~Display() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Display::width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int Display::height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void Display::present() {
+    if (headless_) {
+        glFinish();
+        return;
+    }
+    SDL_GL_SwapWindow(window_);
+}
+
+} // namespace dev

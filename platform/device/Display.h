@@ -1,0 +1,45 @@
+// The window and its OpenGL ES 3.0 context. On a desktop it is a resizable SDL2 window; a
+// headless run uses SDL's offscreen video driver, which makes the context through EGL (Mesa's
+// software rasteriser when there is no GPU), so frames render without any display server.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace dev {
+
+struct DisplayOptions {
+    int width = 1280, height = 720;
+    bool headless = false;
+    bool vsync = true;
+    std::string title = "Last Shot";
+};
+
+class Display {
+public:
+    // nullptr and a one-line reason in `error` when no window or GL ES 3.0 context can be made.
+    static std::unique_ptr<Display> open(const DisplayOptions& options, std::string& error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    int width() const; // drawable size in pixels
+    int height() const;
+    void present(); // swap (headless: no-op beyond finishing the frame)
+    SDL_Window* window() const { return window_; }
+    bool headless() const { return headless_; }
+    // "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe ...)", for the log.
+    const std::string& description() const { return description_; }
+
+private:
+    Display() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool headless_ = false;
+    bool ownsVideo_ = false;
+    std::string description_;
+};
+
+} // namespace dev

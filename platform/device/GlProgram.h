@@ -1,0 +1,41 @@
+// A linked GL ES shader program with its uniform locations looked up once by name.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <string>
+
+namespace dev {
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    // `name` goes into the error: "mesh shader: 0:12: syntax error ...".
+    bool build(const char* name, const char* vertexSource, const char* fragmentSource,
+               std::string& error);
+    void use() const { glUseProgram(id_); }
+    GLuint id() const { return id_; }
+    GLint location(const char* uniform);
+
+    void set(const char* u, int v) { glUniform1i(location(u), v); }
+    void set(const char* u, float v) { glUniform1f(location(u), v); }
+    void set(const char* u, const glm::vec2& v) { glUniform2f(location(u), v.x, v.y); }
+    void set(const char* u, const glm::vec3& v) { glUniform3f(location(u), v.x, v.y, v.z); }
+    void set(const char* u, const glm::mat4& m) {
+        glUniformMatrix4fv(location(u), 1, GL_FALSE, &m[0][0]);
+    }
+    void destroy();
+
+private:
+    GLuint id_ = 0;
+    std::map<std::string, GLint, std::less<>> locations_;
+};
+
+} // namespace dev

@@ -1,0 +1,139 @@
+#include "Renderer.h"
+
+#include "Screenshot.h"
+
+#include "engine/World.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dev {
+
+Renderer::Renderer(Display& display) : display_(display) {}
+
+Renderer::~Renderer() {
+    destroyTargets();
+    scene_.destroy();
+    canvas_.destroy();
+    text_.destroy();
+    textures_.destroy();
+}
+
+bool Renderer::init(std::string& error) {
+    ready_ = false;
+    if (!scene_.init(error)) return false;
+    if (!canvas_.init(error)) return false;
+    if (!text_.open(fontDirectory_, error)) return false;
+    // Interface pictures now; surface textures as scenes first ask for them.
+    textures_.picture("white");
+    GLenum e = glGetError();
+    if (e != GL_NO_ERROR) {
+        error = fmt::format("OpenGL ES error 0x{:x} while setting up the renderer", e);
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+void Renderer::destroyTargets() {
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColour_) glDeleteRenderbuffers(1, &sceneColour_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
+    if (frameColour_) glDeleteRenderbuffers(1, &frameColour_);
+    sceneFbo_ = sceneColour_ = sceneDepth_ = frameFbo_ = frameColour_ = 0;
+    width_ = height_ = 0;
+}
+
+void Renderer::ensureTargets(int width, int height, bool highQuality) {
+    if (width == width_ && height == height_ && highQuality == targetsHighQuality_ && frameFbo_)
+        return;
+    destroyTargets();
+    width_ = width;
+    height_ = height;
+    targetsHighQuality_ = highQuality;
+    haveFrame_ = false;
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = highQuality ? std::min(4, static_cast<int>(maxSamples)) : 0;
+    float scale = highQuality ? 1.f : kLowQualityScale;
+    sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+
+    glGenRenderbuffers(1, &sceneColour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneWidth_,
+                                     sceneHeight_);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, sceneWidth_,
+                                     sceneHeight_);
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+
+    glGenRenderbuffers(1, &frameColour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenFramebuffers(1, &frameFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColour_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::render(eng::World& world) {
+    stats_ = {};
+    if (!ready_) return;
+    int w = display_.width(), h = display_.height();
+    if (w <= 0 || h <= 0) return; // minimised
+    // The interface lays itself out for the world's screen size: keep it that of the drawable.
+    if (world.screenWidth() != w || world.screenHeight() != h) world.setScreenSize(w, h);
+    bool hq = world.renderSettings().highQuality;
+    ensureTargets(w, h, hq);
+
+    ScenePass::Result s = scene_.draw(world, textures_, sceneFbo_, sceneWidth_, sceneHeight_, hq);
+    stats_.drawCalls += s.drawCalls;
+    stats_.objects = s.objects;
+
+    // Resolve the multisampled (or smaller) view into the frame.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                      sceneWidth_ == w && sceneHeight_ == h ? GL_NEAREST : GL_LINEAR);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    CanvasPass::Result c = canvas_.draw(world, textures_, text_, w, h);
+    stats_.drawCalls += c.drawCalls;
+    stats_.widgets = c.widgets;
+
+    // Show it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    haveFrame_ = true;
+}
+
+bool Renderer::readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!haveFrame_) return false;
+    Screenshot::readPixels(frameFbo_, width_, height_, rgba);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width = width_;
+    height = height_;
+    return true;
+}
+
+bool Renderer::screenshot(const std::string& path, std::string& error) {
+    int w = 0, h = 0;
+    if (!readFrame(pixels_, w, h)) {
+        error = fmt::format("cannot write screenshot {}: no frame has been rendered yet", path);
+        return false;
+    }
+    return Screenshot::writePng(path, w, h, pixels_, error);
+}
+
+} // namespace dev

@@ -1,0 +1,460 @@
+#include "ScenePass.h"
+
+#include "Shaders.h"
+#include "Textures.h"
+
+#include "engine/Camera.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace dev {
+
+using eng::Mat4;
+using eng::Vec3;
+using eng::Vec4;
+
+namespace {
+
+Vec3 rgb(const eng::Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+float maxScale(const Mat4& m) {
+    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                               glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+// Planes of the view volume, pointing inwards (from the rows of the projection).
+void frustumPlanes(const Mat4& vp, std::array<std::pair<Vec3, float>, 6>& out) {
+    Vec4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]);
+    Vec4 r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
+    Vec4 r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]);
+    Vec4 r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+    const Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        Vec3 n(p[i]);
+        float len = glm::length(n);
+        out[static_cast<std::size_t>(i)] = {n / len, p[i].w / len};
+    }
+}
+
+} // namespace
+
+ScenePass::~ScenePass() {
+    destroy();
+}
+
+bool ScenePass::init(std::string& error) {
+    if (!mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    if (!depth_.build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error))
+        return false;
+    if (!sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &skyVao_);
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = fmt::format("the shadow map framebuffer is incomplete (status 0x{:x})", status);
+        return false;
+    }
+    return true;
+}
+
+void ScenePass::destroy() {
+    for (auto& [id, g] : gpuMeshes_) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    gpuMeshes_.clear();
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    instanceBuffer_ = skyVao_ = shadowFbo_ = shadowMap_ = 0;
+    mesh_.destroy();
+    depth_.destroy();
+    sky_.destroy();
+    batches_.clear();
+    batchIndex_.clear();
+}
+
+ScenePass::GpuMesh& ScenePass::gpuMesh(const eng::Mesh& m) {
+    if (auto it = gpuMeshes_.find(m.id()); it != gpuMeshes_.end()) return it->second;
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.vertices().size() * sizeof(eng::Mesh::Vertex)),
+                 m.vertices().data(), GL_STATIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(eng::Mesh::Vertex));
+    glEnableVertexAttribArray(shaders::kPosition);
+    glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(eng::Mesh::Vertex, position)));
+    glEnableVertexAttribArray(shaders::kNormal);
+    glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(eng::Mesh::Vertex, normal)));
+    glEnableVertexAttribArray(shaders::kUv);
+    glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(eng::Mesh::Vertex, uv)));
+    for (unsigned loc = shaders::kModel0; loc <= shaders::kUvTransform; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.indices().size() * sizeof(std::uint16_t)),
+                 m.indices().data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(m.indices().size());
+    glBindVertexArray(0);
+    return gpuMeshes_.emplace(m.id(), g).first->second;
+}
+
+void ScenePass::gather(eng::World& world, Textures& textures) {
+    for (auto& b : batches_) {
+        b.instances.clear();
+        b.bounds.clear();
+    }
+    camera_ = nullptr;
+    objectsSeen_ = 0;
+    stack_.clear();
+    for (eng::Object* root : world.roots())
+        if (root->activeInHierarchy()) stack_.push_back({root, Mat4(1)});
+
+    while (!stack_.empty()) {
+        Visit v = stack_.back();
+        stack_.pop_back();
+        Mat4 m = v.parent * v.object->localMatrix();
+        for (eng::Component* c : v.object->components()) {
+            if (auto* r = dynamic_cast<eng::MeshRenderer*>(c)) {
+                if (!r->visible || !r->mesh || r->mesh->indices().empty()) continue;
+                const auto& mat = r->material;
+                if (mat.color.a <= 0.f) continue;
+                bool known = true;
+                GLuint tex = textures.get(mat.texture, &known);
+                if (!known && reportedTextures_.insert(mat.texture).second)
+                    world.log().warning(fmt::format(
+                        "Renderer: no texture named \"{}\"; drawn as a checker", mat.texture));
+                std::uint8_t flags = 0;
+                if (mat.unlit) flags |= kUnlit;
+                if (mat.metricUv) flags |= kMetricUv;
+                if (r->transparent())
+                    flags |= kTransparent;
+                else if (r->castsShadows)
+                    flags |= kCastsShadows;
+                Key key{r->mesh->id(), tex, flags};
+                auto [it, added] = batchIndex_.try_emplace(key, batches_.size());
+                if (added) batches_.push_back({key, r->mesh, {}, {}});
+                Batch& b = batches_[it->second];
+                Instance inst;
+                std::memcpy(inst.model, &m[0][0], sizeof inst.model);
+                inst.colour[0] = mat.color.r;
+                inst.colour[1] = mat.color.g;
+                inst.colour[2] = mat.color.b;
+                inst.colour[3] = mat.color.a;
+                inst.uv[0] = mat.textureScale.x;
+                inst.uv[1] = mat.textureScale.y;
+                inst.uv[2] = mat.textureOffset.x;
+                inst.uv[3] = mat.textureOffset.y;
+                b.instances.push_back(inst);
+                b.bounds.push_back({Vec3(m * Vec4(r->mesh->boundsCentre(), 1)),
+                                    r->mesh->boundingRadius() * maxScale(m)});
+                ++objectsSeen_;
+            } else if (auto* cam = dynamic_cast<eng::Camera*>(c)) {
+                // Highest depth wins; on a tie the later one, so a camera added later takes over.
+                if (cam->enabled && (!camera_ || cam->depth >= camera_->depth)) {
+                    camera_ = cam;
+                    cameraWorld_ = m;
+                }
+            }
+        }
+        // Children are pushed in reverse so they are visited in scene order.
+        const auto& kids = v.object->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if ((*it)->activeSelf()) stack_.push_back({it->get(), m});
+    }
+}
+
+template <class Visible, class Wanted>
+void ScenePass::prepare(Visible&& visible, Wanted&& wanted, bool sortBackToFront, Vec3 eye) {
+    stream_.clear();
+    draws_.clear();
+    for (std::size_t bi = 0; bi < batches_.size(); ++bi) {
+        Batch& b = batches_[bi];
+        if (b.instances.empty() || !wanted(b.key.flags)) continue;
+        std::size_t first = stream_.size();
+        if (sortBackToFront) {
+            order_.clear();
+            for (std::size_t i = 0; i < b.instances.size(); ++i)
+                if (visible(b.bounds[i]))
+                    order_.push_back({glm::distance(b.bounds[i].centre, eye), i});
+            std::sort(order_.begin(), order_.end(),
+                      [](const auto& x, const auto& y) { return x.first > y.first; });
+            for (const auto& o : order_)
+                stream_.push_back(b.instances[o.second]);
+        } else {
+            for (std::size_t i = 0; i < b.instances.size(); ++i)
+                if (visible(b.bounds[i])) stream_.push_back(b.instances[i]);
+        }
+        if (stream_.size() > first) draws_.push_back({bi, first, stream_.size() - first});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // Orphan the old storage so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(Instance)),
+                 stream_.empty() ? nullptr : stream_.data(), GL_STREAM_DRAW);
+}
+
+void ScenePass::bindInstances(const GpuMesh& g, std::size_t first) {
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    std::size_t base = first * sizeof(Instance);
+    for (unsigned i = 0; i < 4; ++i)
+        glVertexAttribPointer(
+            shaders::kModel0 + i, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(base + offsetof(Instance, model) + i * 16));
+    glVertexAttribPointer(shaders::kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, colour)));
+    glVertexAttribPointer(shaders::kUvTransform, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, uv)));
+}
+
+void ScenePass::drawShadowMap(Result& r, const Vec3& eye, const Vec3& forward, const Vec3& toSun) {
+    // The map covers a disc of the view around a point ahead of the eye, where shadows matter.
+    Vec3 flatForward = glm::length(Vec3(forward.x, 0, forward.z)) > 1e-3f
+                           ? glm::normalize(Vec3(forward.x, 0, forward.z))
+                           : Vec3(0, 0, 1);
+    Vec3 centre = eye + flatForward * (kShadowRadius * 0.5f);
+    const float depthRange = 250.f;
+    Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 view = glm::lookAtLH(centre + toSun * (depthRange * 0.5f), centre, up);
+    // Snap the centre to whole texels so shadow edges do not crawl as the camera moves.
+    const float texel = 2 * kShadowRadius / static_cast<float>(kShadowMapSize);
+    Vec4 c = view * Vec4(centre, 1);
+    Vec3 snap(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0);
+    view = glm::translate(Mat4(1), -snap) * view;
+    Mat4 proj = glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 0.f,
+                                depthRange);
+    Mat4 lightVp = proj * view;
+    const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    shadowMatrix_ = toTexture * lightVp;
+    shadowCentre_ = centre;
+
+    prepare(
+        [&](const Bounds& b) {
+            Vec4 p = view * Vec4(b.centre, 1);
+            return std::abs(p.x) <= kShadowRadius + b.radius &&
+                   std::abs(p.y) <= kShadowRadius + b.radius && p.z + b.radius >= 0 &&
+                   p.z - b.radius <= depthRange;
+        },
+        [](std::uint8_t flags) { return (flags & kCastsShadows) != 0; }, false, eye);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both faces: thin props and single-sided planes still cast.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.f, 4.f);
+    depth_.use();
+    depth_.set("uViewProjection", lightVp);
+    for (const Draw& d : draws_) {
+        const Batch& b = batches_[d.batch];
+        const GpuMesh& g = gpuMesh(*b.mesh);
+        bindInstances(g, d.first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(d.count));
+        ++r.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowsDrawn_ = true;
+}
+
+ScenePass::Result ScenePass::draw(eng::World& world, Textures& textures, GLuint framebuffer,
+                                  int width, int height, bool highQuality) {
+    Result r;
+    const eng::RenderSettings& rs = world.renderSettings();
+    gather(world, textures);
+
+    if (!camera_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, width, height);
+        glClearColor(rs.sky.r, rs.sky.g, rs.sky.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return r;
+    }
+    r.camera = true;
+
+    // The camera's pose without any scale its parents may carry.
+    Vec3 eye(cameraWorld_[3]);
+    glm::mat3 basis(glm::normalize(Vec3(cameraWorld_[0])), glm::normalize(Vec3(cameraWorld_[1])),
+                    glm::normalize(Vec3(cameraWorld_[2])));
+    Mat4 pose(basis);
+    pose[3] = Vec4(eye, 1);
+    Mat4 view = glm::inverse(pose);
+    Vec3 forward = basis[2];
+    float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    Mat4 proj = camera_->projectionMatrix(aspect);
+    Mat4 vp = proj * view;
+
+    Vec3 toSun = -glm::normalize(rs.sunDirection);
+    Vec3 sunColour = rgb(rs.sunColor) * rs.sunIntensity;
+    float fogScale = highQuality ? 1.f : kLowQualityFog;
+    float fogStart = rs.fogStart * fogScale,
+          fogEnd = std::max(rs.fogEnd * fogScale, fogStart + 0.01f);
+    Vec3 horizon = rs.fog ? rgb(rs.fogColor) : glm::mix(rgb(rs.sky), Vec3(1), 0.35f);
+
+    // Shadows: only in high quality, and only with a sun above the horizon.
+    shadowsDrawn_ = false;
+    if (highQuality && toSun.y > 0.02f && rs.sunIntensity > 0.f)
+        drawShadowMap(r, eye, forward, toSun);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    if (camera_->clear == eng::Camera::Clear::SolidColor) {
+        const auto& bg = camera_->background;
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        sky_.use();
+        sky_.set("uInverseViewProjection", glm::inverse(vp));
+        sky_.set("uCameraPosition", eye);
+        sky_.set("uZenith", rgb(rs.sky));
+        sky_.set("uHorizon", horizon);
+        sky_.set("uToSun", toSun);
+        sky_.set("uSunColour", sunColour);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++r.drawCalls;
+    }
+
+    std::array<std::pair<Vec3, float>, 6> planes;
+    frustumPlanes(vp, planes);
+    // Past the end of the fog everything is fog colour: no need to draw it.
+    float maxDistance = rs.fog ? fogEnd : std::numeric_limits<float>::max();
+    auto inView = [&](const Bounds& b) {
+        for (const auto& [n, d] : planes)
+            if (glm::dot(n, b.centre) + d < -b.radius) return false;
+        return glm::distance(b.centre, eye) - b.radius <= maxDistance;
+    };
+
+    mesh_.use();
+    mesh_.set("uViewProjection", vp);
+    mesh_.set("uShadowMatrix", shadowMatrix_);
+    mesh_.set("uShadowNormalOffset",
+              shadowsDrawn_ ? 1.5f * 2 * kShadowRadius / kShadowMapSize : 0.f);
+    mesh_.set("uShadows", shadowsDrawn_ ? 1 : 0);
+    mesh_.set("uShadowTexel", 1.f / kShadowMapSize);
+    mesh_.set("uShadowCentre", shadowCentre_);
+    mesh_.set("uShadowRadius", kShadowRadius);
+    mesh_.set("uToSun", toSun);
+    mesh_.set("uSunColour", sunColour);
+    mesh_.set("uAmbient", rgb(rs.ambient));
+    mesh_.set("uCameraPosition", eye);
+    mesh_.set("uFog", rs.fog ? 1 : 0);
+    mesh_.set("uFogColour", rgb(rs.fogColor));
+    mesh_.set("uFogRange", eng::Vec2(fogStart, fogEnd));
+    mesh_.set("uTexture", 0);
+    mesh_.set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Triangles wind clockwise on screen seen from outside in this left-handed world.
+    glFrontFace(GL_CW);
+
+    auto drawBatches = [&](bool transparent) {
+        int lastFlags = -1;
+        GLuint lastTexture = 0;
+        for (const Draw& d : draws_) {
+            const Batch& b = batches_[d.batch];
+            const GpuMesh& g = gpuMesh(*b.mesh);
+            if (b.key.flags != lastFlags) {
+                mesh_.set("uUnlit", (b.key.flags & kUnlit) ? 1 : 0);
+                mesh_.set("uMetricUv", (b.key.flags & kMetricUv) ? 1 : 0);
+                lastFlags = b.key.flags;
+            }
+            if (b.key.texture != lastTexture) {
+                glBindTexture(GL_TEXTURE_2D, b.key.texture);
+                lastTexture = b.key.texture;
+            }
+            // Planes are seen from both sides; closed shapes only from outside (a faded box
+            // shows its near side only, not its inside through it).
+            bool twoSided = b.mesh->shape() == eng::Mesh::Shape::Plane;
+            if (twoSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            bindInstances(g, d.first);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(d.count));
+            ++r.drawCalls;
+            if (!transparent) r.objects += static_cast<int>(d.count);
+        }
+    };
+
+    prepare(
+        inView, [](std::uint8_t f) { return (f & kTransparent) == 0; }, false, eye);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawBatches(false);
+
+    prepare(
+        inView, [](std::uint8_t f) { return (f & kTransparent) != 0; }, true, eye);
+    if (!draws_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawBatches(true);
+        for (const Draw& d : draws_)
+            r.objects += static_cast<int>(d.count);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    return r;
+}
+
+} // namespace dev

@@ -1,0 +1,134 @@
+// The 3-D view: walks the world once a frame, computing world matrices top-down, groups mesh
+// renderers into batches of the same mesh, texture and material kind, and draws each batch as
+// one instanced call: a sun shadow map first (high quality only), then the sky, the opaque
+// batches and the blended ones, lit by the sun and ambient light and fogged with distance.
+#pragma once
+
+#include "GlProgram.h"
+
+#include "engine/Math.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+class World;
+class Mesh;
+class Object;
+class Camera;
+} // namespace eng
+
+namespace dev {
+
+class Textures;
+
+class ScenePass {
+public:
+    struct Result {
+        int drawCalls = 0;
+        int objects = 0;     // mesh renderers drawn in the camera's view
+        bool camera = false; // a camera rendered
+    };
+
+    ScenePass() = default;
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    bool init(std::string& error);
+    void destroy();
+    // Draws into `framebuffer` (already sized width x height); `highQuality` adds the shadow
+    // map and keeps the full fog distance.
+    Result draw(eng::World& world, Textures& textures, GLuint framebuffer, int width, int height,
+                bool highQuality);
+
+    static constexpr int kShadowMapSize = 2048;
+    static constexpr float kShadowRadius = 40.f; // metres of the view the shadow map covers
+    // Low quality draws fog this much nearer, and culls what lies wholly inside it.
+    static constexpr float kLowQualityFog = 0.6f;
+
+private:
+    struct Instance {
+        float model[16];
+        float colour[4];
+        float uv[4];
+    };
+    struct Bounds {
+        eng::Vec3 centre;
+        float radius;
+    };
+    enum Flags : std::uint8_t { kUnlit = 1, kMetricUv = 2, kTransparent = 4, kCastsShadows = 8 };
+    struct Key {
+        std::uint32_t mesh;
+        GLuint texture;
+        std::uint8_t flags;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return (static_cast<std::size_t>(k.mesh) * 0x9E3779B1u) ^
+                   (static_cast<std::size_t>(k.texture) << 8) ^ k.flags;
+        }
+    };
+    struct Batch {
+        Key key;
+        std::shared_ptr<const eng::Mesh> mesh;
+        std::vector<Instance> instances;
+        std::vector<Bounds> bounds;
+    };
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Draw {
+        std::size_t batch;
+        std::size_t first, count;
+    };
+    struct Plane {
+        eng::Vec3 n;
+        float d;
+    };
+
+    void gather(eng::World& world, Textures& textures);
+    GpuMesh& gpuMesh(const eng::Mesh& mesh);
+    // Fills stream_ and draws_ with the visible instances of the chosen batches and uploads them.
+    template <class Visible, class Wanted>
+    void prepare(Visible&& visible, Wanted&& wanted, bool sortBackToFront, eng::Vec3 eye);
+    void bindInstances(const GpuMesh& g, std::size_t first);
+    void drawShadowMap(Result& r, const eng::Vec3& eye, const eng::Vec3& forward,
+                       const eng::Vec3& toSun);
+
+    GlProgram mesh_, depth_, sky_;
+    GLuint instanceBuffer_ = 0;
+    GLuint skyVao_ = 0;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    eng::Mat4 shadowMatrix_{1};
+    eng::Vec3 shadowCentre_{0};
+    bool shadowsDrawn_ = false;
+
+    std::vector<Batch> batches_;
+    std::unordered_map<Key, std::size_t, KeyHash> batchIndex_;
+    std::unordered_map<std::uint32_t, GpuMesh> gpuMeshes_;
+    std::vector<Instance> stream_;
+    std::vector<Draw> draws_;
+    std::vector<std::pair<float, std::size_t>> order_;
+    struct Visit {
+        eng::Object* object;
+        eng::Mat4 parent;
+    };
+    std::vector<Visit> stack_;
+    std::set<std::string, std::less<>> reportedTextures_;
+
+    // The camera found by the last gather.
+    eng::Camera* camera_ = nullptr;
+    eng::Mat4 cameraWorld_{1};
+    int objectsSeen_ = 0;
+};
+
+} // namespace dev

@@ -1,0 +1,221 @@
+// The renderer's shaders, GLSL ES 3.00.
+//
+// Mesh instances carry their model matrix, colour and uv transform as per-instance attributes,
+// so one draw covers every object that shares a mesh, a texture and a material kind.
+#pragma once
+
+namespace dev::shaders {
+
+// Attribute locations shared by the mesh programs and the vertex layout.
+enum Attribute : unsigned {
+    kPosition = 0,
+    kNormal = 1,
+    kUv = 2,
+    kModel0 = 3, // four columns: 3..6
+    kColour = 7,
+    kUvTransform = 8, // scale.xy, offset.xy
+};
+
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColour;
+layout(location = 8) in vec4 iUvTransform;
+
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform bool uMetricUv;
+uniform float uShadowNormalOffset;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vShadowPosition;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Inverse-transpose of a rotation-and-scale matrix without computing an inverse.
+    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
+                   dot(iModel2.xyz, iModel2.xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+    vec2 uv = aUv;
+    if (uMetricUv) {
+        // Box mapping in the object's own metres, so textures keep their size on any box.
+        vec3 p = aPosition * sqrt(s2);
+        vec3 an = abs(aNormal);
+        if (an.y >= an.x && an.y >= an.z) uv = p.xz;
+        else if (an.x >= an.z) uv = vec2(p.z * sign(aNormal.x), p.y);
+        else uv = vec2(-p.x * sign(aNormal.z), p.y);
+    }
+    vWorldPosition = world.xyz;
+    vNormal = n;
+    vUv = uv * iUvTransform.xy + iUvTransform.zw;
+    vColour = iColour;
+    vShadowPosition = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vShadowPosition;
+
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform bool uUnlit;
+uniform bool uShadows;
+uniform float uShadowTexel;
+uniform vec3 uShadowCentre;
+uniform float uShadowRadius;
+uniform vec3 uToSun;
+uniform vec3 uSunColour;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform bool uFog;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+
+out vec4 fragColour;
+
+float sunVisibility() {
+    if (!uShadows) return 1.0;
+    vec3 p = vShadowPosition.xyz / vShadowPosition.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float t = uShadowTexel;
+    float lit = texture(uShadowMap, p + vec3(-0.5 * t, -0.5 * t, 0.0))
+              + texture(uShadowMap, p + vec3(0.5 * t, -0.5 * t, 0.0))
+              + texture(uShadowMap, p + vec3(-0.5 * t, 0.5 * t, 0.0))
+              + texture(uShadowMap, p + vec3(0.5 * t, 0.5 * t, 0.0));
+    lit *= 0.25;
+    // Shadows give way near the edge of the region the map covers.
+    float edge = smoothstep(0.8, 1.0, length(vWorldPosition.xz - uShadowCentre.xz) / uShadowRadius);
+    return mix(lit, 1.0, edge);
+}
+
+// Keeps colours below 0.8 as they are and rolls brighter ones off instead of clipping.
+vec3 shoulder(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * vColour;
+    vec3 colour;
+    if (uUnlit) {
+        colour = albedo.rgb;
+    } else {
+        vec3 n = normalize(vNormal);
+        float ndl = max(dot(n, uToSun), 0.0);
+        float sun = ndl > 0.0 ? sunVisibility() : 0.0;
+        // Sky light from above, less of it from below.
+        vec3 ambient = uAmbient * (0.72 + 0.28 * n.y);
+        vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+        float spec = pow(max(dot(n, normalize(uToSun + toEye)), 0.0), 32.0) * 0.12 * sun * step(0.0, ndl);
+        colour = albedo.rgb * (ambient + uSunColour * ndl * sun) + uSunColour * spec;
+    }
+    colour = shoulder(colour);
+    if (uFog) {
+        float d = distance(vWorldPosition, uCameraPosition);
+        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        colour = mix(colour, uFogColour, f);
+    }
+    fragColour = vec4(colour, albedo.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// A triangle that covers the screen; the sky is worked out from the view ray of each pixel.
+inline constexpr const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uToSun;
+uniform vec3 uSunColour;
+out vec4 fragColour;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    float h = dir.y;
+    vec3 colour = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6))
+                           : mix(uHorizon, uHorizon * 0.8, pow(-h, 0.5));
+    float s = max(dot(dir, uToSun), 0.0);
+    colour += uSunColour * (pow(s, 1200.0) * 2.0 + pow(s, 60.0) * 0.25 + pow(s, 6.0) * 0.08);
+    fragColour = vec4(min(colour, vec3(1.0)), 1.0);
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aGlyph;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+out float vGlyph;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    vGlyph = aGlyph;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColour;
+in float vGlyph;
+uniform sampler2D uTexture;
+uniform sampler2D uGlyphs;
+out vec4 fragColour;
+void main() {
+    // Glyph atlases hold coverage in one channel; pictures are full colour. Both are bound at
+    // once, so text and pictures can share a draw.
+    if (vGlyph > 0.5) fragColour = vec4(vColour.rgb, vColour.a * texture(uGlyphs, vUv).r);
+    else fragColour = texture(uTexture, vUv) * vColour;
+}
+)";
+
+} // namespace dev::shaders

@@ -1,0 +1,190 @@
+// SDL2_mixer glue. Every start on a mixer channel bumps that channel's generation, so a source
+// that still remembers a channel which has since been handed to another sound never stops or
+// mutes the newcomer.
+#include "SoundOutput.h"
+
+#include "engine/Log.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace dev {
+
+namespace {
+constexpr int kMixChannels = 32;
+
+int mixVolume(float v) { return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+} // namespace
+
+SoundOutput::~SoundOutput() { close(); }
+
+bool SoundOutput::open(eng::Log& log) {
+    if (open_) return true;
+    auto silent = [&](const std::string& why) {
+        log.info("Sound: no sound device (" + why + "); the game goes on without sound");
+        return false;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return silent(why);
+    }
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate_, &format, &channels_) || format != AUDIO_S16SYS || channels_ < 1) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return silent("the device offers no 16-bit output");
+    }
+    Mix_AllocateChannels(kMixChannels);
+    generation_.assign(kMixChannels, 0);
+    open_ = true;
+    return true;
+}
+
+void SoundOutput::close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
+    chunks_.clear();
+    sources_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+Mix_Chunk* SoundOutput::chunkFor(const eng::ClipRef& clip) {
+    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
+    auto it = chunks_.find(clip.get());
+    if (it != chunks_.end()) return it->second.chunk;
+    // Mono floats at the clip's rate -> interleaved 16-bit at the device's rate, linearly
+    // resampled (the clips are synthesised at 44.1 kHz, which most devices take as is).
+    const double step = double(clip->sampleRate) / double(rate_);
+    const auto frames = std::size_t(double(clip->samples.size()) / step);
+    Chunk c;
+    c.clip = clip;
+    c.pcm.resize(frames * std::size_t(channels_) * sizeof(std::int16_t));
+    auto* out = reinterpret_cast<std::int16_t*>(c.pcm.data());
+    const auto& in = clip->samples;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const double pos = double(f) * step;
+        const std::size_t i = std::size_t(pos);
+        const float frac = float(pos - double(i));
+        const float a = in[std::min(i, in.size() - 1)], b = in[std::min(i + 1, in.size() - 1)];
+        float v = a + (b - a) * frac;
+        if (!std::isfinite(v)) v = 0;
+        const auto s = std::int16_t(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f));
+        for (int ch = 0; ch < channels_; ++ch) out[f * std::size_t(channels_) + std::size_t(ch)] = s;
+    }
+    c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
+    if (!c.chunk) return nullptr;
+    Mix_Chunk* result = c.chunk;
+    chunks_.emplace(clip.get(), std::move(c));
+    return result;
+}
+
+bool SoundOutput::owns(const Voice& v) const {
+    return v.channel >= 0 && std::size_t(v.channel) < generation_.size() && generation_[std::size_t(v.channel)] == v.generation &&
+           Mix_Playing(v.channel);
+}
+
+void SoundOutput::halt(const Voice& v) {
+    if (owns(v)) Mix_HaltChannel(v.channel);
+}
+
+SoundOutput::Voice SoundOutput::start(const eng::ClipRef& clip, bool loop, float volume, bool mute) {
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return {};
+    const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (ch < 0 || std::size_t(ch) >= generation_.size()) return {}; // every channel busy: skip it
+    Mix_Volume(ch, mute ? 0 : mixVolume(volume));
+    return {ch, ++generation_[std::size_t(ch)]};
+}
+
+void SoundOutput::applyVolume(const SourceState& s) {
+    const int v = s.mute ? 0 : mixVolume(s.volume);
+    if (owns(s.main)) Mix_Volume(s.main.channel, v);
+    for (const auto& shot : s.shots)
+        if (owns(shot)) Mix_Volume(shot.channel, v);
+}
+
+void SoundOutput::prune() {
+    for (auto it = sources_.begin(); it != sources_.end();) {
+        auto& s = it->second;
+        std::erase_if(s.shots, [this](const Voice& v) { return !owns(v); });
+        if (!owns(s.main) && s.shots.empty() && !s.mute) it = sources_.erase(it);
+        else ++it;
+    }
+    // A clip nobody else holds and no channel plays can go.
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        bool playing = false;
+        for (int ch = 0; ch < int(generation_.size()) && !playing; ++ch)
+            playing = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
+        if (it->second.clip.use_count() == 1 && !playing) {
+            Mix_FreeChunk(it->second.chunk);
+            it = chunks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int SoundOutput::playingChannels(const void* source) const {
+    auto it = sources_.find(source);
+    if (it == sources_.end()) return 0;
+    int n = owns(it->second.main) ? 1 : 0;
+    for (const auto& v : it->second.shots) n += owns(v) ? 1 : 0;
+    return n;
+}
+
+void SoundOutput::drain(eng::Audio& audio) {
+    auto events = audio.takeEvents();
+    if (!open_) return;
+    using Kind = eng::AudioEvent::Kind;
+    for (const auto& e : events) {
+        switch (e.kind) {
+        case Kind::Play: {
+            auto& s = sources_[e.source];
+            halt(s.main);
+            s.volume = e.volume;
+            s.mute = e.mute;
+            s.main = start(e.clip, e.loop, e.volume, e.mute);
+            break;
+        }
+        case Kind::OneShot: {
+            auto& s = sources_[e.source];
+            s.mute = e.mute;
+            if (Voice v = start(e.clip, false, e.volume, e.mute); v.channel >= 0) s.shots.push_back(v);
+            break;
+        }
+        case Kind::Stop: {
+            auto it = sources_.find(e.source);
+            if (it == sources_.end()) break;
+            halt(it->second.main);
+            for (const auto& v : it->second.shots) halt(v);
+            it->second.main = {};
+            it->second.shots.clear();
+            break;
+        }
+        case Kind::SetMute: {
+            // A muted source keeps running silently, so unmuting resumes it mid-clip.
+            auto& s = sources_[e.source];
+            s.mute = e.mute;
+            s.volume = e.volume;
+            applyVolume(s);
+            break;
+        }
+        case Kind::SetVolume:
+            Mix_MasterVolume(mixVolume(e.volume));
+            break;
+        }
+    }
+    if (++drains_ % 120 == 0) prune();
+}
+
+} // namespace dev

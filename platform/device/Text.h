@@ -1,0 +1,103 @@
+// Text with the DejaVu fonts through SDL2_ttf. Glyphs are rasterised once per size step into
+// atlas textures and laid out as quads: lines broken at '\n' and, when asked, at spaces to fit
+// a width, then aligned inside a rectangle. Pixel coordinates have y up, as in GL.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace dev {
+
+class Text {
+public:
+    enum class Align { Left, Centre, Right };
+    enum class VAlign { Top, Middle, Bottom };
+
+    struct Quad {
+        float x0, y0, x1, y1; // pixels, y up
+        float u0, v0, u1, v1; // v0 at y1 (the top)
+        GLuint texture;       // a one-channel atlas: coverage in red
+    };
+    struct Box {
+        float x, y, width, height; // bottom-left corner, y up
+    };
+    struct Style {
+        float pixelSize = 24;
+        bool bold = false;
+        Align align = Align::Left;
+        VAlign valign = VAlign::Top;
+        bool wrap = false;
+        float lineSpacing = 1.f;
+    };
+
+    static constexpr const char* kDefaultDirectory = "/usr/share/fonts/truetype/dejavu";
+    static constexpr const char* kRegularFile = "DejaVuSans.ttf";
+    static constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
+
+    Text();
+    ~Text();
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+
+    // Finds both font files in `directory`; the error names the file that is missing.
+    bool open(const std::string& directory, std::string& error);
+    bool isOpen() const { return !regularPath_.empty(); }
+
+    // Appends the quads of `text` laid out in `box`. Needs a current GL context.
+    void layout(std::string_view text, const Style& style, const Box& box, std::vector<Quad>& out);
+    // Width and height in pixels that `text` takes on one line per '\n' (no wrapping).
+    float measureWidth(std::string_view text, const Style& style);
+    float lineHeight(const Style& style);
+
+    // Size steps that glyphs are rasterised at; a size between steps is drawn from the next
+    // step up, scaled down.
+    static int rasterSize(float pixelSize);
+    std::size_t atlasCount() const { return pages_.size(); }
+
+    void destroy(); // frees fonts and GL textures
+
+private:
+    struct Glyph {
+        int page = -1;
+        int w = 0, h = 0; // cell in pixels at the raster size
+        int advance = 0;
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    };
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0;
+        int ascent = 0, lineSkip = 0;
+        std::map<std::uint32_t, Glyph> glyphs;
+    };
+    struct Page {
+        GLuint texture = 0;
+        int penX = 1, penY = 1, rowHeight = 0;
+    };
+    struct Line {
+        std::size_t begin, end; // into the decoded code points
+        float width;
+    };
+
+    Face* face(bool bold, int size);
+    const Glyph& glyph(Face& f, std::uint32_t cp);
+    float advanceOf(Face& f, std::uint32_t prev, std::uint32_t cp);
+    void breakLines(Face& f, float scale, const std::vector<std::uint32_t>& cps, bool wrap,
+                    float maxWidth, std::vector<Line>& lines);
+
+    std::string regularPath_, boldPath_;
+    bool ttfStarted_ = false;
+    std::map<int, std::unique_ptr<Face>> faces_; // key: size * 2 + bold
+    std::vector<Page> pages_;
+    std::vector<std::uint32_t> scratch_;
+    std::vector<Line> lines_;
+};
+
+} // namespace dev

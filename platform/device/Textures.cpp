@@ -1,0 +1,517 @@
+#include "Textures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace dev {
+
+namespace {
+
+struct Rgba {
+    float r, g, b, a = 1.f;
+};
+
+Rgba rgb(float r, float g, float b) {
+    return {r, g, b, 1.f};
+}
+Rgba mix(Rgba x, Rgba y, float t) {
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+            x.a + (y.a - x.a) * t};
+}
+Rgba scale(Rgba c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Rgba add(Rgba c, float k) {
+    return {c.r + k, c.g + k, c.b + k, c.a};
+}
+
+float clamp01(float x) {
+    return std::clamp(x, 0.f, 1.f);
+}
+float smooth(float e0, float e1, float x) {
+    float t = clamp01((x - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
+}
+float fract(float x) {
+    return x - std::floor(x);
+}
+
+std::uint32_t hash(int x, int y, std::uint32_t seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+float rnd(int x, int y, std::uint32_t seed) {
+    return static_cast<float>(hash(x, y, seed) & 0xffffffu) / static_cast<float>(0x1000000);
+}
+int wrap(int i, int period) {
+    return ((i % period) + period) % period;
+}
+
+// Value noise on a lattice that repeats every (px, py) cells, so patterns tile.
+float noise(float x, float y, int px, int py, std::uint32_t seed) {
+    int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(xi), fy = y - static_cast<float>(yi);
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    auto at = [&](int i, int j) { return rnd(wrap(i, px), wrap(j, py), seed); };
+    float a = at(xi, yi), b = at(xi + 1, yi), c = at(xi, yi + 1), d = at(xi + 1, yi + 1);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+}
+
+// Fractal noise over a tile (u, v in 0..1), 0..1; `cells` is the coarsest lattice per tile.
+float fbm(float u, float v, int cellsU, int cellsV, int octaves, std::uint32_t seed) {
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+        int pu = cellsU << o, pv = cellsV << o;
+        sum += amp * noise(u * static_cast<float>(pu), v * static_cast<float>(pv), pu, pv,
+                           seed + static_cast<std::uint32_t>(o) * 101u);
+        norm += amp;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+// Per-pixel grain that is the same at a given pixel whatever the pattern.
+float grain(int x, int y, std::uint32_t seed) {
+    return rnd(x, y, seed) - 0.5f;
+}
+
+using Pattern = std::function<Rgba(float u, float v, int x, int y, int size)>;
+
+Rgba asphalt(float u, float v, int x, int y, int) {
+    Rgba c = rgb(0.27f, 0.27f, 0.28f);
+    c = add(c, (fbm(u, v, 4, 4, 5, 11) - 0.5f) * 0.07f);
+    float stone = rnd(x, y, 12);
+    if (stone > 0.9f)
+        c = add(c, 0.05f + (stone - 0.9f) * 1.2f);
+    else if (stone < 0.06f)
+        c = add(c, -0.05f);
+    float patch = fbm(u, v, 3, 3, 3, 13);
+    c = mix(c, rgb(0.21f, 0.21f, 0.22f), smooth(0.6f, 0.7f, patch) * 0.45f);
+    return add(c, grain(x, y, 14) * 0.03f);
+}
+
+Rgba concrete(float u, float v, int x, int y, int size) {
+    Rgba c = rgb(0.61f, 0.6f, 0.57f);
+    c = add(c, (fbm(u, v, 3, 3, 5, 21) - 0.5f) * 0.16f);
+    c = add(c, grain(x, y, 22) * 0.05f);
+    if (rnd(x, y, 23) > 0.985f) c = scale(c, 0.75f);
+    // Slab joints along the tile's border.
+    float px = std::min(u, 1 - u) * static_cast<float>(size);
+    float py = std::min(v, 1 - v) * static_cast<float>(size);
+    float joint = 1 - smooth(0.8f, 2.2f, std::min(px, py));
+    return scale(c, 1 - 0.35f * joint);
+}
+
+Rgba brick(float u, float v, int x, int y, int size) {
+    const int rows = 12, cols = 4;
+    int row = static_cast<int>(std::floor(v * rows));
+    float bu = u * cols + ((row & 1) ? 0.5f : 0.f);
+    int col = wrap(static_cast<int>(std::floor(bu)), cols);
+    float fu = fract(bu), fv = fract(v * rows);
+    float s = static_cast<float>(size);
+    // Distance to the mortar in pixels.
+    float du = std::min(fu, 1 - fu) * s / cols, dv = std::min(fv, 1 - fv) * s / rows;
+    float inBrick = smooth(0.9f, 2.0f, std::min(du, dv));
+    float tone = 0.8f + 0.34f * rnd(col, row, 31);
+    float warm = rnd(col, row, 32);
+    Rgba b = rgb(0.56f + 0.08f * warm, 0.25f + 0.03f * warm, 0.17f);
+    b = scale(b, tone);
+    b = add(b, (noise(u * 64, v * 64, 64, 64, 33) - 0.5f) * 0.07f + grain(x, y, 34) * 0.04f);
+    // A little bevel: lit along the top edge, shaded along the bottom.
+    b = scale(b, 1 + 0.08f * smooth(0.75f, 0.95f, fv) - 0.12f * (1 - smooth(0.0f, 0.18f, fv)));
+    Rgba m = add(rgb(0.64f, 0.61f, 0.56f), grain(x, y, 35) * 0.08f);
+    Rgba c = mix(m, b, inBrick);
+    float grime = fbm(u, v, 2, 2, 4, 36);
+    return scale(c, 0.88f + 0.22f * grime);
+}
+
+Rgba plaster(float u, float v, int x, int y, int) {
+    Rgba c = rgb(0.87f, 0.83f, 0.75f);
+    c = add(c, (fbm(u, v, 3, 3, 5, 41) - 0.5f) * 0.08f);
+    return add(c, grain(x, y, 42) * 0.025f);
+}
+
+Rgba window(float u, float v, int x, int y, int) {
+    Rgba wall = add(rgb(0.80f, 0.77f, 0.70f),
+                    (fbm(u, v, 2, 2, 4, 51) - 0.5f) * 0.06f + grain(x, y, 52) * 0.02f);
+    const float x0 = 0.2f, x1 = 0.8f, y0 = 0.24f, y1 = 0.86f, frame = 0.035f;
+    // Sill below the opening.
+    if (v >= y0 - 0.04f && v < y0 && u > x0 - 0.04f && u < x1 + 0.04f)
+        return scale(rgb(0.9f, 0.89f, 0.86f), v > y0 - 0.012f ? 1.05f : 0.85f);
+    if (u < x0 || u > x1 || v < y0 || v > y1) {
+        // Soft shade on the wall just under the sill.
+        float under = (u > x0 - 0.04f && u < x1 + 0.04f && v < y0 - 0.04f)
+                          ? 1 - smooth(0.f, 0.04f, (y0 - 0.04f) - v)
+                          : 0;
+        return scale(wall, 1 - 0.25f * under);
+    }
+    Rgba frameColour = rgb(0.93f, 0.93f, 0.9f);
+    bool onFrame = u < x0 + frame || u > x1 - frame || v < y0 + frame || v > y1 - frame;
+    bool onMullion = std::abs(u - 0.5f) < frame * 0.45f || std::abs(v - 0.66f) < frame * 0.45f;
+    if (onFrame || onMullion) return scale(frameColour, 0.9f + 0.1f * v);
+    // Glass: dark inside, sky reflected at the top, a diagonal glint.
+    float t = (v - y0) / (y1 - y0);
+    Rgba glass = mix(rgb(0.10f, 0.13f, 0.18f), rgb(0.42f, 0.54f, 0.66f), t * t);
+    float streak = std::exp(-std::pow((u + v * 0.7f - 0.95f) * 9.f, 2.f));
+    glass = add(glass, 0.22f * streak);
+    // Shadow of the recess along the top and left of the pane.
+    float recess = std::max(1 - smooth(0.f, 0.05f, (y1 - frame) - v),
+                            1 - smooth(0.f, 0.04f, u - (x0 + frame)));
+    return scale(glass, 1 - 0.4f * recess);
+}
+
+Rgba grass(float u, float v, int x, int y, int) {
+    float f = fbm(u, v, 4, 4, 5, 61);
+    Rgba c = mix(rgb(0.22f, 0.37f, 0.13f), rgb(0.36f, 0.52f, 0.2f), f);
+    float blades = noise(u * 128, v * 32, 128, 32, 62);
+    c = scale(c, 0.8f + 0.4f * blades);
+    float dry = fbm(u, v, 3, 3, 3, 63);
+    c = mix(c, rgb(0.52f, 0.5f, 0.26f), smooth(0.6f, 0.75f, dry) * 0.6f);
+    return add(c, grain(x, y, 64) * 0.05f);
+}
+
+Rgba wood(float u, float v, int x, int y, int size) {
+    const int planks = 4;
+    int plank = static_cast<int>(std::floor(v * planks));
+    float fv = fract(v * planks);
+    float s = static_cast<float>(size);
+    float tone = 0.85f + 0.3f * rnd(plank, 0, 71);
+    float warp = fbm(u, v, 2, 8, 4, 72);
+    float rings = fract(v * planks * 5 + warp * 3 + rnd(plank, 1, 73) * 10);
+    Rgba c = mix(rgb(0.56f, 0.39f, 0.23f), rgb(0.40f, 0.26f, 0.15f), smooth(0.55f, 0.95f, rings));
+    c = scale(c, tone);
+    c = add(c, (noise(u * 128, v * 8, 128, 8, 74) - 0.5f) * 0.06f + grain(x, y, 75) * 0.03f);
+    // Seams between planks and one butt joint per plank.
+    float seamV = std::min(fv, 1 - fv) * s / planks;
+    float joint = rnd(plank, 2, 76);
+    float seamU = std::abs(fract(u - joint + 0.5f) - 0.5f) * s;
+    float seam = 1 - smooth(0.6f, 1.6f, std::min(seamV, seamU));
+    return scale(c, 1 - 0.55f * seam);
+}
+
+Rgba metal(float u, float v, int x, int y, int size) {
+    Rgba c = rgb(0.74f, 0.76f, 0.79f);
+    c = add(c, (noise(u * 4, v * 128, 4, 128, 81) - 0.5f) * 0.1f);
+    c = add(c, (fbm(u, v, 2, 2, 4, 82) - 0.5f) * 0.08f + grain(x, y, 83) * 0.02f);
+    float s = static_cast<float>(size);
+    float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v)) * s;
+    if (edge < 1.5f)
+        c = scale(c, 0.55f);
+    else if (edge < 3.f)
+        c = scale(c, 1.15f);
+    // Rivets near the corners.
+    for (float cx : {0.07f, 0.93f})
+        for (float cy : {0.07f, 0.93f}) {
+            float d = std::hypot(u - cx, v - cy) * s;
+            float r = s * 0.018f;
+            if (d < r) c = scale(c, 0.9f + 0.35f * clamp01((v - cy) * s / r + 0.5f));
+        }
+    return c;
+}
+
+Rgba camo(float u, float v, int x, int y, int) {
+    float f1 = fbm(u, v, 3, 3, 4, 91), f2 = fbm(u, v, 4, 4, 4, 92);
+    Rgba c = rgb(0.33f, 0.37f, 0.22f); // green
+    if (f1 > 0.58f)
+        c = rgb(0.28f, 0.22f, 0.15f); // brown
+    else if (f2 > 0.62f)
+        c = rgb(0.11f, 0.11f, 0.1f); // black
+    else if (f1 < 0.40f)
+        c = rgb(0.50f, 0.45f, 0.32f); // tan
+    return add(c, grain(x, y, 93) * 0.04f);
+}
+
+Rgba fabric(float u, float v, int x, int y, int) {
+    const float threads = 64;
+    float tu = u * threads, tv = v * threads;
+    bool over = ((static_cast<int>(tu) + static_cast<int>(tv)) & 1) != 0;
+    float k = over ? std::sin(3.14159f * fract(tu)) : std::sin(3.14159f * fract(tv));
+    float b =
+        0.8f + 0.12f * k + (fbm(u, v, 4, 4, 3, 101) - 0.5f) * 0.08f + grain(x, y, 102) * 0.03f;
+    return rgb(b, b, b);
+}
+
+Rgba checker(float u, float v, int, int, int) {
+    bool dark = ((static_cast<int>(u * 8) + static_cast<int>(v * 8)) & 1) != 0;
+    float b = dark ? 0.38f : 0.88f;
+    return rgb(b, b, b);
+}
+
+Rgba white(float, float, int, int, int) {
+    return rgb(1, 1, 1);
+}
+
+// Interface pictures: white shapes whose alpha is the coverage, tinted by the widget colour.
+Rgba coverage(float a) {
+    return {1, 1, 1, clamp01(a)};
+}
+
+Rgba circle(float u, float v, int, int, int size) {
+    float s = static_cast<float>(size);
+    float d = std::hypot(u - 0.5f, v - 0.5f) * s;
+    return coverage(0.5f * s - 1 - d + 0.5f);
+}
+
+Rgba ring(float u, float v, int, int, int size) {
+    float s = static_cast<float>(size);
+    float d = std::hypot(u - 0.5f, v - 0.5f) * s;
+    float outer = 0.5f * s - 1, inner = 0.37f * s;
+    return coverage(std::min(outer - d, d - inner) + 0.5f);
+}
+
+Rgba rounded(float u, float v, int, int, int size) {
+    float s = static_cast<float>(size);
+    float r = 0.22f * s, half = 0.5f * s - 1;
+    float qx = std::abs(u - 0.5f) * s - (half - r), qy = std::abs(v - 0.5f) * s - (half - r);
+    float outside =
+        std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
+    return coverage(0.5f - outside);
+}
+
+bool insideArrow(float u, float v) {
+    // Points up: a head over a shaft.
+    if (v >= 0.5f && v <= 0.94f) {
+        float halfWidth = 0.42f * (0.94f - v) / 0.44f;
+        return std::abs(u - 0.5f) <= halfWidth;
+    }
+    return v >= 0.06f && v < 0.5f && std::abs(u - 0.5f) <= 0.13f;
+}
+
+Rgba arrow(float u, float v, int x, int y, int size) {
+    // 4x4 samples per pixel for smooth edges.
+    float s = static_cast<float>(size), inside = 0;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            inside += insideArrow((static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / 4) / s,
+                                  (static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / 4) / s);
+    (void)u;
+    (void)v;
+    return coverage(inside / 16);
+}
+
+Rgba gradient(float, float v, int, int, int) {
+    return {1, 1, 1, v};
+}
+Rgba shade(float, float v, int, int, int) {
+    float b = 0.62f + 0.38f * v;
+    return rgb(b, b, b);
+}
+
+struct Entry {
+    const char* name;
+    Pattern pattern;
+    bool picture;
+    float slice;
+};
+
+const std::array<Entry, 18>& table() {
+    static const std::array<Entry, 18> t = {{
+        {"white", white, false, 0},
+        {"asphalt", asphalt, false, 0},
+        {"concrete", concrete, false, 0},
+        {"brick", brick, false, 0},
+        {"plaster", plaster, false, 0},
+        {"window", window, false, 0},
+        {"grass", grass, false, 0},
+        {"wood", wood, false, 0},
+        {"metal", metal, false, 0},
+        {"camo", camo, false, 0},
+        {"fabric", fabric, false, 0},
+        {"checker", checker, false, 0},
+        {"circle", circle, true, 0},
+        {"ring", ring, true, 0},
+        {"rounded", rounded, true, 0.25f},
+        {"arrow", arrow, true, 0},
+        {"gradient", gradient, true, 0},
+        {"shade", shade, true, 0},
+    }};
+    return t;
+}
+
+const Entry* find(std::string_view name) {
+    for (const auto& e : table())
+        if (name == e.name) return &e;
+    return nullptr;
+}
+
+std::uint8_t byte(float x) {
+    return static_cast<std::uint8_t>(std::lround(clamp01(x) * 255.f));
+}
+
+} // namespace
+
+bool Textures::known(std::string_view name) {
+    return find(name) != nullptr;
+}
+
+bool Textures::isPicture(std::string_view name) {
+    const Entry* e = find(name);
+    return e && e->picture;
+}
+
+float Textures::sliceBorder(std::string_view name) {
+    const Entry* e = find(name);
+    return e ? e->slice : 0.f;
+}
+
+const std::vector<std::string>& Textures::names() {
+    static const std::vector<std::string> n = [] {
+        std::vector<std::string> out;
+        for (const auto& e : table())
+            out.emplace_back(e.name);
+        return out;
+    }();
+    return n;
+}
+
+Textures::Image Textures::generate(std::string_view name, int size) {
+    Image img;
+    const Entry* e = find(name);
+    if (!e) return img;
+    size = std::clamp(size, 4, 2048);
+    if (name == "white") size = 4;
+    img.width = img.height = size;
+    img.rgba.resize(static_cast<std::size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+            float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+            Rgba c = e->pattern(u, v, x, y, size);
+            std::uint8_t* p = img.at(x, y);
+            p[0] = byte(c.r);
+            p[1] = byte(c.g);
+            p[2] = byte(c.b);
+            p[3] = byte(c.a);
+        }
+    return img;
+}
+
+Textures::~Textures() {
+    destroy();
+}
+
+void Textures::destroy() {
+    for (auto& [name, id] : gl_)
+        glDeleteTextures(1, &id);
+    gl_.clear();
+    if (atlas_) glDeleteTextures(1, &atlas_);
+    atlas_ = 0;
+    pictures_.clear();
+}
+
+void Textures::buildAtlas() {
+    std::vector<const Entry*> pics;
+    for (const auto& e : table())
+        if (e.picture || std::string_view(e.name) == "white") pics.push_back(&e);
+    const int cell = kPictureSize + 2 * kPictureGutter;
+    const int cols = 4, rows = static_cast<int>((pics.size() + cols - 1) / cols);
+    Image atlas;
+    atlas.width = cols * cell;
+    atlas.height = rows * cell;
+    atlas.rgba.assign(static_cast<std::size_t>(atlas.width) * atlas.height * 4, 0);
+    for (std::size_t i = 0; i < pics.size(); ++i) {
+        Image img = generate(pics[i]->name, kPictureSize);
+        int ox = static_cast<int>(i % cols) * cell, oy = static_cast<int>(i / cols) * cell;
+        // The picture with its edge pixels carried into the gutter, so filtering and the
+        // smaller mip levels never pick up a neighbour.
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x) {
+                int sx =
+                    std::clamp((x - kPictureGutter) * img.width / kPictureSize, 0, img.width - 1);
+                int sy =
+                    std::clamp((y - kPictureGutter) * img.height / kPictureSize, 0, img.height - 1);
+                const std::uint8_t* src = img.at(sx, sy);
+                std::uint8_t* dst = atlas.at(ox + x, oy + y);
+                for (int k = 0; k < 4; ++k)
+                    dst[k] = src[k];
+            }
+        const float w = static_cast<float>(atlas.width), h = static_cast<float>(atlas.height);
+        Picture p;
+        p.u0 = static_cast<float>(ox + kPictureGutter) / w;
+        p.u1 = static_cast<float>(ox + kPictureGutter + kPictureSize) / w;
+        p.v0 = static_cast<float>(oy + kPictureGutter) / h;
+        p.v1 = static_cast<float>(oy + kPictureGutter + kPictureSize) / h;
+        pictures_.emplace(pics[i]->name, p);
+    }
+    atlas_ = upload(atlas, true);
+    for (auto& [name, p] : pictures_)
+        p.texture = atlas_;
+}
+
+Textures::Picture Textures::picture(std::string_view name, bool* isKnown) {
+    if (!atlas_) buildAtlas();
+    if (auto it = pictures_.find(name); it != pictures_.end()) {
+        if (isKnown) *isKnown = true;
+        return it->second;
+    }
+    Picture whole;
+    whole.texture = get(name, isKnown);
+    return whole;
+}
+
+namespace {
+
+// Anisotropic filtering keeps the road and the pavement sharp toward the horizon; most GL ES
+// drivers have it as an extension.
+float maxAnisotropy() {
+    static const float value = [] {
+        GLint n = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+        for (GLint i = 0; i < n; ++i) {
+            auto ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            if (ext && std::string_view(ext) == "GL_EXT_texture_filter_anisotropic") {
+                GLfloat m = 1;
+                glGetFloatv(0x84FF /* GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT */, &m);
+                return std::min(m, 8.f);
+            }
+        }
+        return 1.f;
+    }();
+    return value;
+}
+
+} // namespace
+
+GLuint Textures::upload(const Image& img, bool picture) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    GLint wrapMode = picture ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (!picture && maxAnisotropy() > 1.f)
+        glTexParameterf(GL_TEXTURE_2D, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, maxAnisotropy());
+    return id;
+}
+
+void Textures::createAll() {
+    if (!atlas_) buildAtlas();
+    for (const auto& e : table())
+        if (!gl_.count(e.name)) gl_.emplace(e.name, upload(generate(e.name), e.picture));
+}
+
+GLuint Textures::get(std::string_view name, bool* isKnown) {
+    if (auto it = gl_.find(name); it != gl_.end()) {
+        if (isKnown) *isKnown = true;
+        return it->second;
+    }
+    const Entry* e = find(name);
+    if (isKnown) *isKnown = e != nullptr;
+    if (!e) return get("checker");
+    GLuint id = upload(generate(name), e->picture);
+    gl_.emplace(std::string(name), id);
+    return id;
+}
+
+} // namespace dev

@@ -1,0 +1,73 @@
+// Generated textures, made by name from code: surface patterns for the city ("asphalt",
+// "concrete", "brick", "plaster", "window", "grass", "wood", "metal", "camo", "fabric",
+// "checker", "white") and pictures for the interface ("circle", "ring", "rounded", "arrow",
+// "gradient", "shade"). Generation is deterministic: the same name always gives the same
+// pixels. Surface patterns tile seamlessly and repeat; interface pictures are clamped.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dev {
+
+class Textures {
+public:
+    struct Image {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgba; // row 0 is v = 0, the bottom of the picture
+        std::uint8_t* at(int x, int y) {
+            return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        }
+        const std::uint8_t* at(int x, int y) const {
+            return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        }
+    };
+
+    static bool known(std::string_view name);
+    static bool isPicture(std::string_view name); // interface picture: clamped, not repeated
+    static const std::vector<std::string>& names();
+    // Empty image for an unknown name.
+    static Image generate(std::string_view name, int size = 256);
+    // Inner border of a picture that stretches by nine slices (corners keep their size), as
+    // a fraction of its side; 0 for pictures that stretch whole.
+    static float sliceBorder(std::string_view name);
+
+    // Where an interface picture lies: all of them share one atlas texture, so the canvas can
+    // draw different pictures without switching textures.
+    struct Picture {
+        GLuint texture = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+
+    Textures() = default;
+    ~Textures();
+    Textures(const Textures&) = delete;
+    Textures& operator=(const Textures&) = delete;
+
+    // Uploads every known texture (needs a current GL context). Otherwise each is made the
+    // first time it is asked for.
+    void createAll();
+    // The GL texture for a name; an unknown name gets the checker pattern and `known` false.
+    GLuint get(std::string_view name, bool* known = nullptr);
+    // An interface picture in the atlas; any other known texture comes whole, an unknown name
+    // as the checker with `known` false.
+    Picture picture(std::string_view name, bool* known = nullptr);
+    void destroy();
+
+    static constexpr int kPictureSize = 256;
+    static constexpr int kPictureGutter = 8; // edge pixels repeated round each picture
+
+private:
+    GLuint upload(const Image& img, bool picture);
+    void buildAtlas();
+    std::map<std::string, GLuint, std::less<>> gl_;
+    GLuint atlas_ = 0;
+    std::map<std::string, Picture, std::less<>> pictures_;
+};
+
+} // namespace dev

@@ -1,0 +1,49 @@
+// A jointed human figure built from primitives. Every joint is an empty object at its pivot,
+// named after the body part ("Hips", "LeftUpperArm", ...), holding the visible part as a
+// child named "<Joint>Mesh" and the next joint down the chain. Posing is setting a joint's
+// local rotation; at rest the figure stands upright facing +z with its feet on the parent's
+// origin, arms hanging, about 1.8 m tall.
+#pragma once
+
+#include "Handle.h"
+#include "Math.h"
+#include "Object.h"
+
+#include <string>
+
+namespace eng {
+
+struct HumanoidJoints {
+    Handle<Object> root; // "Humanoid": the figure as a whole, at the feet
+    Handle<Object> hips, spine, chest, neck, head;
+    Handle<Object> leftUpperArm, leftLowerArm, leftHand;
+    Handle<Object> rightUpperArm, rightLowerArm, rightHand;
+    Handle<Object> leftUpperLeg, leftLowerLeg, leftFoot;
+    Handle<Object> rightUpperLeg, rightLowerLeg, rightFoot;
+};
+
+class Humanoid {
+public:
+    struct Style {
+        Color skin{0.87f, 0.68f, 0.55f, 1.f};
+        Color shirt{0.30f, 0.36f, 0.50f, 1.f};
+        Color trousers{0.22f, 0.22f, 0.26f, 1.f};
+        Color shoes{0.12f, 0.10f, 0.09f, 1.f};
+        Color hair{0.18f, 0.12f, 0.08f, 1.f};
+        std::string shirtTexture = "fabric";
+        std::string trousersTexture = "fabric";
+        bool longSleeves = true; // false: bare forearms in skin colour
+        float height = 1.8f;     // the whole figure scales to this
+    };
+
+    // Builds the figure under parent (or as a root of the scene when parent is null).
+    static HumanoidJoints build(World& world, Object* parent, const Style& style);
+    static HumanoidJoints build(World& world, Object* parent) {
+        return build(world, parent, Style{});
+    }
+
+    // Joint names in build order, for tools and tests that walk the figure.
+    static const char* const kJointNames[17];
+};
+
+} // namespace eng

@@ -1,0 +1,240 @@
+#include "Mesh.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <mutex>
+
+namespace eng {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Meshes are immutable geometry, so one process-wide cache is safe to share between worlds.
+std::mutex& cacheMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::shared_ptr<const Mesh>>& cache() {
+    static std::map<std::string, std::shared_ptr<const Mesh>> c;
+    return c;
+}
+
+std::shared_ptr<const Mesh> cached(const std::string& key, const std::function<Mesh()>& make) {
+    std::lock_guard lock(cacheMutex());
+    auto& c = cache();
+    if (auto it = c.find(key); it != c.end()) return it->second;
+    auto mesh = std::make_shared<const Mesh>(make());
+    c.emplace(key, mesh);
+    return mesh;
+}
+
+// Collects vertices and triangles; every triangle is turned to face along its vertices'
+// normals and slivers of no area are dropped (the poles of a sphere make some).
+struct Builder {
+    std::vector<Mesh::Vertex> v;
+    std::vector<std::uint16_t> idx;
+
+    std::uint16_t add(Vec3 p, Vec3 n, Vec2 uv) {
+        v.push_back({p, n, uv});
+        return static_cast<std::uint16_t>(v.size() - 1);
+    }
+    void tri(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+        Vec3 face = glm::cross(v[b].position - v[a].position, v[c].position - v[a].position);
+        if (glm::dot(face, face) < 1e-14f) return;
+        Vec3 n = v[a].normal + v[b].normal + v[c].normal;
+        if (glm::dot(face, n) < 0) std::swap(b, c);
+        idx.insert(idx.end(), {a, b, c});
+    }
+    void quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
+        tri(a, b, c);
+        tri(a, c, d);
+    }
+};
+
+struct ProfilePoint {
+    float radius, y; // where the ring sits
+    float nr, ny;    // normal in the radial / up plane
+    float v;         // texture coordinate along the profile
+};
+
+// Sweeps a profile round the y axis; the seam column is doubled so u runs 0..1.
+void lathe(Builder& b, const std::vector<ProfilePoint>& profile, int segments) {
+    auto base = static_cast<std::uint16_t>(b.v.size());
+    const int cols = segments + 1;
+    for (const auto& p : profile)
+        for (int i = 0; i <= segments; ++i) {
+            float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            float s = std::sin(t), c = std::cos(t);
+            b.add({p.radius * s, p.y, p.radius * c}, glm::normalize(Vec3(p.nr * s, p.ny, p.nr * c)),
+                  {static_cast<float>(i) / static_cast<float>(segments), p.v});
+        }
+    for (std::size_t j = 0; j + 1 < profile.size(); ++j)
+        for (int i = 0; i < segments; ++i) {
+            auto at = [&](std::size_t row, int col) {
+                return static_cast<std::uint16_t>(base + row * cols +
+                                                  static_cast<std::size_t>(col));
+            };
+            b.quad(at(j, i), at(j, i + 1), at(j + 1, i + 1), at(j + 1, i));
+        }
+}
+
+void disc(Builder& b, float radius, float y, float ny, int segments) {
+    auto centre = b.add({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
+    auto first = static_cast<std::uint16_t>(b.v.size());
+    for (int i = 0; i <= segments; ++i) {
+        float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        float s = std::sin(t), c = std::cos(t);
+        b.add({radius * s, y, radius * c}, {0, ny, 0}, {0.5f + 0.5f * s, 0.5f + 0.5f * c});
+    }
+    for (int i = 0; i < segments; ++i)
+        b.tri(centre, static_cast<std::uint16_t>(first + i),
+              static_cast<std::uint16_t>(first + i + 1));
+}
+
+// Hemisphere rows from the pole to the equator (inclusive), for a sphere or a capsule end.
+void hemisphereRows(std::vector<ProfilePoint>& out, float radius, float centreY, bool top,
+                    int rings, float totalHeight, float bottomY) {
+    for (int j = 0; j <= rings; ++j) {
+        // Bottom: pole first; top: equator first, so rows keep rising.
+        float k = static_cast<float>(top ? j : rings - j) / static_cast<float>(rings);
+        float phi = k * kPi / 2; // 0 at the equator, pi/2 at the pole
+        float ny = (top ? 1.f : -1.f) * std::sin(phi);
+        float nr = std::cos(phi);
+        float y = centreY + radius * ny;
+        out.push_back({radius * nr, y, nr, ny, (y - bottomY) / totalHeight});
+    }
+}
+
+int clampInt(int v, int lo, int hi) {
+    return std::max(lo, std::min(hi, v));
+}
+
+} // namespace
+
+Mesh::Mesh(Shape shape, std::string key, std::vector<Vertex> vertices,
+           std::vector<std::uint16_t> indices)
+    : shape_(shape), key_(std::move(key)), vertices_(std::move(vertices)),
+      indices_(std::move(indices)) {
+    static std::atomic<std::uint32_t> next{1};
+    id_ = next++;
+    if (!vertices_.empty()) {
+        boundsMin_ = boundsMax_ = vertices_.front().position;
+        for (const auto& v : vertices_) {
+            boundsMin_ = glm::min(boundsMin_, v.position);
+            boundsMax_ = glm::max(boundsMax_, v.position);
+        }
+        Vec3 c = boundsCentre();
+        for (const auto& v : vertices_)
+            radius_ = std::max(radius_, glm::length(v.position - c));
+    }
+}
+
+std::size_t Mesh::cachedCount() {
+    std::lock_guard lock(cacheMutex());
+    return cache().size();
+}
+
+std::shared_ptr<const Mesh> Mesh::box(Vec3 size) {
+    size = glm::abs(size);
+    std::string key = fmt::format("box {} {} {}", size.x, size.y, size.z);
+    return cached(key, [&] {
+        Builder b;
+        Vec3 h = size * 0.5f;
+        // Each face: outward normal, the direction of u (a viewer's right) and of v (up).
+        const Vec3 faces[6][3] = {
+            {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+            {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+            {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        };
+        for (const auto& f : faces) {
+            Vec3 n = f[0], u = f[1], w = f[2];
+            Vec3 c = n * h, du = u * h, dv = w * h;
+            auto p0 = b.add(c - du - dv, n, {0, 0});
+            auto p1 = b.add(c + du - dv, n, {1, 0});
+            auto p2 = b.add(c + du + dv, n, {1, 1});
+            auto p3 = b.add(c - du + dv, n, {0, 1});
+            b.quad(p0, p1, p2, p3);
+        }
+        return Mesh(Shape::Box, key, std::move(b.v), std::move(b.idx));
+    });
+}
+
+std::shared_ptr<const Mesh> Mesh::plane(Vec2 size, int divisions) {
+    size = glm::abs(size);
+    divisions = clampInt(divisions, 1, 100);
+    std::string key = fmt::format("plane {} {} {}", size.x, size.y, divisions);
+    return cached(key, [&] {
+        Builder b;
+        const int n = divisions + 1;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                float u = static_cast<float>(i) / static_cast<float>(divisions);
+                float v = static_cast<float>(j) / static_cast<float>(divisions);
+                b.add({(u - 0.5f) * size.x, 0, (v - 0.5f) * size.y}, {0, 1, 0}, {u, v});
+            }
+        for (int j = 0; j < divisions; ++j)
+            for (int i = 0; i < divisions; ++i) {
+                auto at = [&](int x, int z) { return static_cast<std::uint16_t>(z * n + x); };
+                b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+            }
+        return Mesh(Shape::Plane, key, std::move(b.v), std::move(b.idx));
+    });
+}
+
+std::shared_ptr<const Mesh> Mesh::cylinder(float radius, float height, int segments) {
+    radius = std::abs(radius);
+    height = std::abs(height);
+    segments = clampInt(segments, 3, 128);
+    std::string key = fmt::format("cylinder {} {} {}", radius, height, segments);
+    return cached(key, [&] {
+        Builder b;
+        float h = height * 0.5f;
+        lathe(b, {{radius, -h, 1, 0, 0}, {radius, h, 1, 0, 1}}, segments);
+        disc(b, radius, h, 1, segments);
+        disc(b, radius, -h, -1, segments);
+        return Mesh(Shape::Cylinder, key, std::move(b.v), std::move(b.idx));
+    });
+}
+
+std::shared_ptr<const Mesh> Mesh::sphere(float radius, int segments, int rings) {
+    radius = std::abs(radius);
+    segments = clampInt(segments, 3, 128);
+    rings = clampInt(rings, 2, 64);
+    std::string key = fmt::format("sphere {} {} {}", radius, segments, rings);
+    return cached(key, [&] {
+        Builder b;
+        std::vector<ProfilePoint> profile;
+        for (int j = 0; j <= rings; ++j) {
+            float phi = kPi * static_cast<float>(j) / static_cast<float>(rings); // 0 at the bottom
+            float ny = -std::cos(phi), nr = std::sin(phi);
+            profile.push_back({radius * nr, radius * ny, nr, ny, static_cast<float>(j) / rings});
+        }
+        lathe(b, profile, segments);
+        return Mesh(Shape::Sphere, key, std::move(b.v), std::move(b.idx));
+    });
+}
+
+std::shared_ptr<const Mesh> Mesh::capsule(float radius, float height, int segments, int rings) {
+    radius = std::abs(radius);
+    height = std::max(std::abs(height), 2 * radius);
+    segments = clampInt(segments, 3, 128);
+    rings = clampInt(rings, 1, 32);
+    std::string key = fmt::format("capsule {} {} {} {}", radius, height, segments, rings);
+    return cached(key, [&] {
+        Builder b;
+        float c = height * 0.5f - radius; // centre height of the top hemisphere
+        std::vector<ProfilePoint> profile;
+        hemisphereRows(profile, radius, -c, false, rings, height, -height * 0.5f);
+        hemisphereRows(profile, radius, c, true, rings, height, -height * 0.5f);
+        lathe(b, profile, segments);
+        return Mesh(Shape::Capsule, key, std::move(b.v), std::move(b.idx));
+    });
+}
+
+} // namespace eng

@@ -1,0 +1,70 @@
+// Generated triangle meshes: box, plane, cylinder, sphere and capsule, with positions, outward
+// normals, texture coordinates and indices. Meshes are immutable once made and shared: asking
+// twice for the same shape and parameters returns the same mesh, so the renderer can batch
+// every object that uses it into one draw.
+//
+// Triangles wind so that (b - a) x (c - a) points out of the surface along the normal.
+#pragma once
+
+#include "Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Mesh {
+public:
+    enum class Shape { Box, Plane, Cylinder, Sphere, Capsule };
+
+    struct Vertex {
+        Vec3 position;
+        Vec3 normal;
+        Vec2 uv;
+    };
+
+    // All shapes are centred on the origin; round shapes stand along y.
+    static std::shared_ptr<const Mesh> box(Vec3 size = Vec3(1));
+    // Lies in x/z and faces +y; uv spans 0..1 over the whole plane.
+    static std::shared_ptr<const Mesh> plane(Vec2 size = Vec2(1), int divisions = 1);
+    static std::shared_ptr<const Mesh> cylinder(float radius = 0.5f, float height = 1.f,
+                                                int segments = 24);
+    static std::shared_ptr<const Mesh> sphere(float radius = 0.5f, int segments = 24,
+                                              int rings = 16);
+    // Height is end to end, hemispheres included; it is never less than the diameter.
+    static std::shared_ptr<const Mesh> capsule(float radius = 0.5f, float height = 2.f,
+                                               int segments = 24, int rings = 8);
+
+    // Number of distinct meshes made so far (the size of the shared cache).
+    static std::size_t cachedCount();
+
+    Shape shape() const { return shape_; }
+    // "box 1 2 1": the shape and parameters that identify it in the cache.
+    const std::string& key() const { return key_; }
+    // Small number unique to this mesh for the life of the process.
+    std::uint32_t id() const { return id_; }
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<std::uint16_t>& indices() const { return indices_; }
+    Vec3 boundsMin() const { return boundsMin_; }
+    Vec3 boundsMax() const { return boundsMax_; }
+    Vec3 boundsCentre() const { return (boundsMin_ + boundsMax_) * 0.5f; }
+    // Radius of the sphere around boundsCentre() that holds every vertex.
+    float boundingRadius() const { return radius_; }
+
+    Mesh(Shape shape, std::string key, std::vector<Vertex> vertices,
+         std::vector<std::uint16_t> indices);
+
+private:
+    Shape shape_;
+    std::string key_;
+    std::uint32_t id_;
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint16_t> indices_;
+    Vec3 boundsMin_{0};
+    Vec3 boundsMax_{0};
+    float radius_ = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,451 @@
+// Tests of the renderer on a headless display: what a frame of a small scene shows (sky, sun
+// and shade, fog), which camera renders, how the canvas lands on screen, batching, quality and
+// screenshots.
+#include "DeviceFixture.h"
+
+#include "engine/Canvas.h"
+#include "engine/Humanoid.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RectTransform.h"
+#include "engine/Shadow.h"
+#include "engine/Ui.h"
+#include "engine/UiBuild.h"
+
+#include <stb/stb_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+using devtest::DeviceTest;
+using devtest::Frame;
+using devtest::Pixel;
+using eng::Color;
+using eng::Mesh;
+using eng::MeshRenderer;
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+
+class RendererTest : public DeviceTest {
+protected:
+    eng::Camera& camera(Vec3 at, Vec3 lookAt, float fov = 60.f) {
+        auto& o = world().create("Camera");
+        o.setPosition(at);
+        o.lookAt(lookAt);
+        return o.add<eng::Camera>(fov);
+    }
+    MeshRenderer& box(Vec3 at, Vec3 size, Color c, std::string texture = "white",
+                      const char* name = "Box") {
+        auto& o = world().create(name);
+        o.setPosition(at);
+        o.setLocalScale(size);
+        return o.add<MeshRenderer>(Mesh::box(), c, std::move(texture));
+    }
+    // The sun travels toward +x, a little down and toward -z: -x faces are lit, -z faces not.
+    void sunFromTheLeft() {
+        auto& rs = world().renderSettings();
+        rs.sunDirection = glm::normalize(Vec3(1.f, -0.5f, -0.3f));
+        rs.sunColor = {1, 1, 1, 1};
+        rs.ambient = {0.3f, 0.3f, 0.3f, 1};
+    }
+};
+
+TEST_F(RendererTest, SmallSceneShowsSkySunnyAndShadedSidesAndFog) {
+    sunFromTheLeft();
+    auto& rs = world().renderSettings();
+    rs.fog = true;
+    rs.fogStart = 10;
+    rs.fogEnd = 60;
+    rs.fogColor = {0.7f, 0.72f, 0.75f, 1};
+    rs.sky = {0.2f, 0.45f, 0.85f, 1};
+    auto& cam = camera({0, 1.5f, -6}, {0, 1, 4});
+    box({3, 1, 2}, Vec3(2), {0.9f, 0.9f, 0.9f, 1});
+    // The same red box near and far; unlit, so only the fog changes its colour.
+    box({-2, 1, 1}, Vec3(1), {0.9f, 0.1f, 0.1f, 1}, "white", "Near").material.unlit = true;
+    box({-12, 2, 40}, Vec3(4), {0.9f, 0.1f, 0.1f, 1}, "white", "Far").material.unlit = true;
+    Frame f = render();
+
+    // Sky: the top row is blue, between the zenith and the horizon colours.
+    Pixel sky = f.mean({kWidth * 0.5f, kHeight - 3.f});
+    EXPECT_GT(sky.b, sky.r + 20) << sky.r << "," << sky.g << "," << sky.b;
+
+    // The -x face takes the sun; the -z face, turned from it, only ambient light.
+    Pixel sunny = f.mean(project(cam, {2, 1, 2}));
+    Pixel shaded = f.mean(project(cam, {3, 1, 1}));
+    EXPECT_GT(sunny.brightness(), shaded.brightness() + 60)
+        << "sunny " << sunny.brightness() << " shaded " << shaded.brightness();
+    EXPECT_GT(shaded.brightness(), 30) << "ambient light still shows the shaded side";
+
+    // Fog: the far box is closer to the fog colour than the near one.
+    Pixel fog = devtest::fromColor(rs.fogColor);
+    Pixel near = f.mean(project(cam, {-2, 1, 0.5f}), 1);
+    Pixel far = f.mean(project(cam, {-12, 2, 38}), 1);
+    EXPECT_GT(near.r, near.g + 60) << "the near box is still red";
+    EXPECT_LT(far.distanceTo(fog), near.distanceTo(fog) * 0.6f);
+    EXPECT_GT(renderer().stats().objects, 0);
+}
+
+TEST_F(RendererTest, NoCameraClearsToTheSkyColour) {
+    world().renderSettings().sky = {0.1f, 0.2f, 0.3f, 1};
+    box({0, 0, 5}, Vec3(1), {1, 0, 0, 1});
+    Frame f = render();
+    Pixel p = f.at(kWidth / 2, kHeight / 2);
+    EXPECT_LE(p.distanceTo(devtest::fromColor({0.1f, 0.2f, 0.3f, 1})), 2.f);
+    EXPECT_EQ(renderer().stats().objects, 0);
+}
+
+TEST_F(RendererTest, TheCameraWithTheHighestDepthRendersAndZoomEnlarges) {
+    box({0, 0, 10}, Vec3(1), {0.9f, 0.1f, 0.1f, 1}).material.unlit = true;  // red, ahead
+    box({0, 0, -10}, Vec3(1), {0.1f, 0.1f, 0.9f, 1}).material.unlit = true; // blue, behind
+    world().renderSettings().fog = false;
+    auto& front = camera({0, 0, 0}, {0, 0, 10});
+    auto& back = camera({0, 0, 0.01f}, {0, 0, -10});
+    back.depth = 1;
+    auto centre = [&] { return render().mean({kWidth / 2.f, kHeight / 2.f}, 1); };
+    Pixel p = centre();
+    EXPECT_GT(p.b, p.r + 80) << "the deeper camera looks back at the blue box";
+    back.enabled = false;
+    p = centre();
+    EXPECT_GT(p.r, p.b + 80) << "with it off, the other one shows the red box";
+
+    // Zoom: a narrower field of view makes the box cover more of the screen.
+    auto redPixels = [&] {
+        Frame f = render();
+        int n = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                Pixel q = f.at(x, y);
+                if (q.r > 100 && q.r > q.b + 60 && q.r > q.g + 60) ++n;
+            }
+        return n;
+    };
+    int wide = redPixels();
+    front.fieldOfView = 20;
+    int zoomed = redPixels();
+    EXPECT_GT(wide, 0);
+    EXPECT_GT(zoomed, wide * 5) << "wide " << wide << " zoomed " << zoomed;
+}
+
+TEST_F(RendererTest, InactiveHiddenAndFadedObjectsDrawAccordingly) {
+    world().renderSettings().fog = false;
+    camera({0, 0, 0}, {0, 0, 10});
+    auto& r = box({0, 0, 10}, Vec3(3), {0.9f, 0.1f, 0.1f, 1});
+    Vec2 mid(kWidth / 2.f, kHeight / 2.f);
+    Pixel shown = render().mean(mid);
+    r.visible = false;
+    Pixel hidden = render().mean(mid);
+    EXPECT_GT(shown.distanceTo(hidden), 100);
+    r.visible = true;
+    r.object().setActive(false);
+    EXPECT_LT(render().mean(mid).distanceTo(hidden), 3);
+    r.object().setActive(true);
+    r.setAlpha(0.5f);
+    Pixel half = render().mean(mid);
+    // Half way between the sky behind and the box.
+    EXPECT_LT(half.distanceTo(shown), shown.distanceTo(hidden) * 0.75f);
+    EXPECT_LT(half.distanceTo(hidden), shown.distanceTo(hidden) * 0.75f);
+}
+
+TEST_F(RendererTest, TextureOffsetScrollsOneRendererOnly) {
+    world().renderSettings().fog = false;
+    camera({0, 0, 0}, {0, 0, 10});
+    auto& a = box({-1.2f, 0, 6}, Vec3(2), {1, 1, 1, 1}, "checker", "A");
+    auto& b = box({1.2f, 0, 6}, Vec3(2), {1, 1, 1, 1}, "checker", "B");
+    a.material.unlit = b.material.unlit = true;
+    Frame before = render();
+    a.material.textureOffset = {0.0625f, 0}; // half a checker square
+    Frame after = render();
+    auto diff = [&](float xFrom, float xTo) {
+        long d = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = static_cast<int>(xFrom * kWidth); x < static_cast<int>(xTo * kWidth); ++x)
+                d += static_cast<long>(before.at(x, y).distanceTo(after.at(x, y)));
+        return d;
+    };
+    EXPECT_GT(diff(0.f, 0.45f), 1000) << "the scrolled box changed";
+    EXPECT_EQ(diff(0.55f, 1.f), 0) << "its neighbour with the same texture did not";
+}
+
+TEST_F(RendererTest, TwoThousandBoxesOfFourMaterialsDrawInAFewCalls) {
+    camera({0, 30, -40}, {0, 0, 20});
+    const char* textures[4] = {"brick", "concrete", "wood", "metal"};
+    for (int i = 0; i < 2000; ++i) {
+        int x = i % 50, z = i / 50;
+        box({(x - 25) * 1.5f, 0.5f, z * 1.5f}, Vec3(1), {1, 1, 1, 1}, textures[i % 4]);
+    }
+    world().renderSettings().fog = false;
+    world().renderSettings().highQuality = true;
+    render();
+    auto hq = renderer().stats();
+    EXPECT_EQ(hq.objects, 2000);
+    // Per material: one shadow-map draw and one view draw; plus the sky.
+    EXPECT_LE(hq.drawCalls, 12);
+    EXPECT_GE(hq.drawCalls, 5);
+    std::printf("2000 boxes, 4 materials, high quality: %d draw calls, %d objects\n", hq.drawCalls,
+                hq.objects);
+
+    world().renderSettings().highQuality = false;
+    render();
+    auto lq = renderer().stats();
+    std::printf("2000 boxes, 4 materials, low quality: %d draw calls, %d objects\n", lq.drawCalls,
+                lq.objects);
+    EXPECT_LT(lq.drawCalls, hq.drawCalls) << "no shadow map in low quality";
+}
+
+TEST_F(RendererTest, LowQualityBringsTheFogNearerAndCullsWhatItHides) {
+    auto& rs = world().renderSettings();
+    rs.fog = true;
+    rs.fogStart = 20;
+    rs.fogEnd = 100;
+    camera({0, 0, 0}, {0, 0, 10});
+    box({0, 0, 80}, Vec3(8), {0.9f, 0.1f, 0.1f, 1});
+    rs.highQuality = true;
+    EXPECT_EQ((render(), renderer().stats().objects), 1);
+    rs.highQuality = false; // fog ends at 60: the box at 80 is hidden and not drawn
+    EXPECT_EQ((render(), renderer().stats().objects), 0);
+}
+
+TEST_F(RendererTest, CastersDarkenTheGroundUnderTheSunInHighQualityOnly) {
+    auto& rs = world().renderSettings();
+    rs.fog = false;
+    rs.sunDirection = {0, -1, 0}; // straight down: the shadow lies right under the box
+    auto& ground = world().create("Ground");
+    ground.add<MeshRenderer>(Mesh::plane({40, 40}), Color{0.9f, 0.9f, 0.9f, 1});
+    box({0, 2, 0}, Vec3(1.5f), {0.2f, 0.4f, 0.9f, 1});
+    auto& cam = camera({0, 6, -6}, {0, 0, 0});
+    auto underAndAside = [&] {
+        Frame f = render();
+        return std::make_pair(f.mean(project(cam, {0, 0, 0})), f.mean(project(cam, {3, 0, 0})));
+    };
+    rs.highQuality = true;
+    auto [under, aside] = underAndAside();
+    EXPECT_LT(under.brightness(), aside.brightness() - 60)
+        << "under " << under.brightness() << " aside " << aside.brightness();
+    rs.highQuality = false;
+    auto [underLow, asideLow] = underAndAside();
+    EXPECT_NEAR(underLow.brightness(), asideLow.brightness(), 4) << "no shadows in low quality";
+}
+
+TEST_F(RendererTest, ASolidColourCameraClearsToItsBackground) {
+    auto& cam = camera({0, 0, 0}, {0, 0, 10});
+    cam.clear = eng::Camera::Clear::SolidColor;
+    cam.background = {0.2f, 0.6f, 0.1f, 1};
+    Frame f = render();
+    EXPECT_LE(f.at(kWidth / 2, kHeight - 2).distanceTo(devtest::fromColor(cam.background)), 2.f);
+}
+
+TEST_F(RendererTest, HumanoidFigureIsDrawnInItsColours) {
+    world().renderSettings().fog = false;
+    auto& cam = camera({0, 1, -3.5f}, {0, 0.9f, 0});
+    auto j = eng::Humanoid::build(world(), nullptr);
+    Frame f = render();
+    // The chest in shirt colour, and the sky beside the figure.
+    Pixel chest = f.mean(project(cam, j.chest->position() + Vec3(0, 0.15f, -0.12f)));
+    Pixel shirt = devtest::fromColor(eng::Humanoid::Style{}.shirt);
+    Pixel beside = f.mean(project(cam, j.chest->position() + Vec3(1.2f, 0, 0)));
+    EXPECT_LT(chest.distanceTo(shirt), beside.distanceTo(shirt));
+    EXPECT_GE(renderer().stats().objects, 17);
+}
+
+// ---------------------------------------------------------------- canvas
+
+class CanvasTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        canvas_ = &eng::ui::canvas(world());
+        world().renderSettings().sky = {0, 0, 0, 1};
+    }
+    // Screen rect of an element, in pixels.
+    eng::Rect screenRect(eng::Object& o) {
+        eng::Rect r = o.get<eng::RectTransform>()->rectInCanvas();
+        float s = world().ui().canvasScale();
+        return {r.min * s, r.max * s};
+    }
+    eng::Object* canvas_ = nullptr;
+};
+
+TEST_F(CanvasTest, AnImageAppearsWhereItIsLaidOut) {
+    auto& img = eng::ui::image(world(), *canvas_, "Box", eng::Anchors::bottomLeft(), {300, 200},
+                               {200, 120}, "", {1, 0, 0, 1});
+    Frame f = render();
+    eng::Rect r = screenRect(img.object());
+    EXPECT_NEAR(r.center().x, 300 * 0.25f, 0.5f);
+    Pixel inside = f.at(r.center());
+    EXPECT_GT(inside.r, 250);
+    EXPECT_LT(inside.g, 5);
+    for (Vec2 out : {Vec2(r.min.x - 2, r.center().y), Vec2(r.max.x + 2, r.center().y),
+                     Vec2(r.center().x, r.min.y - 2), Vec2(r.center().x, r.max.y + 2)})
+        EXPECT_LT(f.at(out).r, 5) << out.x << "," << out.y;
+    for (Vec2 in : {Vec2(r.min.x + 1, r.min.y + 1), Vec2(r.max.x - 1, r.max.y - 1)})
+        EXPECT_GT(f.at(in).r, 250) << in.x << "," << in.y;
+    EXPECT_EQ(renderer().stats().widgets, 1);
+}
+
+TEST_F(CanvasTest, ScaleAndRotationComeFromTheTransform) {
+    auto& img = eng::ui::image(world(), *canvas_, "Panel", eng::Anchors::center(), {0, 0},
+                               {400, 80}, "", {0, 1, 0, 1});
+    Vec2 c(kWidth / 2.f, kHeight / 2.f);
+    img.object().setLocalScale({0, 0, 1}); // an entrance animation starts from nothing
+    Frame f = render();
+    EXPECT_LT(f.at(c).g, 5);
+    EXPECT_EQ(renderer().stats().widgets, 0);
+    img.object().setLocalScale({1, 1, 1});
+    img.object().setLocalEulerAngles({0, 0, 90}); // now tall and thin
+    f = render();
+    EXPECT_GT(f.at(c + Vec2(0, 40)).g, 250); // 400 units tall = 100 pixels
+    EXPECT_LT(f.at(c + Vec2(40, 0)).g, 5);   // but only 20 pixels wide
+}
+
+TEST_F(CanvasTest, FillsShowOnlyTheirPart) {
+    auto& bar = eng::ui::image(world(), *canvas_, "Bar", eng::Anchors::center(), {0, 200},
+                               {400, 40}, "", {1, 1, 1, 1});
+    bar.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 0.25f);
+    auto& ring = eng::ui::image(world(), *canvas_, "Ring", eng::Anchors::center(), {0, -60},
+                                {320, 320}, "circle", {1, 1, 1, 1});
+    // A quarter, clockwise from the top: the top-right quarter only.
+    ring.setFill(eng::FillMethod::Radial360, eng::FillOrigin::Top, 0.25f, true);
+    Frame f = render();
+    eng::Rect b = screenRect(bar.object());
+    EXPECT_GT(f.at({b.min.x + b.width() * 0.1f, b.center().y}).r, 250);
+    EXPECT_LT(f.at({b.min.x + b.width() * 0.4f, b.center().y}).r, 5);
+    eng::Rect r = screenRect(ring.object());
+    Vec2 c = r.center();
+    float q = r.width() * 0.2f;
+    EXPECT_GT(f.at(c + Vec2(q, q)).r, 250);
+    EXPECT_LT(f.at(c + Vec2(-q, q)).r, 5);
+    EXPECT_LT(f.at(c + Vec2(q, -q)).r, 5);
+    EXPECT_LT(f.at(c + Vec2(-q, -q)).r, 5);
+
+    ring.setFillAmount(0.75f); // three quarters: all but the top-left
+    f = render();
+    EXPECT_GT(f.at(c + Vec2(q, -q)).r, 250);
+    EXPECT_GT(f.at(c + Vec2(-q, -q)).r, 250);
+    EXPECT_LT(f.at(c + Vec2(-q, q)).r, 5);
+}
+
+TEST_F(CanvasTest, TextSitsAtItsAlignmentAndItsShadowUnderneath) {
+    // Centroid of the white (or any bright) pixels in a rect.
+    auto centroid = [](const Frame& f, const eng::Rect& r, auto&& pick) {
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = static_cast<int>(r.min.y) - 4; y < static_cast<int>(r.max.y) + 4; ++y)
+            for (int x = static_cast<int>(r.min.x) - 4; x < static_cast<int>(r.max.x) + 4; ++x)
+                if (pick(f.at(x, y))) sx += x, sy += y, ++n;
+        return std::make_pair(Vec2(sx / std::max(n, 1), sy / std::max(n, 1)), n);
+    };
+    auto white = [](const Pixel& p) { return p.r > 128 && p.g > 128; };
+    auto& label = eng::ui::label(world(), *canvas_, "Score", eng::Anchors::center(), {0, 0},
+                                 {1000, 300}, "SCORE", 80, {1, 1, 1, 1});
+    eng::Rect r = screenRect(label.object());
+    label.setAlignment(eng::TextAlignment::TopLeft);
+    auto [topLeft, n1] = centroid(render(), r, white);
+    label.setAlignment(eng::TextAlignment::BottomRight);
+    auto [bottomRight, n2] = centroid(render(), r, white);
+    ASSERT_GT(n1, 50);
+    EXPECT_NEAR(n1, n2, n1 * 0.05f);
+    EXPECT_LT(topLeft.x, r.center().x);
+    EXPECT_GT(topLeft.y, r.center().y);
+    EXPECT_GT(bottomRight.x, r.center().x);
+    EXPECT_LT(bottomRight.y, r.center().y);
+
+    // The shadow: the same text again in red, shifted right and down by 8 units (2 pixels).
+    label.setAlignment(eng::TextAlignment::Center);
+    label.object().add<eng::Shadow>(Color{1, 0, 0, 1}, Vec2(8, -8));
+    auto red = [](const Pixel& p) { return p.r > 128 && p.g < 60; };
+    Frame f = render();
+    auto [text, nt] = centroid(f, r, white);
+    auto [shadow, ns] = centroid(f, r, red);
+    ASSERT_GT(ns, 10);
+    EXPECT_GT(shadow.x, text.x + 0.5f);
+    EXPECT_LT(shadow.y, text.y - 0.5f);
+}
+
+TEST_F(CanvasTest, ManyWidgetsShareAFewDraws) {
+    for (int i = 0; i < 60; ++i) {
+        auto& b = eng::ui::image(world(), *canvas_, "Cell" + std::to_string(i),
+                                 eng::Anchors::bottomLeft(),
+                                 {40.f + (i % 10) * 120.f, 60.f + (i / 10) * 110.f}, {100, 90},
+                                 i % 2 ? "rounded" : "", {0.3f, 0.5f, 0.9f, 1});
+        eng::ui::label(world(), b.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0},
+                       std::to_string(i), 30);
+    }
+    render();
+    auto s = renderer().stats();
+    EXPECT_EQ(s.widgets, 120);
+    // Pictures share one atlas and glyphs another, bound together: one draw for all of it.
+    EXPECT_LE(s.drawCalls, 2);
+    std::printf("120 widgets: %d draw calls\n", s.drawCalls);
+}
+
+// ---------------------------------------------------------------- screenshots, fonts, logs
+
+TEST_F(RendererTest, ScreenshotWritesThePngOfTheLastFrame) {
+    std::string error;
+    auto dir = std::filesystem::path(::testing::TempDir()) / "lastshot_shots" / "nested";
+    std::filesystem::remove_all(dir.parent_path());
+    std::string path = (dir / "frame.png").string();
+    EXPECT_FALSE(renderer().screenshot(path, error)) << "no frame yet";
+    EXPECT_NE(error.find("no frame"), std::string::npos) << error;
+
+    world().renderSettings().sky = {1, 0, 0, 1};
+    render();
+    ASSERT_TRUE(renderer().screenshot(path, error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_GT(data[0], 250);
+    EXPECT_LT(data[1], 5);
+    stbi_image_free(data);
+    std::filesystem::remove_all(dir.parent_path());
+}
+
+TEST_F(RendererTest, ScreenshotToAPathThatCannotBeWrittenSaysWhy) {
+    render();
+    auto blocker = std::filesystem::path(::testing::TempDir()) / "lastshot_not_a_folder";
+    std::ofstream(blocker) << "a file where a folder should be";
+    struct Case {
+        std::string path;
+        std::string says;
+    };
+    const Case cases[] = {
+        {(blocker / "shot.png").string(), "cannot"},
+        {"/proc/lastshot/shot.png", "cannot"},
+        {::testing::TempDir(), "cannot"}, // a folder, not a file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_FALSE(renderer().screenshot(c.path, error));
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    std::filesystem::remove(blocker);
+}
+
+TEST_F(RendererTest, MissingFontFailsInitNamingTheFile) {
+    dev::Renderer r(*display_);
+    r.setFontDirectory("/nonexistent/fonts");
+    std::string error;
+    EXPECT_FALSE(r.init(error));
+    EXPECT_NE(error.find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos) << error;
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
+}
+
+TEST_F(RendererTest, UnknownTextureIsReportedOnceAndDrawnAsAChecker) {
+    camera({0, 0, 0}, {0, 0, 10});
+    box({0, 0, 5}, Vec3(2), {1, 1, 1, 1}, "marble");
+    box({1, 0, 5}, Vec3(1), {1, 1, 1, 1}, "marble");
+    render();
+    render();
+    EXPECT_EQ(world().log().count("no texture named \"marble\""), 1u);
+    EXPECT_EQ(renderer().stats().objects, 2);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// Tests of text layout with the DejaVu fonts: size steps, line breaking, alignment and the
+// errors for missing font files.
+#include "DeviceFixture.h"
+
+#include "device/Text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using dev::Text;
+
+namespace {
+
+class TextTest : public devtest::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(text_.open(Text::kDefaultDirectory, error)) << error;
+    }
+    struct Extent {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    };
+    Extent layout(std::string_view s, Text::Style style, Text::Box box) {
+        quads_.clear();
+        text_.layout(s, style, box, quads_);
+        Extent e;
+        for (const auto& q : quads_) {
+            e.x0 = std::min(e.x0, q.x0), e.y0 = std::min(e.y0, q.y0);
+            e.x1 = std::max(e.x1, q.x1), e.y1 = std::max(e.y1, q.y1);
+        }
+        return e;
+    }
+    Text text_;
+    std::vector<Text::Quad> quads_;
+};
+
+TEST_F(TextTest, SizesRoundUpToARasterStep) {
+    EXPECT_EQ(Text::rasterSize(12), 13);
+    EXPECT_EQ(Text::rasterSize(13), 13);
+    EXPECT_EQ(Text::rasterSize(1), 10);
+    EXPECT_EQ(Text::rasterSize(500), 128);
+}
+
+TEST_F(TextTest, WrappingBreaksAtSpacesToFitTheWidth) {
+    const std::string words = "MOVE TO THE MARKED BUILDING AND CLEAR IT";
+    Text::Style s;
+    s.pixelSize = 24;
+    s.wrap = true;
+    Extent wide = layout(words, s, {0, 0, 2000, 100});
+    std::size_t glyphs = quads_.size();
+    Extent narrow = layout(words, s, {0, 0, 200, 100});
+    EXPECT_EQ(quads_.size(), glyphs) << "the same glyphs, on more lines";
+    EXPECT_LE(narrow.x1, 200.5f);
+    float lineHeight = text_.lineHeight(s);
+    EXPECT_GT(narrow.y1 - narrow.y0, (wide.y1 - wide.y0) + 2 * lineHeight);
+    // Without wrapping the text runs past the box on one line.
+    s.wrap = false;
+    Extent oneLine = layout(words, s, {0, 0, 200, 100});
+    EXPECT_GT(oneLine.x1, 400.f);
+    EXPECT_NEAR(oneLine.y1 - oneLine.y0, wide.y1 - wide.y0, 1.f);
+    // A word longer than the line is broken inside.
+    s.wrap = true;
+    Extent word = layout("ABCDEFGHIJKLMNOPQRSTUVWXYZ", s, {0, 0, 100, 100});
+    EXPECT_LE(word.x1, 100.5f);
+    EXPECT_EQ(quads_.size(), 26u);
+}
+
+TEST_F(TextTest, AlignmentPlacesTheBlockInsideTheBox) {
+    Text::Style s;
+    s.pixelSize = 30;
+    const Text::Box box{100, 50, 600, 300};
+    struct Case {
+        Text::Align a;
+        Text::VAlign v;
+    };
+    for (auto c : {Case{Text::Align::Left, Text::VAlign::Top},
+                   Case{Text::Align::Centre, Text::VAlign::Middle},
+                   Case{Text::Align::Right, Text::VAlign::Bottom}}) {
+        s.align = c.a;
+        s.valign = c.v;
+        Extent e = layout("Mission 4", s, box);
+        float w = text_.measureWidth("Mission 4", s);
+        SCOPED_TRACE(static_cast<int>(c.a));
+        if (c.a == Text::Align::Left) {
+            EXPECT_NEAR(e.x0, box.x, 3);
+        }
+        if (c.a == Text::Align::Centre) {
+            EXPECT_NEAR((e.x0 + e.x1) / 2, box.x + box.width / 2, 3);
+        }
+        if (c.a == Text::Align::Right) {
+            EXPECT_NEAR(e.x0 + w, box.x + box.width, 3);
+        }
+        if (c.v == Text::VAlign::Top) {
+            EXPECT_NEAR(e.y1, box.y + box.height, 2);
+        }
+        if (c.v == Text::VAlign::Middle) {
+            EXPECT_NEAR((e.y0 + e.y1) / 2, box.y + box.height / 2, 3);
+        }
+        if (c.v == Text::VAlign::Bottom) {
+            EXPECT_NEAR(e.y0, box.y, 2);
+        }
+    }
+}
+
+TEST_F(TextTest, MeasuringAndOddInput) {
+    Text::Style s;
+    s.pixelSize = 20;
+    float a = text_.measureWidth("FIRE", s);
+    EXPECT_GT(a, 30);
+    EXPECT_GT(text_.measureWidth("FIRE FIRE", s), 2 * a);
+    s.bold = true;
+    EXPECT_GT(text_.measureWidth("FIRE", s), a);
+    s.pixelSize = 40;
+    EXPECT_GT(text_.measureWidth("FIRE", s), 1.8f * a);
+    // Broken UTF-8 becomes replacement marks rather than being dropped or read past the end.
+    layout(std::string("A\xff\xc3"), s, {0, 0, 500, 100});
+    EXPECT_EQ(quads_.size(), 3u);
+    layout("", s, {0, 0, 500, 100});
+    EXPECT_TRUE(quads_.empty());
+    layout("Ünïcödé €", s, {0, 0, 500, 100});
+    EXPECT_EQ(quads_.size(), 8u);
+}
+
+TEST(TextFonts, AMissingFontFileIsNamed) {
+    namespace fs = std::filesystem;
+    auto dir = fs::path(::testing::TempDir()) / "lastshot_fonts";
+    fs::create_directories(dir);
+    fs::remove(dir / Text::kBoldFile);
+    fs::copy_file(fs::path(Text::kDefaultDirectory) / Text::kRegularFile, dir / Text::kRegularFile,
+                  fs::copy_options::overwrite_existing);
+    Text t;
+    std::string error;
+    EXPECT_FALSE(t.open(dir.string(), error));
+    EXPECT_NE(error.find((dir / Text::kBoldFile).string()), std::string::npos) << error;
+    EXPECT_FALSE(t.isOpen());
+
+    // A file that is there but is not a font.
+    std::ofstream(dir / Text::kBoldFile) << "not a font";
+    EXPECT_FALSE(t.open(dir.string(), error));
+    EXPECT_NE(error.find("cannot read font file"), std::string::npos) << error;
+    EXPECT_NE(error.find(Text::kBoldFile), std::string::npos) << error;
+    fs::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// Tests of the generated textures: deterministic, seamless where they repeat, distinct, and
+// interface pictures with the coverage their names promise.
+#include "device/Textures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using dev::Textures;
+
+namespace {
+
+// Mean absolute difference between two columns (or rows) of an image, over r, g, b.
+double lineDifference(const Textures::Image& img, int a, int b, bool columns) {
+    double sum = 0;
+    for (int i = 0; i < img.width; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const auto* p = columns ? img.at(a, i) : img.at(i, a);
+            const auto* q = columns ? img.at(b, i) : img.at(i, b);
+            sum += std::abs(static_cast<int>(p[k]) - static_cast<int>(q[k]));
+        }
+    return sum / (img.width * 3.0);
+}
+
+TEST(Textures, EveryNameIsDeterministicAndSurfacesTileWithoutASeam) {
+    for (const auto& name : Textures::names()) {
+        SCOPED_TRACE(name);
+        Textures::Image a = Textures::generate(name, 128);
+        Textures::Image b = Textures::generate(name, 128);
+        ASSERT_GT(a.width, 0);
+        EXPECT_EQ(a.rgba, b.rgba);
+        // The checker's squares meet at the wrap by design: an edge, not a seam.
+        if (Textures::isPicture(name) || name == "white" || name == "checker") continue;
+        // Across the wrap, neighbouring pixels differ no more than neighbours inside do.
+        const int n = a.width;
+        double inside = 0;
+        for (int x = 1; x < n; ++x)
+            inside += lineDifference(a, x - 1, x, true);
+        inside /= n - 1;
+        EXPECT_LE(lineDifference(a, n - 1, 0, true), inside * 2.5 + 2) << "left/right seam";
+        double insideRows = 0;
+        for (int y = 1; y < n; ++y)
+            insideRows += lineDifference(a, y - 1, y, false);
+        insideRows /= n - 1;
+        EXPECT_LE(lineDifference(a, n - 1, 0, false), insideRows * 2.5 + 2) << "top/bottom seam";
+    }
+}
+
+TEST(Textures, SurfacesHaveDetailAndDifferFromOneAnother) {
+    std::set<std::vector<std::uint8_t>> seen;
+    for (const auto& name : Textures::names()) {
+        SCOPED_TRACE(name);
+        Textures::Image img = Textures::generate(name, 64);
+        EXPECT_TRUE(seen.insert(img.rgba).second) << "same pixels as another name";
+        if (name == "white" || Textures::isPicture(name)) continue;
+        double mean = 0, var = 0;
+        const std::size_t n = img.rgba.size() / 4;
+        for (std::size_t i = 0; i < n; ++i)
+            mean += img.rgba[i * 4 + 1];
+        mean /= n;
+        for (std::size_t i = 0; i < n; ++i)
+            var += std::pow(img.rgba[i * 4 + 1] - mean, 2);
+        EXPECT_GT(std::sqrt(var / n), 2.0) << "a flat colour";
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(img.rgba[i * 4 + 3], 255) << "surfaces are opaque";
+    }
+    EXPECT_EQ(Textures::generate("marble").width, 0);
+    EXPECT_FALSE(Textures::known("marble"));
+}
+
+TEST(Textures, PicturesCoverWhatTheirNamesSay) {
+    const int s = 128;
+    auto alpha = [&](const Textures::Image& img, float u, float v) {
+        return static_cast<int>(
+            img.at(static_cast<int>(u * (s - 1)), static_cast<int>(v * (s - 1)))[3]);
+    };
+    struct Case {
+        const char* name;
+        float u, v;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"circle", 0.5f, 0.5f, true},    {"circle", 0.02f, 0.02f, false},
+        {"circle", 0.5f, 0.03f, true},   {"ring", 0.5f, 0.5f, false},
+        {"ring", 0.5f, 0.06f, true},     {"ring", 0.02f, 0.02f, false},
+        {"rounded", 0.5f, 0.5f, true},   {"rounded", 0.01f, 0.01f, false},
+        {"rounded", 0.5f, 0.01f, true},  {"arrow", 0.5f, 0.85f, true},
+        {"arrow", 0.1f, 0.2f, false},    {"arrow", 0.5f, 0.2f, true},
+        {"gradient", 0.5f, 0.99f, true}, {"gradient", 0.5f, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.u) + "," +
+                     std::to_string(c.v));
+        Textures::Image img = Textures::generate(c.name, s);
+        if (c.covered) {
+            EXPECT_GT(alpha(img, c.u, c.v), 240);
+        } else {
+            EXPECT_LT(alpha(img, c.u, c.v), 15);
+        }
+    }
+    EXPECT_GT(Textures::sliceBorder("rounded"), 0.f);
+    EXPECT_EQ(Textures::sliceBorder("circle"), 0.f);
+}
+
+} // namespace

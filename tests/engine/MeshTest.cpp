@@ -1,0 +1,236 @@
+// Tests of the generated meshes, the renderer component, the camera choice and the humanoid
+// figure: the headless render model the device draws from.
+#include "engine/Mesh.h"
+#include "engine/Camera.h"
+#include "engine/Humanoid.h"
+#include "engine/MeshRenderer.h"
+#include "engine/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+using eng::Mesh;
+using eng::Vec3;
+
+namespace {
+
+struct ShapeCase {
+    std::string name;
+    std::function<std::shared_ptr<const Mesh>()> make;
+    Vec3 halfExtent; // expected bounds are -halfExtent..halfExtent
+};
+
+std::vector<ShapeCase> shapes() {
+    return {
+        {"box",
+         [] {
+             return Mesh::box({2, 1, 4});
+         },
+         {1, 0.5f, 2}},
+        {"plane",
+         [] {
+             return Mesh::plane({6, 2}, 3);
+         },
+         {3, 0, 1}},
+        {"cylinder", [] { return Mesh::cylinder(0.5f, 3, 16); }, {0.5f, 1.5f, 0.5f}},
+        {"sphere", [] { return Mesh::sphere(1.5f, 20, 10); }, {1.5f, 1.5f, 1.5f}},
+        {"capsule", [] { return Mesh::capsule(0.25f, 2, 16, 4); }, {0.25f, 1, 0.25f}},
+        // Too short for its radius: it becomes a sphere of that radius.
+        {"short capsule", [] { return Mesh::capsule(0.5f, 0.2f, 16, 4); }, {0.5f, 0.5f, 0.5f}},
+    };
+}
+
+TEST(Mesh, EveryTriangleFacesOutAlongItsNormals) {
+    for (const auto& c : shapes()) {
+        SCOPED_TRACE(c.name);
+        auto m = c.make();
+        ASSERT_FALSE(m->indices().empty());
+        ASSERT_EQ(m->indices().size() % 3, 0u);
+        const auto& v = m->vertices();
+        for (std::size_t i = 0; i < m->indices().size(); i += 3) {
+            const auto& a = v[m->indices()[i]];
+            const auto& b = v[m->indices()[i + 1]];
+            const auto& d = v[m->indices()[i + 2]];
+            Vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+            ASSERT_GT(glm::length(face), 0.f) << "degenerate triangle " << i / 3;
+            // Wound so the face points where the surface's normals point...
+            ASSERT_GT(glm::dot(face, a.normal + b.normal + d.normal), 0.f) << "triangle " << i / 3;
+            // ...and, for closed shapes, away from the centre.
+            Vec3 centroid = (a.position + b.position + d.position) / 3.f;
+            if (m->shape() != Mesh::Shape::Plane) {
+                ASSERT_GE(glm::dot(face, centroid), 0.f) << "triangle " << i / 3;
+            }
+        }
+        for (const auto& vert : v) {
+            EXPECT_NEAR(glm::length(vert.normal), 1.f, 1e-4f);
+            EXPECT_GE(vert.uv.x, 0.f);
+            EXPECT_LE(vert.uv.x, 1.f);
+            EXPECT_GE(vert.uv.y, 0.f);
+            EXPECT_LE(vert.uv.y, 1.f);
+        }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(m->boundsMin()[k], -c.halfExtent[k], 1e-4f);
+            EXPECT_NEAR(m->boundsMax()[k], c.halfExtent[k], 1e-4f);
+        }
+        for (const auto& vert : v)
+            EXPECT_LE(glm::length(vert.position - m->boundsCentre()), m->boundingRadius() + 1e-4f);
+    }
+}
+
+TEST(Mesh, SphereVerticesLieOnTheSphere) {
+    auto m = Mesh::sphere(2.f, 12, 8);
+    for (const auto& v : m->vertices()) {
+        EXPECT_NEAR(glm::length(v.position), 2.f, 1e-4f);
+        EXPECT_NEAR(glm::dot(glm::normalize(v.position), v.normal), 1.f, 1e-4f);
+    }
+}
+
+TEST(Mesh, SameShapeAndParametersShareOneMesh) {
+    auto a = Mesh::box({1, 2, 3});
+    auto b = Mesh::box({1, 2, 3});
+    auto c = Mesh::box({1, 2, 3.5f});
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_NE(a.get(), c.get());
+    EXPECT_NE(a->id(), c->id());
+    EXPECT_EQ(a->key(), "box 1 2 3");
+    EXPECT_NE(Mesh::sphere(1, 10, 6).get(), Mesh::sphere(1, 12, 6).get());
+    std::size_t n = Mesh::cachedCount();
+    Mesh::box({1, 2, 3});
+    EXPECT_EQ(Mesh::cachedCount(), n);
+}
+
+TEST(Mesh, SegmentCountsStayInRangeForSixteenBitIndices) {
+    auto m = Mesh::sphere(1, 100000, 100000);
+    EXPECT_LT(m->vertices().size(), 65536u);
+    auto p = Mesh::plane({1, 1}, 100000);
+    EXPECT_LT(p->vertices().size(), 65536u);
+    EXPECT_GE(Mesh::cylinder(1, 1, 0)->vertices().size(), 3u);
+}
+
+TEST(MeshRenderer, FadeDrivesTheMaterialAlphaOnly) {
+    eng::World w;
+    auto& o = w.create("Crate");
+    auto& r = o.add<eng::MeshRenderer>(Mesh::box(), eng::Color{0.5f, 0.4f, 0.3f, 1}, "wood");
+    eng::Fadable& f = r;
+    f.setAlpha(0.25f);
+    EXPECT_FLOAT_EQ(r.material.color.a, 0.25f);
+    EXPECT_FLOAT_EQ(r.material.color.r, 0.5f);
+    EXPECT_TRUE(r.transparent());
+    f.setAlpha(7.f);
+    EXPECT_FLOAT_EQ(f.alpha(), 1.f);
+    EXPECT_FALSE(r.transparent());
+    f.setAlpha(-1.f);
+    EXPECT_FLOAT_EQ(f.alpha(), 0.f);
+    EXPECT_EQ(r.material.texture, "wood");
+}
+
+TEST(Camera, TheEnabledActiveCameraWithTheHighestDepthRenders) {
+    eng::World w;
+    auto& a = w.create("Main");
+    auto& ca = a.add<eng::Camera>(60.f, 0.f);
+    auto& b = w.create("Bullet");
+    auto& cb = b.add<eng::Camera>(40.f, 5.f);
+    EXPECT_EQ(eng::Camera::current(w), &cb);
+    b.setActive(false);
+    EXPECT_EQ(eng::Camera::current(w), &ca);
+    b.setActive(true);
+    cb.enabled = false;
+    EXPECT_EQ(eng::Camera::current(w), &ca);
+    ca.enabled = false;
+    EXPECT_EQ(eng::Camera::current(w), nullptr);
+    // A tie goes to the one found later, so a camera brought in later takes over.
+    ca.enabled = cb.enabled = true;
+    cb.depth = 0.f;
+    EXPECT_EQ(eng::Camera::current(w), &cb);
+}
+
+TEST(Camera, ViewLooksAlongTheObjectsForwardAndZoomNarrowsTheView) {
+    eng::World w;
+    auto& o = w.create("Cam");
+    o.setPosition({1, 2, 3});
+    o.setEulerAngles({0, 90, 0}); // heading 90: looking along +x
+    auto& cam = o.add<eng::Camera>();
+    eng::Mat4 view = cam.viewMatrix();
+    eng::Vec4 ahead = view * eng::Vec4(11, 2, 3, 1);
+    EXPECT_NEAR(ahead.x, 0, 1e-4f);
+    EXPECT_NEAR(ahead.y, 0, 1e-4f);
+    EXPECT_NEAR(ahead.z, 10, 1e-4f);
+    // A point off to the side: inside a wide view, outside a zoomed one.
+    eng::Vec4 side = view * eng::Vec4(11, 2, 3 - 4, 1); // 4 m to the right of the line of sight
+    auto ndcX = [&](float fov) {
+        cam.fieldOfView = fov;
+        eng::Vec4 c = cam.projectionMatrix(16.f / 9.f) * side;
+        return c.x / c.w;
+    };
+    EXPECT_LT(std::abs(ndcX(60)), 1.f);
+    EXPECT_GT(std::abs(ndcX(15)), 1.f);
+    EXPECT_GT(ndcX(60), 0.f) << "+x in view space is to the right on screen";
+}
+
+TEST(Humanoid, BuildsNamedJointsThatPoseTheLimbs) {
+    eng::World w;
+    auto& soldier = w.create("Soldier");
+    soldier.setPosition({5, 0, 0});
+    eng::HumanoidJoints j = eng::Humanoid::build(w, &soldier);
+    ASSERT_TRUE(j.root);
+    EXPECT_EQ(j.root->parent(), &soldier);
+    for (const char* name : eng::Humanoid::kJointNames) {
+        SCOPED_TRACE(name);
+        bool found = false;
+        std::function<void(eng::Object&)> walk = [&](eng::Object& o) {
+            if (o.name() == name) found = true;
+            for (auto& c : o.children())
+                walk(*c);
+        };
+        walk(*j.root);
+        EXPECT_TRUE(found);
+    }
+    EXPECT_EQ(j.leftHand->name(), "LeftHand");
+    EXPECT_TRUE(j.leftHand->isDescendantOf(j.leftLowerArm.get()));
+    EXPECT_TRUE(j.leftLowerArm->isDescendantOf(j.leftUpperArm.get()));
+    EXPECT_TRUE(j.head->isDescendantOf(j.chest.get()));
+    EXPECT_TRUE(j.rightFoot->isDescendantOf(j.hips.get()));
+    // Left is -x: the figure faces +z.
+    EXPECT_LT(j.leftUpperArm->position().x, 5.f);
+    EXPECT_GT(j.rightUpperArm->position().x, 5.f);
+
+    // Feet on the ground, head at about the asked height, over all the parts' bounds.
+    float lo = 1e9f, hi = -1e9f;
+    for (auto* r : w.findAll<eng::MeshRenderer>()) {
+        eng::Mat4 m = r->object().worldMatrix();
+        for (const auto& v : r->mesh->vertices()) {
+            float y = (m * eng::Vec4(v.position, 1)).y;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+    }
+    EXPECT_NEAR(lo, 0.f, 0.01f);
+    EXPECT_NEAR(hi, 1.8f, 0.06f);
+
+    // Raising the right arm forward: the hand comes up to shoulder height, ahead of the body.
+    float shoulder = j.rightUpperArm->position().y;
+    j.rightUpperArm->setLocalEulerAngles({-90, 0, 0});
+    EXPECT_NEAR(j.rightHand->position().y, shoulder, 0.02f);
+    EXPECT_GT(j.rightHand->position().z, 0.4f);
+}
+
+TEST(Humanoid, StyleColoursThePartsAndHeightScalesTheFigure) {
+    eng::World w;
+    eng::Humanoid::Style s;
+    s.shirt = {0.1f, 0.6f, 0.2f, 1};
+    s.shirtTexture = "camo";
+    s.height = 0.9f;
+    auto j = eng::Humanoid::build(w, nullptr, s);
+    auto* chest = j.chest->find("ChestMesh");
+    ASSERT_NE(chest, nullptr);
+    auto* r = chest->get<eng::MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->material.color, s.shirt);
+    EXPECT_EQ(r->material.texture, "camo");
+    EXPECT_NEAR(j.hips->position().y, 0.93f * 0.5f, 1e-4f);
+}
+
+} // namespace
