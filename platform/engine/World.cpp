@@ -226,6 +226,12 @@ void World::beginWakeBatch() { ++wakeBatch_; }
 
 void World::endWakeBatch() {
     if (wakeBatch_ == 0 || --wakeBatch_ > 0) return;
+    wakeHeld();
+}
+
+// Wakes what a batch or a scene build held back, in creation order, then tells the other
+// components of active objects that they are live.
+void World::wakeHeld() {
     auto queue = std::move(wakeQueue_);
     wakeQueue_.clear();
     auto notices = std::move(deferredNotices_);
@@ -587,17 +593,8 @@ void World::openScene(const std::string& name, SceneData* prebuilt) {
         // The batch ends below, after the scene is complete.
         --wakeBatch_;
     }
-    // Every wake step of the new scene runs before any of its start steps (those come in
-    // the next frame's start pass).
-    auto queue = std::move(wakeQueue_);
-    wakeQueue_.clear();
-    auto notices = std::move(deferredNotices_);
-    deferredNotices_.clear();
-    for (Behaviour* b : queue)
-        if (!b->dead_ && b->isActiveAndEnabled()) wake(*b);
-    for (auto& h : notices)
-        if (Component* c = h.get(); c && c->attached() && c->object().activeInHierarchy())
-            c->onHierarchyActiveChanged(true);
+    // Every wake step of the new scene runs before any of its start steps.
+    wakeHeld();
     ++scenesOpened_;
     if (onSceneOpened) onSceneOpened(name);
 }

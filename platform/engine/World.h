@@ -210,6 +210,7 @@ private:
     void discardPending();
     void openScene(const std::string& name, SceneData* prebuilt);
     void wake(Behaviour& b);
+    void wakeHeld();
     SceneData& buildTarget();
 
     WorldOptions options_;
