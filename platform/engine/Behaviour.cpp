@@ -28,20 +28,26 @@ void Behaviour::refreshRunning() {
 }
 
 void Behaviour::addOp(std::string name, std::function<void(const Value&)> fn) {
-    if (!ops_) ops_ = std::make_unique<std::vector<Op>>();
-    ops_->push_back({std::move(name), std::move(fn)});
+    if (!extra_) extra_ = std::make_unique<Extra>();
+    extra_->ops.push_back({std::move(name), std::move(fn)});
+}
+
+void Behaviour::setUpdateOrder(int order) {
+    if (running_) return; // only before the behaviour first runs
+    if (!extra_) extra_ = std::make_unique<Extra>();
+    extra_->updateOrder = order;
 }
 
 bool Behaviour::hasOp(std::string_view name) const {
-    if (ops_)
-        for (auto& o : *ops_)
+    if (extra_)
+        for (auto& o : extra_->ops)
             if (o.name == name) return true;
     return false;
 }
 
 bool Behaviour::call(std::string_view name, const Value& arg) {
-    if (ops_)
-        for (auto& o : *ops_)
+    if (extra_)
+        for (auto& o : extra_->ops)
             if (o.name == name) {
                 o.fn(arg);
                 return true;

@@ -37,6 +37,9 @@ public:
     bool isActiveAndEnabled() const;
     bool woken() const { return woken_; }
     bool started() const { return started_; }
+    // Lower orders get their physics and per-frame steps first; 0 by default. Input
+    // writers run before the behaviours that read what they wrote in the same frame.
+    int updateOrder() const { return extra_ ? extra_->updateOrder : 0; }
 
     // --- by-name operations: what delayed calls, messages and interface controls call ---
     bool hasOp(std::string_view name) const;
@@ -55,6 +58,8 @@ public:
 
 protected:
     Behaviour() = default;
+    // Set in the constructor, before the behaviour first runs.
+    void setUpdateOrder(int order);
 
     template <class C>
     void op(std::string name, void (C::*fn)()) {
@@ -86,7 +91,11 @@ private:
     void addOp(std::string name, std::function<void(const Value&)> fn);
     // Kept out of line: most behaviours have few operations and the per-frame pass should
     // not wade through them.
-    std::unique_ptr<std::vector<Op>> ops_;
+    struct Extra {
+        std::vector<Op> ops;
+        int updateOrder = 0;
+    };
+    std::unique_ptr<Extra> extra_;
 };
 
 } // namespace eng

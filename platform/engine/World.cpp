@@ -32,7 +32,7 @@ World::~World() {
     for (auto& r : persistent_.roots) all.push_back(r.get());
     for (Object* o : all) teardown(*o);
     behaviours_.clear();
-    runList_.clear();
+    runBuckets_.clear();
     startQueue_.clear();
     current_.roots.clear();
     persistent_.roots.clear();
@@ -80,12 +80,7 @@ void World::runPhysics() {
         ++steps;
         time_.fixedTime += fdt;
         time_.deltaTime = fdt;
-        inPass_ = true;
-        std::size_t n = runList_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Behaviour* b = runList_[i]) guarded(*b, "fixedUpdate", [b] { b->fixedUpdate(); });
-        inPass_ = false;
-        compactRunList();
+        runPass("fixedUpdate", [](Behaviour* b) { b->fixedUpdate(); });
         if (physics_) physics_->fixedStep(fdt);
     }
     if (steps == kMaxPhysicsSteps) physicsClock_ = 0;
@@ -110,38 +105,61 @@ void World::runStarts() {
 void World::runUpdates() {
     // Behaviours added during this pass get their first per-frame step next frame, after
     // their start step.
+    runPass("update", [](Behaviour* b) { b->update(); });
+}
+
+template <class F>
+void World::runPass(const char* step, F&& fn) {
     inPass_ = true;
-    std::size_t n = runList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // The behaviours are spread over memory; fetch a few ahead of the call.
-        if (i + 8 < n) __builtin_prefetch(runList_[i + 8]);
-        if (Behaviour* b = runList_[i]) guarded(*b, "update", [b] { b->update(); });
+    for (std::size_t k = 0; k < runBuckets_.size(); ++k) {
+        std::size_t n = runBuckets_[k].list.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Behaviour* b = runBuckets_[k].list[i]) guarded(*b, step, [&] { fn(b); });
     }
     inPass_ = false;
     compactRunList();
 }
 
+World::RunBucket& World::bucketFor(int order) {
+    auto it = std::lower_bound(runBuckets_.begin(), runBuckets_.end(), order,
+                               [](const RunBucket& r, int o) { return r.order < o; });
+    if (it == runBuckets_.end() || it->order != order) it = runBuckets_.insert(it, RunBucket{order, {}, 0});
+    return *it;
+}
+
 void World::runningChanged(Behaviour& b) {
-    if (b.running_) {
-        b.runSlot_ = static_cast<long>(runList_.size());
-        runList_.push_back(&b);
+    if (b.running_ && inPass_) {
+        // Joins after the pass: the lists must not change shape under it.
+        joining_.push_back(&b);
+    } else if (b.running_) {
+        RunBucket& r = bucketFor(b.updateOrder());
+        b.runSlot_ = static_cast<std::int32_t>(r.list.size());
+        r.list.push_back(&b);
     } else if (b.runSlot_ >= 0) {
-        runList_[static_cast<std::size_t>(b.runSlot_)] = nullptr;
+        RunBucket& r = bucketFor(b.updateOrder());
+        r.list[static_cast<std::size_t>(b.runSlot_)] = nullptr;
         b.runSlot_ = -1;
-        ++runHoles_;
+        ++r.holes;
     }
 }
 
 void World::compactRunList() {
-    if (inPass_ || runHoles_ == 0) return;
-    std::size_t out = 0;
-    for (Behaviour* b : runList_)
-        if (b) {
-            b->runSlot_ = static_cast<long>(out);
-            runList_[out++] = b;
-        }
-    runList_.resize(out);
-    runHoles_ = 0;
+    if (inPass_) return;
+    auto joining = std::move(joining_);
+    joining_.clear();
+    for (Behaviour* b : joining)
+        if (b->running_ && b->runSlot_ < 0) runningChanged(*b);
+    for (RunBucket& r : runBuckets_) {
+        if (r.holes == 0) continue;
+        std::size_t out = 0;
+        for (Behaviour* b : r.list)
+            if (b) {
+                b->runSlot_ = static_cast<std::int32_t>(out);
+                r.list[out++] = b;
+            }
+        r.list.resize(out);
+        r.holes = 0;
+    }
 }
 
 void World::reportStepError(Behaviour& b, const char* step, const char* what) {
@@ -306,6 +324,7 @@ void World::destroyComponentNotices(Component& c) {
 void World::compactBehaviours() {
     if (!anyBehaviourDead_) return;
     anyBehaviourDead_ = false;
+    std::erase_if(joining_, [](Behaviour* b) { return b->dead_; });
     compactRunList();
     std::erase_if(behaviours_, [](Behaviour* b) { return b->dead_; });
     std::erase_if(startQueue_, [](Behaviour* b) { return b->dead_; });

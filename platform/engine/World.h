@@ -250,11 +250,20 @@ private:
     SceneData* building_ = nullptr; // where new roots go while a build slice runs
 
     std::vector<Behaviour*> behaviours_;  // creation order
-    // Behaviours that get physics and per-frame steps, in the order they began running. A
-    // behaviour that stops leaves a hole that is closed after the pass, so a pass never
-    // skips or repeats anyone; the pass touches only this list and the behaviours in it.
-    std::vector<Behaviour*> runList_;
-    std::size_t runHoles_ = 0;
+    // Behaviours that get physics and per-frame steps: one list per update order (ascending),
+    // each in the order its behaviours began running. A behaviour that stops leaves a hole
+    // that is closed after the pass, so a pass never skips or repeats anyone; the pass
+    // touches only these lists and the behaviours in them.
+    struct RunBucket {
+        int order = 0;
+        std::vector<Behaviour*> list;
+        std::size_t holes = 0;
+    };
+    std::vector<RunBucket> runBuckets_;
+    std::vector<Behaviour*> joining_; // began running during a pass
+    RunBucket& bucketFor(int order);
+    template <class F>
+    void runPass(const char* step, F&& fn);
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> wakeQueue_;
     std::vector<Handle<Component>> deferredNotices_;

@@ -289,3 +289,40 @@ TEST(World, InstanceSlotRecordOutlivesItsSceneUntilTheNextTakesIt) {
     EXPECT_EQ(Controller::instance.record()->EnemiesKilled, 0);
     Controller::instance.clear();
 }
+
+TEST(World, UpdateOrderRunsLowerOrdersFirstWhateverTheCreationOrder) {
+    struct Late : Recorder {
+        Late(Trace& t) : Recorder(t, "Late") { setUpdateOrder(100); }
+    };
+    struct Early : Recorder {
+        Early(Trace& t) : Recorder(t, "Early") { setUpdateOrder(-5); }
+    };
+    Trace trace;
+    World w;
+    w.create("A").add<Late>(trace);
+    w.create("B").add<Recorder>(trace, "Plain");
+    w.create("C").add<Early>(trace);
+    w.advance(0.f);
+    trace.clear();
+    w.advance(0.02f);
+    EXPECT_EQ(trace, (Trace{"Early.fixed", "Plain.fixed", "Late.fixed", "Early.update", "Plain.update", "Late.update"}));
+}
+
+TEST(World, BehavioursThatBeginRunningDuringAPassJoinSafelyInAnyOrder) {
+    struct Early : Recorder {
+        Early(Trace& t) : Recorder(t, "Early") { setUpdateOrder(-5); }
+    };
+    Trace trace;
+    World w;
+    auto& host = w.create("Host");
+    auto& sleeper = w.create("Sleeper");
+    sleeper.setActive(false);
+    sleeper.add<Early>(trace);
+    w.create("Late").add<Recorder>(trace, "Plain").onUpdate = [&](Recorder&) { sleeper.setActive(true); };
+    host.add<Recorder>(trace, "Host");
+    for (int i = 0; i < 3; ++i) w.advance(0.02f);
+    // Woken mid-pass, started next frame, then first in every pass.
+    auto updates = only(trace, "update");
+    ASSERT_GE(updates.size(), 6u);
+    EXPECT_EQ(updates[updates.size() - 3], "Early.update");
+}
