@@ -1,0 +1,82 @@
+// Collider base: joining and leaving the physics world as the collider and its object change.
+#include "Collider.h"
+
+#include "PhysicsWorld.h"
+
+#include "engine/Object.h"
+
+#include <btBulletCollisionCommon.h>
+
+namespace eng {
+
+// Out of line: the Bullet members are complete only here.
+Collider::Collider(Vec3 center) : center_(center) {}
+
+Collider::~Collider() {
+    leavePhysics();
+}
+
+void Collider::leavePhysics() {
+    if (PhysicsWorld* pw = physics_.get()) pw->forgetCollider(*this);
+    physics_.reset();
+}
+
+void Collider::onAttach() {
+    PhysicsWorld& pw = PhysicsWorld::of(world());
+    physics_ = Handle<PhysicsWorld>(&pw);
+    pw.registerCollider(*this);
+}
+
+void Collider::onDetach() {
+    detaching_ = true;
+    if (PhysicsWorld* pw = physics_.get()) {
+        pw->updateObject(object());
+        pw->unregisterCollider(*this);
+    }
+    physics_.reset();
+}
+
+void Collider::onHierarchyActiveChanged(bool active) {
+    activeNotified_ = active;
+    if (PhysicsWorld* pw = physics_.get(); pw && attached()) pw->updateObject(object());
+}
+
+void Collider::settingsChanged() {
+    needsRebuild_ = true;
+    if (PhysicsWorld* pw = physics_.get(); pw && attached()) pw->updateObject(object());
+}
+
+void Collider::shapeChanged() {
+    settingsChanged();
+}
+
+void Collider::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (PhysicsWorld* pw = physics_.get(); pw && attached()) pw->updateObject(object());
+}
+
+void Collider::setTrigger(bool trigger) {
+    if (trigger_ == trigger) return;
+    trigger_ = trigger;
+    settingsChanged();
+}
+
+void Collider::setLayers(std::uint32_t layers) {
+    if (layers_ == layers) return;
+    layers_ = layers;
+    settingsChanged();
+}
+
+void Collider::setMask(std::uint32_t mask) {
+    if (mask_ == mask) return;
+    mask_ = mask;
+    settingsChanged();
+}
+
+void Collider::setCenter(Vec3 center) {
+    center_ = center;
+    settingsChanged();
+}
+
+} // namespace eng

@@ -1,0 +1,811 @@
+// The physics world: Bullet set-up, who is in the world, the fixed step, trigger contacts and
+// queries.
+#include "PhysicsWorld.h"
+
+#include "BulletMath.h"
+#include "BulletObjects.h"
+#include "CharacterMover.h"
+#include "Collider.h"
+#include "Rigidbody.h"
+
+#include "engine/Behaviour.h"
+#include "engine/Object.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+// Contacts worth computing in the broadphase: layers meet both ways, at least one side is a
+// dynamic body, and neither is a trigger (trigger contacts are looked up by PhysicsWorld
+// itself, so static triggers see static-looking movers too).
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        if (oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject()) return false;
+        if ((oa->getUserIndex() & bt::kTrigger) || (ob->getUserIndex() & bt::kTrigger))
+            return false;
+        return true;
+    }
+};
+
+int group(std::uint32_t bits) {
+    return static_cast<int>(bits);
+}
+
+// Scenery sleeps: Bullet then neither re-bounds it every step nor pairs it with other
+// sleepers. Triggers and movers stay awake, because Bullet's box and sphere contact tests
+// report nothing between two sleeping objects and both run contact tests of their own (they
+// never form broadphase pairs, so being awake costs them one bounds update a step).
+int restingState(const Collider& c) {
+    return c.isTrigger() || dynamic_cast<const CharacterMover*>(&c) ? DISABLE_DEACTIVATION
+                                                                    : ISLAND_SLEEPING;
+}
+
+float clampDistance(float d) {
+    if (std::isnan(d) || d < 0) return 0;
+    return std::min(d, PhysicsWorld::kMaxQueryDistance);
+}
+
+bool usableDirection(Vec3& dir) {
+    float len = glm::length(dir);
+    if (!std::isfinite(len) || len < 1e-8f) return false;
+    dir /= len;
+    return true;
+}
+
+Vec3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
+    btVector3 w = inWorld ? n : o->getWorldTransform().getBasis() * n;
+    Vec3 v = bt::vec(w);
+    float len = glm::length(v);
+    return len > 1e-8f ? v / len : Vec3(0, 1, 0);
+}
+
+// Filter shared by the scene queries: only this library's objects, triggers on request, and a
+// layer test against the query's mask (a body's parts are tested one by one on a hit).
+bool queryWants(const btBroadphaseProxy* proxy, std::uint32_t mask, bool triggers) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    int f = o->getUserIndex();
+    if (!(f & (bt::kCollider | bt::kBody))) return false;
+    if ((f & bt::kTrigger) && !triggers) return false;
+    return (bt::proxyLayers(proxy) & mask) != 0;
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        float fraction;
+        Collider* collider;
+        Vec3 normal;
+    };
+    std::uint32_t mask;
+    bool triggers;
+    bool all;
+    std::vector<Hit> hits;
+
+    RayCollector(std::uint32_t m, bool t, bool a) : mask(m), triggers(t), all(a) {
+        // Bullet's default ray test against convex shapes loses centimetres on large boxes
+        // and misses short rays onto them outright; the GJK cast is exact.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return queryWants(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = bt::colliderOf(r.m_collisionObject, index);
+        if (!c || !(c->layers() & mask) || (c->isTrigger() && !triggers))
+            return m_closestHitFraction;
+        Hit h{float(r.m_hitFraction), c,
+              worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld)};
+        m_collisionObject = r.m_collisionObject;
+        if (all) {
+            hits.push_back(h);
+            return m_closestHitFraction;
+        }
+        if (hits.empty() || h.fraction < hits.front().fraction) hits.assign(1, h);
+        m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+};
+
+struct SphereSweep : btCollisionWorld::ConvexResultCallback {
+    std::uint32_t mask;
+    bool triggers;
+    Vec3 dir;
+    bool hit = false;
+    float fraction = 1;
+    Collider* collider = nullptr;
+    Vec3 normal{0}, point{0};
+
+    SphereSweep(std::uint32_t m, bool t, Vec3 d) : mask(m), triggers(t), dir(d) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return queryWants(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = bt::colliderOf(r.m_hitCollisionObject, index);
+        if (!c || !(c->layers() & mask) || (c->isTrigger() && !triggers))
+            return m_closestHitFraction;
+        Vec3 n = worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
+        // Touching something while moving away from it is no hit.
+        if (glm::dot(n, dir) >= 0) return m_closestHitFraction;
+        if (r.m_hitFraction < m_closestHitFraction || !hit) {
+            m_closestHitFraction = r.m_hitFraction;
+            hit = true;
+            fraction = r.m_hitFraction;
+            collider = c;
+            normal = n;
+            point = bt::vec(r.m_hitPointLocal);
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    std::uint32_t mask;
+    bool triggers;
+    std::vector<Collider*> found;
+
+    OverlapCollector(const btCollisionObject* s, std::uint32_t m, bool t)
+        : self(s), mask(m), triggers(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != self && queryWants(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        if (cp.getDistance() > 0) return 0;
+        bool selfFirst = w0->getCollisionObject() == self;
+        Collider* c = bt::colliderOf(
+            selfFirst ? w1->getCollisionObject() : w0->getCollisionObject(), selfFirst ? i1 : i0);
+        if (!c || !(c->layers() & mask) || (c->isTrigger() && !triggers)) return 0;
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+// Wakes the dynamic bodies whose bounds meet a box, after scenery under them moved.
+struct WakeBodies : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if ((o->getUserIndex() & bt::kBody) && !o->isStaticOrKinematicObject()) o->activate(true);
+        return true;
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- Bullet objects
+
+namespace bt {
+
+Collider* colliderOf(const btCollisionObject* o, int childIndex) {
+    if (!o) return nullptr;
+    int f = o->getUserIndex();
+    if (f & kCollider) return static_cast<Collider*>(o->getUserPointer());
+    if (f & kBody) {
+        auto* b = static_cast<Rigidbody*>(o->getUserPointer());
+        const auto& parts = b->colliders();
+        if (childIndex >= 0 && std::size_t(childIndex) < parts.size())
+            return parts[std::size_t(childIndex)];
+        return parts.size() == 1 ? parts.front() : nullptr;
+    }
+    return nullptr;
+}
+
+Object* ownerOf(const btCollisionObject* o) {
+    if (!o) return nullptr;
+    int f = o->getUserIndex();
+    if (f & kCollider) return static_cast<Collider*>(o->getUserPointer())->ownerOrNull();
+    if (f & kBody) return static_cast<Rigidbody*>(o->getUserPointer())->ownerOrNull();
+    return nullptr;
+}
+
+std::uint32_t proxyLayers(const btBroadphaseProxy* p) {
+    return static_cast<std::uint32_t>(p->m_collisionFilterGroup);
+}
+std::uint32_t proxyMask(const btBroadphaseProxy* p) {
+    return static_cast<std::uint32_t>(p->m_collisionFilterMask);
+}
+
+} // namespace bt
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    std::vector<std::pair<Handle<Collider>, Handle<Collider>>> pendingExits; // (receiver, leaver)
+};
+
+// ---------------------------------------------------------------- life
+
+PhysicsWorld& PhysicsWorld::of(World& world) {
+    if (PhysicsWorld* pw = find(world)) return *pw;
+    std::unique_ptr<PhysicsWorld> pw(new PhysicsWorld(world));
+    PhysicsWorld& ref = *pw;
+    world.adoptFixedStepHook(std::move(pw));
+    return ref;
+}
+
+PhysicsWorld* PhysicsWorld::find(World& world) {
+    return dynamic_cast<PhysicsWorld*>(world.fixedStepHook());
+}
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(&world), impl_(std::make_unique<Impl>()) {
+    auto& d = impl_->dynamics;
+    d.setGravity(btVector3(0, -9.81f, 0));
+    d.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    // Scenery sleeps and is re-bounded only when it moves (see placeStandalone).
+    d.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    tearingDown_ = true;
+    for (Collider* c : std::vector<Collider*>(colliders_)) {
+        forgetCollider(*c);
+        c->physics_.reset();
+    }
+    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) {
+        forgetBody(*b);
+        b->physics_.reset();
+    }
+    if (world_->fixedStepHook() == this) world_->setFixedStepHook(nullptr);
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() const {
+    return impl_->dynamics;
+}
+
+std::size_t PhysicsWorld::bulletObjectCount() const {
+    return std::size_t(impl_->dynamics.getNumCollisionObjects());
+}
+
+Vec3 PhysicsWorld::gravity() const {
+    return bt::vec(impl_->dynamics.getGravity());
+}
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->dynamics.setGravity(bt::vec(g));
+    // Bodies take the world's gravity when added; give it to those already here.
+    for (Rigidbody* b : bodies_)
+        if (b->body_ && !b->kinematic_ && b->useGravity_) {
+            b->body_->setGravity(bt::vec(g));
+            b->body_->activate(true);
+        }
+}
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsWorld::registerCollider(Collider& c) {
+    c.id_ = ++nextId_;
+    colliders_.push_back(&c);
+}
+
+void PhysicsWorld::unregisterCollider(Collider& c) {
+    forgetCollider(c);
+}
+
+void PhysicsWorld::registerBody(Rigidbody& b) {
+    bodies_.push_back(&b);
+}
+
+void PhysicsWorld::unregisterBody(Rigidbody& b) {
+    forgetBody(b);
+}
+
+void PhysicsWorld::updateObject(Object& o) {
+    if (tearingDown_) return;
+    // Copy: delivering "left" below runs game code, which may add components.
+    auto comps = o.components();
+    // An object on its way out leaves as a whole, rather than part by part as its components
+    // are torn down one after another.
+    const bool leaving = o.markedForDestroy();
+    Rigidbody* body = nullptr;
+    for (auto& comp : comps)
+        if (auto* b = dynamic_cast<Rigidbody*>(comp);
+            b && b->physics_.get() == this && b->wantsSimulation() && !leaving) {
+            body = b;
+            break;
+        }
+    std::vector<Collider*> parts;
+    for (auto& comp : comps) {
+        auto* c = dynamic_cast<Collider*>(comp);
+        if (!c || c->physics_.get() != this) continue;
+        Collider::Mode m = Collider::Mode::Off;
+        if (c->wantsSimulation() && !leaving)
+            m = body && !c->trigger_ && c->joinsBody() ? Collider::Mode::InBody
+                                                       : Collider::Mode::Standalone;
+        if (m == Collider::Mode::InBody) parts.push_back(c);
+        setColliderMode(*c, m, body);
+    }
+    for (auto& comp : comps)
+        if (auto* b = dynamic_cast<Rigidbody*>(comp); b && b->physics_.get() == this)
+            setBodyMembers(*b, b == body ? parts : std::vector<Collider*>{}, b == body);
+
+    // The pairs ended above are reported now that the object is consistent again.
+    auto exits = std::move(impl_->pendingExits);
+    impl_->pendingExits.clear();
+    for (auto& [receiver, leaver] : exits)
+        deliver(Notice::Exit, receiver, leaver);
+}
+
+void PhysicsWorld::setColliderMode(Collider& c, Collider::Mode m, Rigidbody* body) {
+    using Mode = Collider::Mode;
+    Rigidbody* wantBody = m == Mode::InBody ? body : nullptr;
+    if (c.mode_ == m && c.body_ == wantBody) {
+        if (c.needsRebuild_) {
+            c.needsRebuild_ = false;
+            if (m == Mode::Standalone) {
+                dropStandalone(c);
+                buildStandalone(c);
+            } else if (m == Mode::InBody) {
+                body->needsRebuild_ = true;
+            }
+        }
+        return;
+    }
+    Mode old = c.mode_;
+    if (old == Mode::Standalone) dropStandalone(c);
+    if (old == Mode::InBody && c.body_) c.body_->needsRebuild_ = true;
+    c.body_ = wantBody;
+    c.mode_ = m;
+    c.needsRebuild_ = false;
+    if (m == Mode::Standalone) buildStandalone(c);
+    if (m == Mode::InBody) c.movable_ = true;
+    if (m == Mode::Off) endPairsOf(c);
+}
+
+void PhysicsWorld::buildStandalone(Collider& c) {
+    Object& o = c.object();
+    Mat4 m = o.worldMatrix();
+    bt::Pose p = bt::pose(m);
+    c.shapeScale_ = p.scale;
+    c.shape_ = c.makeShape(p.scale);
+    c.object_ = std::make_unique<btCollisionObject>();
+    c.object_->setCollisionShape(c.shape_.get());
+    c.movable_ =
+        dynamic_cast<CharacterMover*>(&c) != nullptr || o.getInParent<Rigidbody>() != nullptr;
+    int flags = c.object_->getCollisionFlags();
+    flags |=
+        c.movable_ ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object_->setCollisionFlags(flags);
+    c.object_->setUserPointer(&c);
+    c.object_->setUserIndex(bt::kCollider | (c.trigger_ ? bt::kTrigger : 0) |
+                            (c.movable_ ? bt::kMovable : 0));
+    c.syncedMatrix_ = m;
+    impl_->dynamics.addCollisionObject(c.object_.get(), group(c.layers_), group(c.mask_));
+    c.object_->setActivationState(restingState(c));
+    placeStandalone(c, m);
+    standalone_.push_back(&c);
+    if (c.trigger_) triggers_.push_back(&c);
+}
+
+void PhysicsWorld::dropStandalone(Collider& c) {
+    if (c.object_) {
+        impl_->dynamics.removeCollisionObject(c.object_.get());
+        c.object_.reset();
+    }
+    c.shape_.reset();
+    std::erase(standalone_, &c);
+    std::erase(triggers_, &c);
+}
+
+void PhysicsWorld::setBodyMembers(Rigidbody& b, std::vector<Collider*> members, bool on) {
+    if (!on) {
+        dropBody(b);
+        b.members_.clear();
+        return;
+    }
+    if (b.body_ && members == b.members_ && !b.needsRebuild_) return;
+    b.members_ = std::move(members);
+    buildBody(b);
+}
+
+void PhysicsWorld::buildBody(Rigidbody& b) {
+    dropBody(b);
+    b.needsRebuild_ = false;
+    Mat4 m = b.object().worldMatrix();
+    bt::Pose p = bt::pose(m);
+    b.shapeScale_ = p.scale;
+    b.compound_ = std::make_unique<btCompoundShape>();
+    std::uint32_t layers = 0, mask = 0;
+    for (Collider* c : b.members_) {
+        auto shape = c->makeShape(p.scale);
+        btTransform local(btQuaternion::getIdentity(), bt::vec(c->center_ * p.scale));
+        b.compound_->addChildShape(local, shape.get());
+        b.childShapes_.push_back(std::move(shape));
+        layers |= c->layers_;
+        mask |= c->mask_;
+    }
+    if (b.members_.empty()) layers = mask = kAllLayers;
+    float mass = b.kinematic_ ? 0.f : b.mass_;
+    btVector3 inertia(0, 0, 0);
+    if (!b.kinematic_ && !b.members_.empty()) b.compound_->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound_.get(), inertia);
+    info.m_startWorldTransform = bt::transform(p.position, p.rotation);
+    b.body_ = std::make_unique<btRigidBody>(info);
+    btRigidBody& rb = *b.body_;
+    rb.setUserPointer(&b);
+    rb.setUserIndex(bt::kBody | bt::kMovable);
+    if (b.kinematic_) {
+        rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (!b.useGravity_) rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    impl_->dynamics.addRigidBody(&rb, group(layers), group(mask));
+    if (!b.kinematic_) ++dynamicBodies_;
+    if (!b.useGravity_) rb.setGravity(btVector3(0, 0, 0));
+    if (b.freezeRotation_) rb.setAngularFactor(0);
+    if (!b.kinematic_) {
+        rb.setLinearVelocity(bt::vec(b.velocity_));
+        rb.setAngularVelocity(bt::vec(b.freezeRotation_ ? Vec3(0) : b.angularVelocity_));
+    }
+    b.syncedMatrix_ = m;
+}
+
+void PhysicsWorld::dropBody(Rigidbody& b) {
+    if (b.body_) {
+        if (!b.body_->isStaticOrKinematicObject()) {
+            --dynamicBodies_;
+            b.velocity_ = bt::vec(b.body_->getLinearVelocity());
+            b.angularVelocity_ = bt::vec(b.body_->getAngularVelocity());
+        }
+        impl_->dynamics.removeRigidBody(b.body_.get());
+        b.body_.reset();
+    }
+    b.compound_.reset();
+    b.childShapes_.clear();
+}
+
+void PhysicsWorld::forgetCollider(Collider& c) {
+    if (c.mode_ == Collider::Mode::Standalone) dropStandalone(c);
+    if (Rigidbody* b = c.body_) {
+        std::erase(b->members_, &c);
+        // The body's part list must not keep this collider: rebuild it, or take it out.
+        if (!tearingDown_ && b->attached() && b->body_)
+            buildBody(*b);
+        else
+            dropBody(*b);
+    }
+    c.body_ = nullptr;
+    c.mode_ = Collider::Mode::Off;
+    std::erase_if(pairs_,
+                  [&](const Pair& p) { return p.triggerId == c.id_ || p.otherId == c.id_; });
+    std::erase(colliders_, &c);
+}
+
+void PhysicsWorld::forgetBody(Rigidbody& b) {
+    dropBody(b);
+    for (Collider* c : b.members_)
+        if (c->body_ == &b) {
+            c->body_ = nullptr;
+            c->mode_ = Collider::Mode::Off;
+        }
+    b.members_.clear();
+    std::erase(bodies_, &b);
+}
+
+// ---------------------------------------------------------------- step
+
+void PhysicsWorld::placeStandalone(Collider& c, const Mat4& m) {
+    if (!c.object_) return;
+    bt::Pose p = bt::pose(m);
+    auto& d = impl_->dynamics;
+    if (c.followsRotation() && !bt::sameScale(p.scale, c.shapeScale_)) {
+        // A new scale needs a new shape; Bullet must not keep contacts made with the old one.
+        d.removeCollisionObject(c.object_.get());
+        c.shapeScale_ = p.scale;
+        c.shape_ = c.makeShape(p.scale);
+        c.object_->setCollisionShape(c.shape_.get());
+        d.addCollisionObject(c.object_.get(), group(c.layers_), group(c.mask_));
+        c.object_->setActivationState(restingState(c));
+    }
+    btTransform t = c.followsRotation() ? bt::transform(Vec3(m * Vec4(c.center_, 1)), p.rotation)
+                                        : bt::transform(p.position + c.center_, Quat(1, 0, 0, 0));
+    c.object_->setWorldTransform(t);
+    d.updateSingleAabb(c.object_.get());
+    if (dynamicBodies_ > 0) {
+        btVector3 lo, hi;
+        c.object_->getCollisionShape()->getAabb(t, lo, hi);
+        WakeBodies wake;
+        impl_->broadphase.aabbTest(lo, hi, wake);
+    }
+}
+
+void PhysicsWorld::syncStandalone(Collider& c) {
+    Object* o = c.ownerOrNull();
+    if (!o) return;
+    Mat4 m = o->worldMatrix();
+    if (m == c.syncedMatrix_) return;
+    c.syncedMatrix_ = m;
+    placeStandalone(c, m);
+}
+
+void PhysicsWorld::syncBody(Rigidbody& b) {
+    Object* o = b.ownerOrNull();
+    if (!o || !b.body_) return;
+    Mat4 m = o->worldMatrix();
+    btRigidBody& body = *b.body_;
+    if (m == b.syncedMatrix_) {
+        // A kinematic body that stood still for a whole step (its speed has gone to zero)
+        // sleeps, so that idle soldiers cost Bullet nothing; moving wakes it again.
+        if (b.kinematic_ && body.getActivationState() != ISLAND_SLEEPING &&
+            body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero())
+            body.forceActivationState(ISLAND_SLEEPING);
+        return;
+    }
+    bt::Pose p = bt::pose(m);
+    if (!bt::sameScale(p.scale, b.shapeScale_)) {
+        buildBody(b);
+        return;
+    }
+    btTransform t = bt::transform(p.position, p.rotation);
+    btRigidBody& rb = body;
+    if (b.kinematic_ && rb.getActivationState() == ISLAND_SLEEPING)
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    rb.setWorldTransform(t);
+    if (!b.kinematic_) {
+        // Code put a dynamic body somewhere: it starts from there, keeping its velocity.
+        rb.setInterpolationWorldTransform(t);
+        rb.activate(true);
+    }
+    impl_->dynamics.updateSingleAabb(&rb);
+    b.syncedMatrix_ = m;
+}
+
+void PhysicsWorld::syncTransforms() {
+    for (Collider* c : standalone_)
+        syncStandalone(*c);
+    for (Rigidbody* b : bodies_)
+        syncBody(*b);
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+    if (dt <= 0) return;
+    ++steps_;
+    syncTransforms();
+    for (Rigidbody* b : bodies_) {
+        Vec3 force = b->force_, torque = b->torque_;
+        b->force_ = b->torque_ = Vec3(0);
+        if (!b->body_ || b->kinematic_) continue;
+        btRigidBody& rb = *b->body_;
+        if (force != Vec3(0)) rb.applyCentralForce(bt::vec(force));
+        if (torque != Vec3(0) && !b->freezeRotation_) rb.applyTorque(bt::vec(torque));
+        if (!rb.isActive()) continue;
+        if (b->drag > 0) rb.setLinearVelocity(rb.getLinearVelocity() / (1 + b->drag * dt));
+        if (b->angularDrag > 0)
+            rb.setAngularVelocity(rb.getAngularVelocity() / (1 + b->angularDrag * dt));
+    }
+    impl_->dynamics.stepSimulation(dt, 0);
+    for (Rigidbody* b : bodies_) {
+        if (!b->body_ || b->kinematic_ || !b->body_->isActive()) continue;
+        Object* o = b->ownerOrNull();
+        if (!o) continue;
+        const btTransform& t = b->body_->getWorldTransform();
+        o->setPosition(bt::vec(t.getOrigin()));
+        o->setRotation(bt::quat(t.getRotation()));
+        b->syncedMatrix_ = o->worldMatrix();
+    }
+    updateTriggers();
+}
+
+// ---------------------------------------------------------------- triggers
+
+namespace {
+
+struct TriggerContacts : btCollisionWorld::ContactResultCallback {
+    const Collider& trigger;
+    const btCollisionObject* self;
+    std::vector<Collider*> found;
+
+    TriggerContacts(const Collider& t, const btCollisionObject* s) : trigger(t), self(s) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self) return false;
+        int f = o->getUserIndex();
+        if (!(f & (bt::kCollider | bt::kBody)) || (f & bt::kTrigger)) return false;
+        if (!trigger.isMovable() && !(f & bt::kMovable)) return false;
+        return (bt::proxyLayers(proxy) & trigger.mask()) &&
+               (bt::proxyMask(proxy) & trigger.layers());
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        if (cp.getDistance() > 0) return 0;
+        bool selfFirst = w0->getCollisionObject() == self;
+        Collider* c = bt::colliderOf(
+            selfFirst ? w1->getCollisionObject() : w0->getCollisionObject(), selfFirst ? i1 : i0);
+        if (!c || c->isTrigger() || !c->inSimulation()) return 0;
+        if (!(c->layers() & trigger.mask()) || !(c->mask() & trigger.layers())) return 0;
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+} // namespace
+
+void PhysicsWorld::updateTriggers() {
+    std::vector<Pair> now;
+    for (Collider* t : triggers_) {
+        TriggerContacts contacts(*t, t->object_.get());
+        impl_->dynamics.contactTest(t->object_.get(), contacts);
+        for (Collider* c : contacts.found)
+            now.push_back(Pair{t->id_, c->id_, Handle<Collider>(t), Handle<Collider>(c)});
+    }
+    std::sort(now.begin(), now.end());
+
+    struct Pending {
+        Notice kind;
+        Pair pair;
+    };
+    std::vector<Pending> notices;
+    notices.reserve(now.size() + pairs_.size());
+    std::size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < now.size()) {
+        if (j == now.size() || (i < pairs_.size() && pairs_[i] < now[j]))
+            notices.push_back({Notice::Exit, pairs_[i++]});
+        else if (i == pairs_.size() || now[j] < pairs_[i])
+            notices.push_back({Notice::Enter, now[j++]});
+        else {
+            notices.push_back({Notice::Stay, now[j++]});
+            ++i;
+        }
+    }
+    pairs_ = std::move(now);
+
+    for (auto& n : notices) {
+        // Game code runs between notices: a pair that has ended since is not reported again,
+        // except its "left", which the step found on its own.
+        auto live = [&] {
+            return n.kind == Notice::Exit || pairLive(n.pair.triggerId, n.pair.otherId);
+        };
+        if (!live()) continue;
+        deliver(n.kind, n.pair.trigger, n.pair.other);
+        if (!live()) continue;
+        deliver(n.kind, n.pair.other, n.pair.trigger);
+    }
+}
+
+bool PhysicsWorld::pairLive(std::uint64_t triggerId, std::uint64_t otherId) const {
+    Pair key{triggerId, otherId, {}, {}};
+    return std::binary_search(pairs_.begin(), pairs_.end(), key);
+}
+
+void PhysicsWorld::endPairsOf(Collider& c) {
+    for (auto& p : pairs_) {
+        if (p.triggerId == c.id_)
+            impl_->pendingExits.emplace_back(p.other, p.trigger);
+        else if (p.otherId == c.id_)
+            impl_->pendingExits.emplace_back(p.trigger, p.other);
+    }
+    std::erase_if(pairs_,
+                  [&](const Pair& p) { return p.triggerId == c.id_ || p.otherId == c.id_; });
+}
+
+void PhysicsWorld::deliver(Notice kind, const Handle<Collider>& receiver,
+                           const Handle<Collider>& other) {
+    Collider* r = receiver.get();
+    if (!r || !other) return;
+    Object* o = r->ownerOrNull();
+    if (!o) return;
+    std::vector<Handle<Behaviour>> targets;
+    for (Behaviour* b : o->getAll<Behaviour>())
+        targets.emplace_back(b);
+    static constexpr const char* kStep[] = {"onTriggerEnter", "onTriggerStay", "onTriggerExit"};
+    for (auto& h : targets) {
+        Behaviour* b = h.get();
+        Collider* with = other.get();
+        if (!with) return;
+        if (!b || !b->woken() || !b->isActiveAndEnabled()) continue;
+        world_->guarded(*b, kStep[int(kind)], [&] {
+            switch (kind) {
+            case Notice::Enter:
+                b->onTriggerEnter(*with);
+                break;
+            case Notice::Stay:
+                b->onTriggerStay(*with);
+                break;
+            case Notice::Exit:
+                b->onTriggerExit(*with);
+                break;
+            }
+        });
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+RaycastHit makeHit(Collider* c, Vec3 origin, Vec3 dir, float distance, Vec3 normal) {
+    RaycastHit h;
+    h.collider = Handle<Collider>(c);
+    h.object = Handle<Object>(c->ownerOrNull());
+    h.part = c->part;
+    h.distance = distance;
+    h.point = origin + dir * distance;
+    // Triangles are two-sided: the normal faces the ray whichever side it came from.
+    h.normal = glm::dot(normal, dir) > 0 ? -normal : normal;
+    return h;
+}
+
+} // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                std::uint32_t mask, bool hitTriggers) const {
+    float len = clampDistance(maxDistance);
+    if (!usableDirection(direction) || len <= 0) return std::nullopt;
+    btVector3 from = bt::vec(origin), to = bt::vec(origin + direction * len);
+    RayCollector cb(mask, hitTriggers, false);
+    impl_->dynamics.rayTest(from, to, cb);
+    if (cb.hits.empty()) return std::nullopt;
+    auto& h = cb.hits.front();
+    return makeHit(h.collider, origin, direction, h.fraction * len, h.normal);
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 std::uint32_t mask, bool hitTriggers) const {
+    std::vector<RaycastHit> out;
+    float len = clampDistance(maxDistance);
+    if (!usableDirection(direction) || len <= 0) return out;
+    RayCollector cb(mask, hitTriggers, true);
+    impl_->dynamics.rayTest(bt::vec(origin), bt::vec(origin + direction * len), cb);
+    // A mesh can be crossed more than once; each collider is reported at its nearest point.
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](auto& a, auto& b) { return a.fraction < b.fraction; });
+    std::vector<Collider*> seen;
+    for (auto& h : cb.hits) {
+        if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
+        seen.push_back(h.collider);
+        out.push_back(makeHit(h.collider, origin, direction, h.fraction * len, h.normal));
+    }
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction,
+                                                   float maxDistance, std::uint32_t mask,
+                                                   bool hitTriggers) const {
+    float len = clampDistance(maxDistance);
+    if (!usableDirection(direction) || len <= 0 || !(radius > 0)) return std::nullopt;
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), bt::vec(origin));
+    btTransform to(btQuaternion::getIdentity(), bt::vec(origin + direction * len));
+    SphereSweep cb(mask, hitTriggers, direction);
+    impl_->dynamics.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hit) return std::nullopt;
+    RaycastHit h = makeHit(cb.collider, origin, direction, cb.fraction * len, cb.normal);
+    h.point = cb.point;
+    return h;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 centre, float radius, std::uint32_t mask,
+                                                   bool hitTriggers) const {
+    if (!(radius > 0)) return {};
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::vec(centre)));
+    OverlapCollector cb(&probe, mask, hitTriggers);
+    impl_->dynamics.contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](Collider* a, Collider* b) { return a->id_ < b->id_; });
+    return cb.found;
+}
+
+} // namespace eng
