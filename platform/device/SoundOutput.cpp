@@ -18,10 +18,14 @@ namespace dev {
 namespace {
 constexpr int kMixChannels = 32;
 
-int mixVolume(float v) { return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+int mixVolume(float v) {
+    return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 } // namespace
 
-SoundOutput::~SoundOutput() { close(); }
+SoundOutput::~SoundOutput() {
+    close();
+}
 
 bool SoundOutput::open(eng::Log& log) {
     if (open_) return true;
@@ -50,7 +54,8 @@ bool SoundOutput::open(eng::Log& log) {
 void SoundOutput::close() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
+    for (auto& [clip, c] : chunks_)
+        Mix_FreeChunk(c.chunk);
     chunks_.clear();
     sources_.clear();
     Mix_CloseAudio();
@@ -79,7 +84,8 @@ Mix_Chunk* SoundOutput::chunkFor(const eng::ClipRef& clip) {
         float v = a + (b - a) * frac;
         if (!std::isfinite(v)) v = 0;
         const auto s = std::int16_t(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f));
-        for (int ch = 0; ch < channels_; ++ch) out[f * std::size_t(channels_) + std::size_t(ch)] = s;
+        for (int ch = 0; ch < channels_; ++ch)
+            out[f * std::size_t(channels_) + std::size_t(ch)] = s;
     }
     c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
     if (!c.chunk) return nullptr;
@@ -89,15 +95,16 @@ Mix_Chunk* SoundOutput::chunkFor(const eng::ClipRef& clip) {
 }
 
 bool SoundOutput::owns(const Voice& v) const {
-    return v.channel >= 0 && std::size_t(v.channel) < generation_.size() && generation_[std::size_t(v.channel)] == v.generation &&
-           Mix_Playing(v.channel);
+    return v.channel >= 0 && std::size_t(v.channel) < generation_.size() &&
+           generation_[std::size_t(v.channel)] == v.generation && Mix_Playing(v.channel);
 }
 
 void SoundOutput::halt(const Voice& v) {
     if (owns(v)) Mix_HaltChannel(v.channel);
 }
 
-SoundOutput::Voice SoundOutput::start(const eng::ClipRef& clip, bool loop, float volume, bool mute) {
+SoundOutput::Voice SoundOutput::start(const eng::ClipRef& clip, bool loop, float volume,
+                                      bool mute) {
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return {};
     const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -117,8 +124,10 @@ void SoundOutput::prune() {
     for (auto it = sources_.begin(); it != sources_.end();) {
         auto& s = it->second;
         std::erase_if(s.shots, [this](const Voice& v) { return !owns(v); });
-        if (!owns(s.main) && s.shots.empty() && !s.mute) it = sources_.erase(it);
-        else ++it;
+        if (!owns(s.main) && s.shots.empty() && !s.mute)
+            it = sources_.erase(it);
+        else
+            ++it;
     }
     // A clip nobody else holds and no channel plays can go.
     for (auto it = chunks_.begin(); it != chunks_.end();) {
@@ -138,7 +147,8 @@ int SoundOutput::playingChannels(const void* source) const {
     auto it = sources_.find(source);
     if (it == sources_.end()) return 0;
     int n = owns(it->second.main) ? 1 : 0;
-    for (const auto& v : it->second.shots) n += owns(v) ? 1 : 0;
+    for (const auto& v : it->second.shots)
+        n += owns(v) ? 1 : 0;
     return n;
 }
 
@@ -159,14 +169,16 @@ void SoundOutput::drain(eng::Audio& audio) {
         case Kind::OneShot: {
             auto& s = sources_[e.source];
             s.mute = e.mute;
-            if (Voice v = start(e.clip, false, e.volume, e.mute); v.channel >= 0) s.shots.push_back(v);
+            if (Voice v = start(e.clip, false, e.volume, e.mute); v.channel >= 0)
+                s.shots.push_back(v);
             break;
         }
         case Kind::Stop: {
             auto it = sources_.find(e.source);
             if (it == sources_.end()) break;
             halt(it->second.main);
-            for (const auto& v : it->second.shots) halt(v);
+            for (const auto& v : it->second.shots)
+                halt(v);
             it->second.main = {};
             it->second.shots.clear();
             break;

@@ -27,7 +27,8 @@ eng::ClipRef tone(const char* name, double seconds) {
 struct DummyDevice : ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_TRUE(out.open(world.log())) << (world.log().lines().empty() ? "" : world.log().lines().back());
+        ASSERT_TRUE(out.open(world.log()))
+            << (world.log().lines().empty() ? "" : world.log().lines().back());
         auto& o = world.create("Speaker");
         a = &o.add<eng::AudioSource>();
         b = &world.create("Other").add<eng::AudioSource>();
@@ -35,7 +36,8 @@ struct DummyDevice : ::testing::Test {
     void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
     int mutedPlayingChannels() {
         int n = 0;
-        for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) n += Mix_Playing(ch) && Mix_Volume(ch, -1) == 0;
+        for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+            n += Mix_Playing(ch) && Mix_Volume(ch, -1) == 0;
         return n;
     }
 

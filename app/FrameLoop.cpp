@@ -1,0 +1,124 @@
+// The loop keeps its own clock for script timing: frame k of a fixed-step run happens at
+// k x dt exactly, whatever the world does with the time scale or with long frames.
+#include "FrameLoop.h"
+
+#include "InputScript.h"
+#include "SdlInput.h"
+
+#include "device/Display.h"
+#include "device/Renderer.h"
+#include "device/SoundOutput.h"
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace app {
+
+FrameLoop::FrameLoop(eng::World& world, FrameLoopConfig config)
+    : world_(world), config_(std::move(config)) {}
+
+void FrameLoop::setDisplay(dev::Display* display, dev::Renderer* renderer) {
+    display_ = display;
+    renderer_ = renderer;
+}
+
+void FrameLoop::setScript(InputScript* script,
+                          std::function<std::string(std::string_view)> resolveKey) {
+    script_ = script;
+    resolveKey_ = std::move(resolveKey);
+}
+
+void FrameLoop::carryOutRequests() {
+    eng::DeviceRequests& r = world_.requests();
+    for (auto& url : r.urlsToOpen) {
+        // A headless run must not start a browser; the log shows what would have opened.
+        if (config_.headless || !display_)
+            world_.log().info("Open URL: " + url);
+        else if (SDL_OpenURL(url.c_str()) != 0)
+            world_.log().info("Could not open URL " + url + ": " + SDL_GetError());
+    }
+    r.urlsToOpen.clear();
+    if (r.keepScreenAwake != screenAwake_ && display_ && !config_.headless) {
+        if (r.keepScreenAwake)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+    screenAwake_ = r.keepScreenAwake;
+}
+
+bool FrameLoop::writeScreenshot(const std::string& path) {
+    if (!renderer_ || !rendered_) {
+        error_ = "cannot write the screenshot " + path + ": no frame has been rendered";
+        return false;
+    }
+    // Scripts name files like "shots/pause.png"; make the folder rather than fail on it.
+    std::error_code ec;
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::string why;
+    if (!renderer_->screenshot(path, why)) {
+        error_ = "cannot write the screenshot " + path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+int FrameLoop::run() {
+    const bool realTime = config_.fixedDt <= 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double tick = double(SDL_GetPerformanceFrequency());
+    double clock = 0;
+    std::vector<std::string> shots;
+
+    while (!config_.frames || frames_ < *config_.frames) {
+        double dt = config_.fixedDt;
+        if (realTime) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            dt = frames_ == 0 ? 1.0 / 60.0 : std::clamp(double(now - last) / tick, 0.0, 0.25);
+            last = now;
+        }
+        clock = realTime ? clock + dt : double(frames_ + 1) * config_.fixedDt;
+
+        // 1. input
+        world_.input().beginFrame();
+        if (deviceInput_) {
+            const SdlInput::PollResult r = deviceInput_->poll();
+            if (r.quit) break;
+            if (r.resized && display_) world_.setScreenSize(display_->width(), display_->height());
+        }
+        if (script_) script_->play(clock, world_, shots, resolveKey_);
+
+        // 2. the world's frame, 3. what it asked of the device
+        world_.advance(float(dt));
+        carryOutRequests();
+
+        // 4. picture
+        if (renderer_ && display_) {
+            renderer_->render(world_);
+            display_->present();
+            rendered_ = true;
+        }
+        for (const auto& path : shots)
+            if (!writeScreenshot(path)) return 2;
+        shots.clear();
+
+        // 5. sound
+        if (sound_)
+            sound_->drain(world_.audio());
+        else
+            world_.audio().takeEvents();
+
+        ++frames_;
+        if (world_.requests().quitRequested) break;
+    }
+    if (!config_.finalScreenshot.empty() && !writeScreenshot(config_.finalScreenshot)) return 2;
+    return 0;
+}
+
+} // namespace app

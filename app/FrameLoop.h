@@ -1,0 +1,73 @@
+// The frame loop that joins the device and the engine. One frame, always in this order:
+//   1. input.beginFrame(); device events and due script events become input and pointers;
+//   2. world.advance(dt);
+//   3. the world's requests are carried out (open URLs, keep the screen awake, quit);
+//   4. render and present; screenshots asked for in this frame are written;
+//   5. the audio queue is drained into the sound output (or dropped when there is none).
+// Headless runs with a fixed frame time are deterministic: same input, same log.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class World;
+}
+namespace dev {
+class Display;
+class Renderer;
+class SoundOutput;
+} // namespace dev
+
+namespace app {
+
+class InputScript;
+class SdlInput;
+
+struct FrameLoopConfig {
+    bool headless = false;
+    double fixedDt = 0; // seconds per frame; 0 follows the real clock
+    std::optional<long> frames;
+    std::string finalScreenshot; // written from the last frame rendered
+};
+
+class FrameLoop {
+public:
+    FrameLoop(eng::World& world, FrameLoopConfig config);
+
+    // Each part is optional: a loop without a display renders nothing (tests).
+    void setDisplay(dev::Display* display, dev::Renderer* renderer);
+    void setSound(dev::SoundOutput* sound) { sound_ = sound; }
+    void setDeviceInput(SdlInput* input) { deviceInput_ = input; }
+    void setScript(InputScript* script, std::function<std::string(std::string_view)> resolveKey);
+
+    // Runs until the window closes, the game asks to quit, or --frames is reached. Returns
+    // the process exit status: 0, or 2 when a screenshot cannot be written.
+    int run();
+
+    long framesRun() const { return frames_; }
+    // The reason run() returned 2, for the caller to print.
+    const std::string& error() const { return error_; }
+
+private:
+    void carryOutRequests();
+    bool writeScreenshot(const std::string& path);
+
+    eng::World& world_;
+    FrameLoopConfig config_;
+    dev::Display* display_ = nullptr;
+    dev::Renderer* renderer_ = nullptr;
+    dev::SoundOutput* sound_ = nullptr;
+    SdlInput* deviceInput_ = nullptr;
+    InputScript* script_ = nullptr;
+    std::function<std::string(std::string_view)> resolveKey_;
+    long frames_ = 0;
+    bool rendered_ = false;
+    bool screenAwake_ = false;
+    std::string error_;
+};
+
+} // namespace app

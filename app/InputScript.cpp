@@ -1,0 +1,254 @@
+// Parsing and playing input scripts. Parsing is strict (a script that silently skipped a
+// mistyped line would make a test pass for the wrong reason); playing is forgiving, because
+// a missing object is a fact about the game under test, which the log then shows.
+#include "InputScript.h"
+
+#include "Pointers.h"
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+namespace app {
+
+namespace {
+
+struct Token {
+    std::string_view text;
+    std::size_t offset; // where it starts in the line
+};
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::vector<Token> tokenize(std::string_view line) {
+    std::vector<Token> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isSpace(line[i]))
+            ++i;
+        if (i >= line.size()) break;
+        std::size_t s = i;
+        while (i < line.size() && !isSpace(line[i]))
+            ++i;
+        out.push_back({line.substr(s, i - s), s});
+    }
+    return out;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool parseNumber(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+bool parseId(std::string_view s, int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && out >= 0;
+}
+
+} // namespace
+
+std::optional<InputScript::Event> InputScript::parseLine(std::string_view line, int lineNumber,
+                                                         const KeyCheck& knownKey,
+                                                         std::string& error) {
+    error.clear();
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNumber) + ": " + why;
+        return std::nullopt;
+    };
+    std::string_view body = trim(line);
+    if (body.empty() || body.front() == '#') return std::nullopt;
+    // A trailing comment needs a blank before its '#', so "shots/#1.png" stays a file name.
+    for (std::size_t i = 1; i < body.size(); ++i)
+        if (body[i] == '#' && isSpace(body[i - 1])) {
+            body = trim(body.substr(0, i));
+            break;
+        }
+
+    auto tokens = tokenize(body);
+    Event e;
+    e.line = lineNumber;
+    if (!parseNumber(tokens[0].text, e.time) || e.time < 0)
+        return fail("the time '" + std::string(tokens[0].text) +
+                    "' is not a number of seconds (0 or more)");
+    if (tokens.size() < 2) return fail("a verb must follow the time");
+    const std::string_view verb = tokens[1].text;
+    // Everything after the verb, for names and paths that may hold blanks.
+    const std::string_view rest =
+        tokens.size() > 2 ? trim(body.substr(tokens[2].offset)) : std::string_view();
+
+    auto point = [&](std::size_t first) -> bool {
+        double x = 0, y = 0;
+        if (!parseNumber(tokens[first].text, x) || !parseNumber(tokens[first + 1].text, y))
+            return false;
+        e.position = eng::Vec2(float(x), float(y));
+        return true;
+    };
+
+    if (verb == "tap") {
+        e.verb = Verb::Tap;
+        if (tokens.size() != 4) return fail("tap takes X Y");
+        if (!point(2)) return fail("tap takes X Y as numbers of pixels");
+    } else if (verb == "down" || verb == "move" || verb == "up") {
+        e.verb = verb == "down" ? Verb::Down : verb == "move" ? Verb::Move : Verb::Up;
+        if (tokens.size() != 5) return fail(std::string(verb) + " takes ID X Y");
+        if (!parseId(tokens[2].text, e.id))
+            return fail("the finger id '" + std::string(tokens[2].text) +
+                        "' is not a whole number (0 or more)");
+        if (!point(3)) return fail(std::string(verb) + " takes X Y as numbers of pixels");
+    } else if (verb == "tap-on") {
+        e.verb = Verb::TapOn;
+        if (rest.empty()) return fail("tap-on takes the path of an object, e.g. PausePanel/Resume");
+        e.text = std::string(rest);
+    } else if (verb == "key") {
+        e.verb = Verb::Key;
+        if (tokens.size() < 4) return fail("key takes NAME down|up");
+        const std::string_view state = tokens.back().text;
+        if (state != "down" && state != "up")
+            return fail("key takes NAME down|up, not '" + std::string(state) + "'");
+        e.down = state == "down";
+        std::string name;
+        for (std::size_t i = 2; i + 1 < tokens.size(); ++i) {
+            if (!name.empty()) name += ' ';
+            name += tokens[i].text;
+        }
+        if (knownKey && !knownKey(name))
+            return fail("'" + name + "' is neither a named button nor a key");
+        e.text = std::move(name);
+    } else if (verb == "screenshot") {
+        e.verb = Verb::Screenshot;
+        if (rest.empty()) return fail("screenshot takes a file name");
+        e.text = std::string(rest);
+    } else {
+        return fail("unknown verb '" + std::string(verb) +
+                    "' (tap, down, move, up, tap-on, key or screenshot)");
+    }
+    return e;
+}
+
+bool InputScript::load(std::istream& in, const KeyCheck& knownKey, std::string& error) {
+    events_.clear();
+    next_ = 0;
+    pendingTaps_.clear();
+    fingersDown_.clear();
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        auto e = parseLine(line, number, knownKey, error);
+        if (!error.empty()) {
+            events_.clear();
+            return false;
+        }
+        if (e) events_.push_back(std::move(*e));
+    }
+    // Lines need not be in time order; equal times keep the order they were written in.
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
+    return true;
+}
+
+bool InputScript::loadFile(const std::string& path, const KeyCheck& knownKey, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the input script " + path;
+        return false;
+    }
+    if (!load(in, knownKey, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+int InputScript::freeTapId(const std::vector<int>& endedThisFrame) const {
+    auto in = [](const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    for (int id = 0;; ++id) {
+        bool used = in(fingersDown_, id) || in(endedThisFrame, id) ||
+                    std::any_of(pendingTaps_.begin(), pendingTaps_.end(),
+                                [id](const PendingTap& t) { return t.id == id; });
+        if (!used) return id;
+    }
+}
+
+void InputScript::play(double frameTime, eng::World& world, std::vector<std::string>& screenshots,
+                       const std::function<std::string(std::string_view)>& resolveKey) {
+    // A tap is a press in one frame and its release in the next. A tap due in the frame of
+    // another's release takes a different id, so no frame holds two touches of one finger.
+    std::vector<int> ended;
+    for (const auto& t : pendingTaps_) {
+        pointerUp(world, t.id, t.position);
+        ended.push_back(t.id);
+    }
+    pendingTaps_.clear();
+
+    const float height = float(world.screenHeight());
+    auto fromTopLeft = [height](eng::Vec2 p) { return eng::Vec2(p.x, height - p.y); };
+    auto tapAt = [&](eng::Vec2 px) {
+        const int id = freeTapId(ended);
+        pointerDown(world, id, px);
+        pendingTaps_.push_back({id, px});
+    };
+
+    // Frame times are sums of frame lengths; a small allowance keeps 1.5 s from landing a
+    // frame late because 90 x (1/60) came out a hair short.
+    constexpr double kSlack = 1e-9;
+    while (next_ < events_.size() && events_[next_].time <= frameTime + kSlack) {
+        const Event& e = events_[next_++];
+        switch (e.verb) {
+        case Verb::Tap:
+            tapAt(fromTopLeft(e.position));
+            break;
+        case Verb::TapOn: {
+            eng::Object* o = world.find(e.text);
+            std::optional<eng::Vec2> centre;
+            if (o) centre = world.ui().screenCenterOf(*o);
+            if (centre)
+                tapAt(*centre);
+            else if (o)
+                world.log().info("tap-on " + e.text + ": the object is not on a canvas");
+            else
+                world.log().info("tap-on " + e.text + ": no active object by that name");
+            break;
+        }
+        case Verb::Down:
+            pointerDown(world, e.id, fromTopLeft(e.position));
+            if (std::find(fingersDown_.begin(), fingersDown_.end(), e.id) == fingersDown_.end())
+                fingersDown_.push_back(e.id);
+            break;
+        case Verb::Move:
+            pointerMove(world, e.id, fromTopLeft(e.position));
+            break;
+        case Verb::Up:
+            pointerUp(world, e.id, fromTopLeft(e.position));
+            std::erase(fingersDown_, e.id);
+            ended.push_back(e.id);
+            break;
+        case Verb::Key:
+            world.input().setKey(resolveKey ? resolveKey(e.text) : e.text, e.down);
+            break;
+        case Verb::Screenshot:
+            screenshots.push_back(e.text);
+            break;
+        }
+    }
+}
+
+} // namespace app

@@ -1,0 +1,81 @@
+// The `--input` script: timed input events, one a line, played into the frame loop.
+//
+//   1.5 tap 640 360          a press in one frame and its release in the next
+//   2.0 down 1 900 300       finger 1 touches ...
+//   2.1 move 1 950 310       ... moves ...
+//   2.2 up 1 950 310         ... and lifts
+//   3.0 tap-on PausePanel/Resume   a tap on the centre of the named active object
+//   4.0 key Fire down        a named button of the bindings table, or a raw key ("left ctrl")
+//   5.0 screenshot shots/pause.png the frame just rendered, as PNG
+//
+// Blank lines and lines starting with '#' are ignored, and so is a " # comment" at the end of
+// a line. Coordinates are pixels with the origin top-left, as read off a screenshot; the
+// player flips them to the input model's bottom-left origin. Each event fires in the first
+// frame whose time reaches its own.
+#pragma once
+
+#include "engine/Math.h"
+
+#include <functional>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class World;
+}
+
+namespace app {
+
+class InputScript {
+public:
+    enum class Verb { Tap, Down, Move, Up, TapOn, Key, Screenshot };
+
+    struct Event {
+        double time = 0;
+        Verb verb = Verb::Tap;
+        int id = 0;            // finger of down / move / up
+        eng::Vec2 position{0}; // top-left pixels
+        std::string text;      // object path, key name or file
+        bool down = false;     // key
+        int line = 0;
+    };
+
+    // Tells whether a key name may appear in `key NAME down|up`.
+    using KeyCheck = std::function<bool(std::string_view)>;
+
+    // One line of a script. Returns the event, or nothing for a blank or comment line, or
+    // nothing with `error` set ("unknown verb 'tapp'") for a bad line.
+    static std::optional<Event> parseLine(std::string_view line, int lineNumber,
+                                          const KeyCheck& knownKey, std::string& error);
+
+    // A whole script; false with `error` naming the line ("line 3: ...") at the first bad one.
+    bool load(std::istream& in, const KeyCheck& knownKey, std::string& error);
+    bool loadFile(const std::string& path, const KeyCheck& knownKey, std::string& error);
+
+    const std::vector<Event>& events() const { return events_; }
+    bool finished() const { return next_ >= events_.size() && pendingTaps_.empty(); }
+
+    // Plays every event due by `frameTime` (seconds since the run began) into the world's
+    // input state and interface, after releasing the taps pressed in the previous frame.
+    // Screenshot requests are appended to `screenshots` for the loop to write once the frame
+    // is rendered. `resolveKey` turns a named button into the raw key that drives it.
+    void play(double frameTime, eng::World& world, std::vector<std::string>& screenshots,
+              const std::function<std::string(std::string_view)>& resolveKey);
+
+private:
+    struct PendingTap {
+        int id;
+        eng::Vec2 position; // bottom-left pixels
+    };
+    int freeTapId(const std::vector<int>& endedThisFrame) const;
+
+    std::vector<Event> events_;
+    std::size_t next_ = 0;
+    std::vector<PendingTap> pendingTaps_;
+    std::vector<int> fingersDown_;
+};
+
+} // namespace app

@@ -1,0 +1,42 @@
+// The command line of the game binary: what to open, how to run (window or headless, frame
+// time, size, seed), and where to read and write (store, input script, log, screenshot).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct Options {
+    std::string scene = "Loading";
+    std::optional<int> level; // stored as "SelectedLevel" before the first scene opens
+    std::string store;        // empty: the store's default location
+    bool headless = false;
+    std::optional<long> frames; // stop after this many frames
+    std::optional<double> fixedDt;
+    int width = 1280;
+    int height = 720;
+    std::optional<unsigned> seed;
+    std::string screenshot; // PNG of the last frame
+    std::string input;      // script of timed input
+    std::string log;        // empty: standard output
+
+    // Seconds per frame, or 0 to follow the real clock (a window without --fixed-dt).
+    double frameTime() const;
+};
+
+struct ParsedCommandLine {
+    Options options;
+    // Set when the program should stop at once with this status: 0 after --help, 2 after a
+    // bad command line. `message` is the help text or the reason.
+    std::optional<int> exitStatus;
+    std::string message;
+};
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+// "1280x720" -> 1280, 720. False for anything else, or a side outside 1..16384.
+bool parseSize(std::string_view text, int& width, int& height);
+
+} // namespace app

@@ -1,0 +1,164 @@
+// lastshot: parses the command line, sets up the world, the device and the first scene, and
+// hands over to the frame loop. Every way of failing before the first frame prints one line
+// and exits with status 2.
+#include "FrameLoop.h"
+#include "InputScript.h"
+#include "Options.h"
+#include "SdlInput.h"
+
+#include "device/Display.h"
+#include "device/Renderer.h"
+#include "device/SoundOutput.h"
+#include "engine/Input.h"
+#include "engine/SettingsStore.h"
+#include "engine/World.h"
+#include "progress/ProgressKeys.h"
+#include "scenes/InputBindings.h"
+#include "scenes/SceneRegistry.h"
+#include "scenes/Sounds.h"
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "lastshot: %s\n", message.c_str());
+    return 2;
+}
+
+// A window needs a real video driver. SDL falls back to its offscreen driver when no display
+// server answers, which would open an invisible "window"; that is --headless's job, so it
+// counts as no display here.
+bool displayAvailable(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("SDL cannot start video: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        why = std::string("SDL found only its '") + (driver ? driver : "?") + "' video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+// Keeps every shared object loaded so far (the GL driver stack the display just opened among
+// them) mapped until the process ends. Mesa leaves some allocations behind at exit; once its
+// modules are unloaded nothing visible holds them, and a leak checker then reports them
+// against no one, drowning out real leaks of the game.
+void keepLoadedLibrariesMapped() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+bool knownKey(std::string_view name) {
+    const eng::Binding* b = scenes::findBinding(name);
+    return (b && !b->positive.empty()) || app::SdlInput::isRawKeyName(name);
+}
+
+// A named button is pressed through the first key it is bound to.
+std::string rawKeyFor(std::string_view name) {
+    if (const eng::Binding* b = scenes::findBinding(name); b && !b->positive.empty())
+        return b->positive.front();
+    return std::string(name);
+}
+
+int run(const app::Options& o) {
+    // A bad script stops the run before anything opens.
+    app::InputScript script;
+    if (!o.input.empty()) {
+        std::string error;
+        if (!script.loadFile(o.input, knownKey, error)) return fail(error);
+    }
+
+    eng::WorldOptions wo;
+    wo.seed = o.seed ? *o.seed : o.headless ? 1u : std::random_device{}();
+    wo.screenWidth = o.width;
+    wo.screenHeight = o.height;
+    eng::World world(wo);
+    const std::string logPath = o.log.empty() ? "-" : o.log;
+    if (!world.log().openFile(logPath)) return fail("cannot write the log file " + o.log);
+
+    scenes::bindInputs(world.input());
+    scenes::registerScenes(world);
+    if (!world.hasScene(o.scene)) {
+        std::string names;
+        for (const auto& n : world.sceneNames())
+            names += (names.empty() ? "" : ", ") + n;
+        return fail("there is no scene '" + o.scene + "'; the scenes are: " + names);
+    }
+
+    std::string why;
+    if (!o.headless && !displayAvailable(why))
+        return fail("no display (" + why + "); run with --headless to play without a window");
+    dev::DisplayOptions dopts;
+    dopts.width = o.width;
+    dopts.height = o.height;
+    dopts.headless = o.headless;
+    auto display = dev::Display::open(dopts, why);
+    if (!display) return fail(o.headless ? why : "no display: " + why);
+    dev::Renderer renderer(*display);
+    if (!renderer.init(why)) return fail("the renderer cannot start: " + why);
+    keepLoadedLibrariesMapped();
+    world.setScreenSize(display->width(), display->height());
+
+    // Headless runs have no sound device at all: the audio queue is drained and dropped.
+    std::unique_ptr<dev::SoundOutput> sound;
+    if (!o.headless) {
+        sound = std::make_unique<dev::SoundOutput>();
+        if (!sound->open(world.log())) sound.reset();
+    }
+    app::SdlInput deviceInput(world, display->window(), !o.headless);
+
+    world.setStore(eng::SettingsStore::open(
+        o.store.empty() ? eng::SettingsStore::defaultPath() : o.store, world.log()));
+    if (o.level) progress::setSelectedLevel(world.store(), *o.level);
+    scenes::addSounds(world.audio());
+
+    world.onSceneOpened = [&world](const std::string& name) {
+        world.log().info("Scene opened: " + name);
+    };
+    if (!world.loadSceneNow(o.scene)) return fail("the scene '" + o.scene + "' cannot be opened");
+
+    app::FrameLoopConfig fc;
+    fc.headless = o.headless;
+    fc.fixedDt = o.frameTime();
+    fc.frames = o.frames;
+    fc.finalScreenshot = o.screenshot;
+    app::FrameLoop loop(world, fc);
+    loop.setDisplay(display.get(), &renderer);
+    loop.setSound(sound.get());
+    loop.setDeviceInput(&deviceInput);
+    if (!o.input.empty()) loop.setScript(&script, rawKeyFor);
+    const int status = loop.run();
+    if (status != 0) return fail(loop.error());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed = app::parseCommandLine(argc, argv);
+    if (parsed.exitStatus) {
+        std::fputs(parsed.message.c_str(), *parsed.exitStatus == 0 ? stdout : stderr);
+        std::fputc('\n', *parsed.exitStatus == 0 ? stdout : stderr);
+        return *parsed.exitStatus;
+    }
+    int status = run(parsed.options);
+    SDL_Quit();
+    return status;
+}

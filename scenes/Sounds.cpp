@@ -1,0 +1,605 @@
+// Sound synthesis. Each clip is built from a few classic ingredients: noise bursts shaped by
+// envelopes, resonant filters swept over time, pitch-falling sine "thumps", damped metallic
+// rings, and simple tonal voices for the jingles and the music bed. A private xorshift
+// generator keeps the noise deterministic without touching the world's seeded generator.
+#include "Sounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kRate = float(kSoundSampleRate);
+
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : s_(seed ? seed : 0x9e3779b9u) {}
+    float next() {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return float(s_) / 2147483647.5f - 1.f;
+    }
+    float uniform() { return 0.5f * (next() + 1.f); }
+
+private:
+    std::uint32_t s_;
+};
+
+// One-pole low-pass; the high-pass is the input minus it.
+struct OnePole {
+    float a = 1, y = 0;
+    void cutoff(float hz) { a = 1.f - std::exp(-2.f * kPi * hz / kRate); }
+    float low(float x) { return y += a * (x - y); }
+    float high(float x) { return x - low(x); }
+};
+
+// State-variable filter: low, band and high outputs from one cutoff and resonance.
+struct Svf {
+    float lowOut = 0, bandOut = 0, highOut = 0;
+    float f = 0.1f, damp = 1.f;
+    void set(float hz, float resonance) {
+        hz = std::clamp(hz, 20.f, kRate / 6.5f); // the simple form is stable below ~rate/6
+        f = 2.f * std::sin(kPi * hz / kRate);
+        damp = 1.f / std::max(resonance, 0.5f);
+    }
+    void step(float x) {
+        lowOut += f * bandOut;
+        highOut = x - lowOut - damp * bandOut;
+        bandOut += f * highOut;
+    }
+};
+
+float decay(float t, float tau) {
+    return t < 0 ? 0.f : std::exp(-t / tau);
+}
+
+// Rises linearly over `attack`, then decays exponentially.
+float envelope(float t, float attack, float tau) {
+    if (t < 0) return 0;
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / tau);
+}
+
+// Exponential glide from a to b with time constant tau.
+float glide(float t, float a, float b, float tau) {
+    return b + (a - b) * std::exp(-t / tau);
+}
+
+std::vector<float> silence(float seconds) {
+    return std::vector<float>(std::size_t(seconds * kRate), 0.f);
+}
+
+void normalise(std::vector<float>& s, float peak) {
+    float m = 0;
+    for (float v : s)
+        m = std::max(m, std::abs(v));
+    if (m <= 0) return;
+    const float k = peak / m;
+    for (float& v : s)
+        v *= k;
+}
+
+// Short fades so a one-shot never starts or stops on a click.
+void fadeEdges(std::vector<float>& s, float inSeconds, float outSeconds) {
+    const std::size_t in = std::min(s.size(), std::size_t(inSeconds * kRate));
+    const std::size_t out = std::min(s.size(), std::size_t(outSeconds * kRate));
+    for (std::size_t i = 0; i < in; ++i)
+        s[i] *= float(i) / float(in);
+    for (std::size_t i = 0; i < out; ++i)
+        s[s.size() - 1 - i] *= float(i) / float(out);
+}
+
+eng::ClipRef makeClip(std::string_view name, std::vector<float> samples) {
+    auto c = std::make_shared<eng::AudioClip>();
+    c->name = std::string(name);
+    c->sampleRate = kSoundSampleRate;
+    c->samples = std::move(samples);
+    return c;
+}
+
+// ------------------------------------------------------------------ weapons
+
+struct ShotShape {
+    float length;
+    float crackTau, crackLevel;                 // supersonic crack: high-passed noise
+    float bodyTau, bodyFrom, bodyTo, bodyLevel; // muzzle blast: low-passed noise, closing filter
+    float thumpFrom, thumpTo, thumpTau, thumpLevel; // chest thump: falling sine
+    float tailTau, tailHz, tailLevel;               // reverberant tail
+    float drive;                                    // soft saturation
+    std::vector<std::pair<float, float>> echoes;    // delay seconds, gain
+    std::uint32_t seed;
+};
+
+std::vector<float> gunshot(const ShotShape& p) {
+    auto out = silence(p.length);
+    Noise noise(p.seed);
+    OnePole crackFilter;
+    crackFilter.cutoff(2500);
+    Svf body;
+    OnePole tailFilter;
+    tailFilter.cutoff(p.tailHz);
+    float phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float w = noise.next();
+        const float crack = crackFilter.high(w) * decay(t, p.crackTau) * p.crackLevel;
+        body.set(glide(t, p.bodyFrom, p.bodyTo, p.bodyTau * 0.8f), 0.9f);
+        body.step(w);
+        const float blast = body.lowOut * envelope(t, 0.0008f, p.bodyTau) * p.bodyLevel;
+        phase += 2.f * kPi * glide(t, p.thumpFrom, p.thumpTo, 0.03f) / kRate;
+        const float thump = std::sin(phase) * envelope(t, 0.001f, p.thumpTau) * p.thumpLevel;
+        const float tail = tailFilter.low(w) * envelope(t, 0.012f, p.tailTau) * p.tailLevel;
+        out[i] = std::tanh(p.drive * (crack + blast + thump + tail));
+    }
+    // Echoes off buildings: darker, later copies of the shot.
+    if (!p.echoes.empty()) {
+        const auto dry = out;
+        for (auto [delay, gain] : p.echoes) {
+            OnePole dark;
+            dark.cutoff(1800);
+            const std::size_t d = std::size_t(delay * kRate);
+            for (std::size_t i = d; i < out.size(); ++i)
+                out[i] += dark.low(dry[i - d]) * gain;
+        }
+    }
+    normalise(out, 0.95f);
+    fadeEdges(out, 0.0002f, 0.02f);
+    return out;
+}
+
+std::vector<float> pistolShot() {
+    return gunshot({0.45f,
+                    0.004f,
+                    0.6f,
+                    0.045f,
+                    7000,
+                    700,
+                    1.6f,
+                    180,
+                    70,
+                    0.035f,
+                    0.7f,
+                    0.14f,
+                    900,
+                    1.2f,
+                    1.6f,
+                    {{0.11f, 0.18f}},
+                    11u});
+}
+std::vector<float> rifleShot() {
+    return gunshot({0.6f,
+                    0.006f,
+                    1.0f,
+                    0.06f,
+                    8500,
+                    900,
+                    1.7f,
+                    140,
+                    55,
+                    0.05f,
+                    0.8f,
+                    0.22f,
+                    800,
+                    1.4f,
+                    1.8f,
+                    {{0.14f, 0.22f}, {0.29f, 0.1f}},
+                    23u});
+}
+std::vector<float> shotgunShot() {
+    return gunshot({0.9f,
+                    0.005f,
+                    0.5f,
+                    0.11f,
+                    4500,
+                    350,
+                    2.2f,
+                    95,
+                    40,
+                    0.09f,
+                    1.1f,
+                    0.3f,
+                    600,
+                    1.6f,
+                    2.2f,
+                    {{0.16f, 0.25f}, {0.34f, 0.12f}},
+                    37u});
+}
+std::vector<float> sniperShot() {
+    return gunshot({1.4f,
+                    0.009f,
+                    1.4f,
+                    0.08f,
+                    9500,
+                    600,
+                    1.8f,
+                    75,
+                    32,
+                    0.12f,
+                    1.2f,
+                    0.45f,
+                    500,
+                    1.5f,
+                    2.0f,
+                    {{0.19f, 0.35f}, {0.42f, 0.2f}, {0.71f, 0.1f}},
+                    41u});
+}
+
+// A metallic click: a tick of noise and two damped rings, optionally with a low knock.
+void addClick(std::vector<float>& b, float at, float level, float ring1, float ring2, float tau,
+              float knockHz, Noise& noise) {
+    const std::size_t start = std::size_t(at * kRate);
+    const std::size_t len = std::size_t(0.09f * kRate);
+    OnePole hp;
+    hp.cutoff(3000);
+    for (std::size_t j = 0; j < len && start + j < b.size(); ++j) {
+        const float t = float(j) / kRate;
+        const float tick = hp.high(noise.next()) * decay(t, 0.0025f);
+        const float ring = 0.6f * std::sin(2 * kPi * ring1 * t) * decay(t, tau) +
+                           0.4f * std::sin(2 * kPi * ring2 * t) * decay(t, tau * 0.6f);
+        const float knock = knockHz > 0 ? std::sin(2 * kPi * knockHz * t) * decay(t, 0.02f) : 0.f;
+        b[start + j] += level * (0.7f * tick + 0.45f * ring + 0.8f * knock);
+    }
+}
+
+// A sliding scrape of metal on metal between two times.
+void addScrape(std::vector<float>& b, float from, float to, float level, float hz, Noise& noise) {
+    Svf band;
+    band.set(hz, 3.f);
+    const std::size_t s = std::size_t(from * kRate),
+                      e = std::min(b.size(), std::size_t(to * kRate));
+    for (std::size_t i = s; i < e; ++i) {
+        const float u = float(i - s) / float(e - s);
+        band.step(noise.next());
+        b[i] += level * band.bandOut * std::sin(kPi * u);
+    }
+}
+
+std::vector<float> reloadSound() {
+    auto b = silence(1.05f);
+    Noise noise(53u);
+    addClick(b, 0.04f, 0.8f, 2300, 3700, 0.012f, 0, noise);   // magazine catch
+    addScrape(b, 0.08f, 0.26f, 0.35f, 2600, noise);           // magazine slides out
+    addScrape(b, 0.34f, 0.46f, 0.3f, 2200, noise);            // and the new one in
+    addClick(b, 0.47f, 1.0f, 1800, 2900, 0.018f, 220, noise); // seated
+    addScrape(b, 0.68f, 0.78f, 0.3f, 3200, noise);            // slide pulled back
+    addClick(b, 0.78f, 0.7f, 3100, 4800, 0.01f, 0, noise);
+    addClick(b, 0.88f, 1.0f, 2600, 4200, 0.015f, 160, noise); // slide slams home
+    normalise(b, 0.85f);
+    fadeEdges(b, 0.001f, 0.03f);
+    return b;
+}
+
+// ------------------------------------------------------------------ bodies and blasts
+
+std::vector<float> footstep() {
+    auto b = silence(0.32f);
+    Noise noise(67u);
+    // Heel then toe: each a soft low thud with a gravelly crunch of grains.
+    for (auto [at, level] : {std::pair{0.f, 1.f}, std::pair{0.05f, 0.6f}}) {
+        Svf crunch;
+        crunch.set(1700, 1.4f);
+        float phase = 0;
+        float grain = 0;
+        const std::size_t s = std::size_t(at * kRate);
+        for (std::size_t j = 0; s + j < b.size(); ++j) {
+            const float t = float(j) / kRate;
+            phase += 2 * kPi * glide(t, 110, 55, 0.02f) / kRate;
+            const float thud = std::sin(phase) * envelope(t, 0.002f, 0.025f);
+            if (noise.uniform() < 0.004f) grain = 1.f; // grit under the sole
+            grain *= 0.995f;
+            crunch.step(noise.next() * (0.35f + grain));
+            const float grit = crunch.bandOut * envelope(t, 0.003f, 0.05f);
+            b[s + j] += level * (0.9f * thud + 1.3f * grit);
+        }
+    }
+    normalise(b, 0.7f);
+    fadeEdges(b, 0.0005f, 0.03f);
+    return b;
+}
+
+std::vector<float> hitSound() {
+    auto b = silence(0.26f);
+    Noise noise(71u);
+    Svf band;
+    band.set(900, 1.6f);
+    OnePole hp;
+    hp.cutoff(4000);
+    float phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float w = noise.next();
+        phase += 2 * kPi * glide(t, 170, 70, 0.025f) / kRate;
+        const float thump = std::sin(phase) * envelope(t, 0.001f, 0.03f);
+        band.step(w);
+        const float flesh = band.bandOut * envelope(t, 0.001f, 0.025f);
+        const float smack = hp.high(w) * decay(t, 0.003f);
+        b[i] = std::tanh(2.5f * (thump + 1.4f * flesh + 0.6f * smack));
+    }
+    normalise(b, 0.9f);
+    fadeEdges(b, 0.0002f, 0.03f);
+    return b;
+}
+
+std::vector<float> explosion() {
+    auto b = silence(3.f);
+    Noise noise(83u);
+    Svf blast;
+    OnePole rumble;
+    rumble.cutoff(180);
+    OnePole crackleHp;
+    crackleHp.cutoff(2000);
+    float phase = 0;
+    float debris = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float w = noise.next();
+        blast.set(glide(t, 4200, 110, 0.35f), 0.8f);
+        blast.step(w);
+        const float roar = blast.lowOut * envelope(t, 0.004f, 0.7f);
+        phase += 2 * kPi * glide(t, 62, 27, 0.25f) / kRate;
+        const float boom = std::sin(phase) * envelope(t, 0.006f, 0.5f);
+        const float low = rumble.low(w) * envelope(t, 0.05f, 1.2f);
+        // Debris: sparse ticks, thinning out as the blast settles.
+        if (noise.uniform() < 0.0025f * decay(t, 0.8f)) debris = noise.next();
+        debris *= 0.97f;
+        const float crackle = crackleHp.high(debris);
+        b[i] = std::tanh(2.f * (1.6f * roar + 1.1f * boom + 3.f * low + 0.5f * crackle));
+    }
+    normalise(b, 0.95f);
+    fadeEdges(b, 0.0005f, 0.25f);
+    return b;
+}
+
+// ------------------------------------------------------------------ interface
+
+std::vector<float> clickSound() {
+    auto b = silence(0.06f);
+    Noise noise(97u);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        b[i] = std::sin(2 * kPi * 2000 * t) * decay(t, 0.006f) +
+               0.4f * std::sin(2 * kPi * 3300 * t) * decay(t, 0.003f) +
+               0.3f * noise.next() * decay(t, 0.001f);
+    }
+    normalise(b, 0.6f);
+    fadeEdges(b, 0.0002f, 0.01f);
+    return b;
+}
+
+// A soft square-ish voice (odd harmonics).
+float softSquare(float phase) {
+    return std::sin(phase) + std::sin(3 * phase) / 3.f + std::sin(5 * phase) / 8.f;
+}
+
+std::vector<float> selectSound() {
+    auto b = silence(0.13f);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const bool second = t >= 0.05f;
+        const float hz = second ? 1760.f : 1320.f;
+        const float local = second ? t - 0.05f : t;
+        b[i] = softSquare(2 * kPi * hz * t) * envelope(local, 0.002f, second ? 0.03f : 0.015f);
+    }
+    normalise(b, 0.5f);
+    fadeEdges(b, 0.0005f, 0.01f);
+    return b;
+}
+
+// A resonant whoosh whose centre glides from one pitch to another, with a faint tone riding it.
+std::vector<float> sweep(float fromHz, float toHz, float seconds, std::uint32_t seed) {
+    auto b = silence(seconds);
+    Noise noise(seed);
+    Svf band;
+    float phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float u = float(i) / float(b.size());
+        const float hz = fromHz * std::pow(toHz / fromHz, u);
+        band.set(hz, 4.f);
+        band.step(noise.next());
+        phase += 2 * kPi * hz * 0.5f / kRate;
+        const float shape = std::sin(kPi * std::min(1.f, u * 1.25f)); // quick in, softer out
+        b[i] = (band.bandOut + 0.25f * std::sin(phase)) * shape;
+    }
+    normalise(b, 0.55f);
+    fadeEdges(b, 0.001f, 0.01f);
+    return b;
+}
+
+float noteHz(int midi) {
+    return 440.f * std::pow(2.f, float(midi - 69) / 12.f);
+}
+
+// A bell-like voice: a few harmonics with their own decays.
+void addBell(std::vector<float>& b, float at, float hz, float tau, float level, float vibrato = 0) {
+    const std::size_t s = std::size_t(at * kRate);
+    float phase = 0;
+    for (std::size_t j = 0; s + j < b.size(); ++j) {
+        const float t = float(j) / kRate;
+        const float f = hz * (1.f + vibrato * std::sin(2 * kPi * 5.5f * t) * std::min(1.f, t * 2));
+        phase += 2 * kPi * f / kRate;
+        const float v = std::sin(phase) * envelope(t, 0.005f, tau) +
+                        0.5f * std::sin(2 * phase) * envelope(t, 0.004f, tau * 0.6f) +
+                        0.25f * std::sin(3 * phase) * envelope(t, 0.003f, tau * 0.4f);
+        b[s + j] += level * v;
+    }
+}
+
+std::vector<float> levelComplete() {
+    auto b = silence(1.9f);
+    const int arpeggio[] = {72, 76, 79, 84}; // C major, rising to the octave
+    for (int i = 0; i < 4; ++i)
+        addBell(b, 0.12f * float(i), noteHz(arpeggio[i]), i == 3 ? 0.6f : 0.22f,
+                i == 3 ? 1.f : 0.8f, i == 3 ? 0.004f : 0.f);
+    // A warm chord underneath the final note.
+    for (int n : {60, 64, 67}) {
+        const std::size_t s = std::size_t(0.36f * kRate);
+        for (std::size_t j = 0; s + j < b.size(); ++j) {
+            const float t = float(j) / kRate;
+            const float tri = std::asin(std::sin(2 * kPi * noteHz(n) * t)) * (2.f / kPi);
+            b[s + j] += 0.22f * tri * envelope(t, 0.04f, 0.7f);
+        }
+    }
+    normalise(b, 0.8f);
+    fadeEdges(b, 0.001f, 0.15f);
+    return b;
+}
+
+std::vector<float> levelFailed() {
+    auto b = silence(2.1f);
+    // Four falling steps, the last one held and sagging: a saw voice through a "wah" filter.
+    const int notes[] = {67, 66, 65, 64};
+    for (int i = 0; i < 4; ++i) {
+        const bool last = i == 3;
+        const float at = 0.34f * float(i);
+        const float len = last ? 1.0f : 0.32f;
+        Svf wah;
+        float phase = 0;
+        const std::size_t s = std::size_t(at * kRate);
+        const std::size_t n = std::size_t(len * kRate);
+        for (std::size_t j = 0; j < n && s + j < b.size(); ++j) {
+            const float t = float(j) / kRate;
+            const float u = t / len;
+            float hz = noteHz(notes[i]);
+            if (last)
+                hz *= std::pow(2.f, -1.5f * u * u / 12.f) *
+                      (1.f + 0.006f * std::sin(2 * kPi * 5 * t));
+            phase += hz / kRate;
+            phase -= std::floor(phase);
+            const float saw = 2.f * phase - 1.f;
+            wah.set(400.f + 1500.f * std::sin(kPi * std::min(1.f, u * (last ? 1.4f : 1.f))), 2.5f);
+            wah.step(saw);
+            const float env =
+                std::min(1.f, t / 0.02f) * std::min(1.f, (len - t) / (last ? 0.4f : 0.05f));
+            b[s + j] += wah.lowOut * env;
+        }
+    }
+    normalise(b, 0.75f);
+    fadeEdges(b, 0.001f, 0.05f);
+    return b;
+}
+
+// ------------------------------------------------------------------ music
+
+// A four-bar loop (Am F C G) at 100 beats a minute: a filtered pad, a bass line, kick,
+// snare and hats. Percussion tails wrap around the end so the loop joins without a seam.
+std::vector<float> musicLoop() {
+    constexpr float beat = 0.6f;
+    constexpr float bar = 4 * beat;
+    auto b = silence(4 * bar);
+    const std::size_t n = b.size();
+    Noise noise(101u);
+    auto mixWrapped = [&](float at, float seconds, auto&& voice) {
+        const std::size_t s = std::size_t(at * kRate);
+        const std::size_t len = std::size_t(seconds * kRate);
+        for (std::size_t j = 0; j < len; ++j)
+            b[(s + j) % n] += voice(float(j) / kRate);
+    };
+    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}};
+    const int roots[4] = {45, 41, 48, 43};
+
+    // Pad: two slightly detuned saws per chord tone, gently low-passed, each bar faded at its
+    // edges so chord changes (and the wrap from G back to Am) are smooth.
+    OnePole padFilter;
+    padFilter.cutoff(1100);
+    float phases[3][2] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = float(i) / kRate;
+        const int chord = std::min(3, int(t / bar));
+        const float inBar = t - float(chord) * bar;
+        const float edge = std::min({1.f, inBar / 0.03f, (bar - inBar) / 0.03f});
+        float v = 0;
+        for (int k = 0; k < 3; ++k)
+            for (int d = 0; d < 2; ++d) {
+                float& p = phases[k][d];
+                p += noteHz(chords[chord][k]) * (d ? 1.0015f : 0.9985f) / kRate;
+                p -= std::floor(p);
+                v += 2.f * p - 1.f;
+            }
+        b[i] += 0.05f * padFilter.low(v) * edge;
+    }
+    for (int barIndex = 0; barIndex < 4; ++barIndex) {
+        const float t0 = float(barIndex) * bar;
+        // Bass: root on 1, the and-of-2 and 3.
+        for (float at : {0.f, 1.5f, 2.f, 3.5f}) {
+            const float hz = noteHz(roots[barIndex]);
+            mixWrapped(t0 + at * beat, 0.5f, [hz](float t) {
+                const float ph = 2 * kPi * hz * t;
+                return 0.3f * (std::sin(ph) + 0.35f * std::sin(2 * ph)) *
+                       envelope(t, 0.004f, 0.18f);
+            });
+        }
+        // Kick on 1 and 3.
+        for (float at : {0.f, 2.f}) {
+            mixWrapped(t0 + at * beat, 0.4f, [](float t) {
+                const float ph =
+                    2 * kPi * (45.f * t + (120.f - 45.f) * 0.03f * (1 - std::exp(-t / 0.03f)));
+                return 0.55f * std::sin(ph) * envelope(t, 0.002f, 0.12f);
+            });
+        }
+        // Snare on 2 and 4.
+        for (float at : {1.f, 3.f}) {
+            auto snare = std::make_shared<Svf>();
+            snare->set(1800, 1.2f);
+            mixWrapped(t0 + at * beat, 0.3f, [snare, &noise](float t) {
+                snare->step(noise.next());
+                return 0.35f * snare->bandOut * envelope(t, 0.001f, 0.07f) +
+                       0.18f * std::sin(2 * kPi * 190 * t) * envelope(t, 0.001f, 0.04f);
+            });
+        }
+        // Hats on every eighth, the off-beats a little louder.
+        for (int e = 0; e < 8; ++e) {
+            auto hp = std::make_shared<OnePole>();
+            hp->cutoff(7000);
+            const float level = e % 2 ? 0.12f : 0.07f;
+            mixWrapped(t0 + float(e) * beat * 0.5f, 0.08f, [hp, &noise, level](float t) {
+                return level * hp->high(noise.next()) * envelope(t, 0.0005f, 0.018f);
+            });
+        }
+    }
+    normalise(b, 0.7f);
+    return b;
+}
+
+} // namespace
+
+std::vector<eng::ClipRef> synthesiseSounds() {
+    return {
+        makeClip(sound::pistolShot, pistolShot()),
+        makeClip(sound::rifleShot, rifleShot()),
+        makeClip(sound::shotgunShot, shotgunShot()),
+        makeClip(sound::sniperShot, sniperShot()),
+        makeClip(sound::reload, reloadSound()),
+        makeClip(sound::footstep, footstep()),
+        makeClip(sound::hit, hitSound()),
+        makeClip(sound::explosion, explosion()),
+        makeClip(sound::click, clickSound()),
+        makeClip(sound::select, selectSound()),
+        makeClip(sound::panelOpen, sweep(350, 2400, 0.3f, 89u)),
+        makeClip(sound::panelClose, sweep(2400, 350, 0.26f, 91u)),
+        makeClip(sound::levelComplete, levelComplete()),
+        makeClip(sound::levelFailed, levelFailed()),
+        makeClip(sound::musicLoop, musicLoop()),
+    };
+}
+
+void addSounds(eng::Audio& audio) {
+    for (auto& c : synthesiseSounds())
+        audio.addClip(std::move(c));
+}
+
+std::vector<eng::ClipRef> soundEffectList(const eng::Audio& audio) {
+    std::vector<eng::ClipRef> out;
+    for (auto name : {sound::click, sound::select, sound::panelOpen, sound::panelClose,
+                      sound::levelComplete, sound::levelFailed})
+        out.push_back(audio.clip(std::string(name)));
+    return out;
+}
+
+} // namespace scenes

@@ -1,0 +1,42 @@
+// The game's sounds, synthesised at start-up: gunshots per weapon class, reload, footstep,
+// hit, explosion, interface sounds, the result jingles and a looping music bed. Nothing is
+// loaded from files; the same build always makes the same samples.
+#pragma once
+
+#include "engine/Audio.h"
+
+#include <string_view>
+#include <vector>
+
+namespace scenes {
+
+namespace sound {
+inline constexpr std::string_view pistolShot = "PistolShot";
+inline constexpr std::string_view rifleShot = "RifleShot";
+inline constexpr std::string_view shotgunShot = "ShotgunShot";
+inline constexpr std::string_view sniperShot = "SniperShot";
+inline constexpr std::string_view reload = "Reload";
+inline constexpr std::string_view footstep = "Footstep";
+inline constexpr std::string_view hit = "Hit";
+inline constexpr std::string_view explosion = "Explosion";
+inline constexpr std::string_view click = "Click";
+inline constexpr std::string_view select = "Select";
+inline constexpr std::string_view panelOpen = "PanelOpen";
+inline constexpr std::string_view panelClose = "PanelClose";
+inline constexpr std::string_view levelComplete = "LevelComplete";
+inline constexpr std::string_view levelFailed = "LevelFailed";
+inline constexpr std::string_view musicLoop = "MusicLoop";
+} // namespace sound
+
+inline constexpr int kSoundSampleRate = 44100;
+
+// Every clip, freshly synthesised.
+std::vector<eng::ClipRef> synthesiseSounds();
+// Synthesises every clip and adds it to the audio model.
+void addSounds(eng::Audio& audio);
+
+// The interface and result effects in the order the audio manager numbers them:
+// 0 click, 1 select, 2 panel opened, 3 panel closed, 4 level complete, 5 level failed.
+std::vector<eng::ClipRef> soundEffectList(const eng::Audio& audio);
+
+} // namespace scenes

@@ -1,0 +1,119 @@
+// The command line: defaults, every option, and the mistakes that must stop with status 2.
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using app::Options;
+using app::parseCommandLine;
+
+namespace {
+
+app::ParsedCommandLine parse(std::initializer_list<const char*> args) {
+    std::vector<const char*> argv{"lastshot"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return parseCommandLine(int(argv.size()), argv.data());
+}
+
+} // namespace
+
+TEST(Options, DefaultsOpenLoadingInA1280x720Window) {
+    auto r = parse({});
+    ASSERT_FALSE(r.exitStatus) << r.message;
+    const Options& o = r.options;
+    EXPECT_EQ(o.scene, "Loading");
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    EXPECT_FALSE(o.level);
+    EXPECT_FALSE(o.frames);
+    EXPECT_FALSE(o.seed);
+    EXPECT_TRUE(o.store.empty());
+    EXPECT_TRUE(o.log.empty());
+    EXPECT_EQ(o.frameTime(), 0.0) << "a window follows the real clock";
+}
+
+TEST(Options, EveryOptionIsRead) {
+    auto r = parse(
+        {"--scene",  "DeviceCheck",  "--level",    "7",       "--store", "/tmp/s.db", "--headless",
+         "--frames", "120",          "--fixed-dt", "0.02",    "--size",  "2400x1080", "--seed",
+         "42",       "--screenshot", "a.png",      "--input", "in.txt",  "--log",     "game.log"});
+    ASSERT_FALSE(r.exitStatus) << r.message;
+    const Options& o = r.options;
+    EXPECT_EQ(o.scene, "DeviceCheck");
+    EXPECT_EQ(o.level, 7);
+    EXPECT_EQ(o.store, "/tmp/s.db");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_DOUBLE_EQ(o.frameTime(), 0.02);
+    EXPECT_EQ(o.width, 2400);
+    EXPECT_EQ(o.height, 1080);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.input, "in.txt");
+    EXPECT_EQ(o.log, "game.log");
+}
+
+TEST(Options, HeadlessDefaultsToSixtyFramesASecond) {
+    auto r = parse({"--headless"});
+    ASSERT_FALSE(r.exitStatus);
+    EXPECT_DOUBLE_EQ(r.options.frameTime(), 1.0 / 60.0);
+    auto e = parse({"--scene=Menu", "--fixed-dt=0.5"});
+    ASSERT_FALSE(e.exitStatus) << e.message;
+    EXPECT_EQ(e.options.scene, "Menu");
+    EXPECT_DOUBLE_EQ(e.options.frameTime(), 0.5) << "a window with --fixed-dt steps by it";
+}
+
+TEST(Options, HelpExitsZeroWithTheOptions) {
+    auto r = parse({"--help"});
+    ASSERT_TRUE(r.exitStatus);
+    EXPECT_EQ(*r.exitStatus, 0);
+    for (const char* opt : {"--scene", "--level", "--store", "--headless", "--frames", "--fixed-dt",
+                            "--size", "--seed", "--screenshot", "--input", "--log"})
+        EXPECT_NE(r.message.find(opt), std::string::npos) << opt;
+}
+
+TEST(Options, MistakesExitWithStatusTwo) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frobnicate"},      {"--frames"},        {"--frames", "0"},
+        {"--frames", "ten"},   {"--fixed-dt", "0"}, {"--fixed-dt", "-0.1"},
+        {"--fixed-dt", "nan"}, {"--fixed-dt", "2"}, {"--size", "1280"},
+        {"--size", "1280x"},   {"--size", "0x720"}, {"--size", "1280x720x3"},
+        {"--size", "-5x10"},   {"--level", "0"},    {"--level", "x"},
+        {"--seed", "-1"},      {"--scene", ""},     {"--headless", "extra"},
+    };
+    for (const auto& args : bad) {
+        std::vector<const char*> argv{"lastshot"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        auto r = parseCommandLine(int(argv.size()), argv.data());
+        std::string shown;
+        for (auto* a : args)
+            shown += std::string(a) + " ";
+        ASSERT_TRUE(r.exitStatus) << shown;
+        EXPECT_EQ(*r.exitStatus, 2) << shown;
+        EXPECT_FALSE(r.message.empty()) << shown;
+        EXPECT_EQ(r.message.find('\n'), std::string::npos) << "one line: " << r.message;
+    }
+}
+
+TEST(Options, SizeParsing) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    };
+    for (auto c : {Case{"1280x720", true, 1280, 720}, Case{"1x1", true, 1, 1},
+                   Case{"16384x16384", true, 16384, 16384}, Case{"16385x720", false, 0, 0},
+                   Case{"x", false, 0, 0}, Case{"12 x 7", false, 0, 0},
+                   Case{"1280X720", false, 0, 0}, Case{"", false, 0, 0}}) {
+        int w = 0, h = 0;
+        EXPECT_EQ(app::parseSize(c.text, w, h), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(w, c.w) << c.text;
+            EXPECT_EQ(h, c.h) << c.text;
+        }
+    }
+}
