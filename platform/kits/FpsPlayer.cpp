@@ -1,0 +1,202 @@
+#include "FpsPlayer.h"
+
+#include "DesktopInput.h"
+#include "InputRecord.h"
+#include "KitLayers.h"
+#include "MissionHooks.h"
+#include "WeaponInventory.h"
+
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "physics/CharacterMover.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kits {
+
+FpsPlayer& FpsPlayer::create(eng::World& world, eng::Vec3 position, float headingDegrees,
+                             eng::Object* parent) {
+    eng::Object& o = world.create("Player", parent);
+    o.setTag("Player");
+    o.setPosition(position);
+    o.setEulerAngles({0, headingDegrees, 0});
+    auto& mover = o.add<eng::CharacterMover>(0.4f, 1.8f);
+    mover.setLayers(kPlayerLayer);
+    eng::Object& cam = world.create("MainCamera", &o);
+    cam.setTag("MainCamera");
+    cam.setLocalPosition({0, 1.6f, 0});
+    cam.add<eng::Camera>(60.f);
+    o.add<eng::AudioSource>();
+    auto& player = o.add<FpsPlayer>();
+    o.add<WeaponInventory>();
+    // Playable from the keyboard and mouse until the game's input bridge joins the object.
+    o.add<DesktopInput>();
+    return player;
+}
+
+FpsPlayer::FpsPlayer() {
+    op("startPlayer", &FpsPlayer::startPlayer);
+    op("die", &FpsPlayer::die);
+    op("applyDamage", &FpsPlayer::applyDamage);
+    op("heal", &FpsPlayer::heal);
+}
+
+void FpsPlayer::awake() {
+    eng::Object& o = object();
+    mover_ = o.get<eng::CharacterMover>();
+    if (!mover_) {
+        auto& m = o.add<eng::CharacterMover>(0.4f, 1.8f);
+        m.setLayers(kPlayerLayer);
+        mover_ = &m;
+    }
+    eng::Object* cam = o.find("MainCamera");
+    if (!cam) {
+        cam = &world().create("MainCamera", &o);
+        cam->setTag("MainCamera");
+        cam->setLocalPosition({0, eyeHeight, 0});
+        cam->add<eng::Camera>(baseFov);
+    }
+    camera_ = cam;
+    if (!o.get<eng::AudioSource>()) o.add<eng::AudioSource>();
+    if (!deathSound) deathSound = world().audio().clip("Hit");
+    if (!hurtSound) hurtSound = world().audio().clip("Hit");
+}
+
+void FpsPlayer::start() {
+    eng::Vec3 e = object().eulerAngles();
+    yaw_ = e.y;
+    eye_ = eyeHeight;
+    if (auto* c = camera()) c->fieldOfView = baseFov;
+    startPlayer();
+}
+
+void FpsPlayer::startPlayer() {
+    // Mission set-up freezes the world; the player's start is what lets the mission run.
+    world().setTimeScale(1.f);
+    hitPoints = maxHitPoints;
+    if (auto* h = MissionLink::get()) h->healthChanged();
+}
+
+void FpsPlayer::applyDamage(float amount) {
+    if (hitPoints < 1.f || died_) return;
+    hitPoints -= std::max(0.f, amount);
+    auto* h = MissionLink::get();
+    if (h) h->healthChanged();
+    if (auto* src = object().get<eng::AudioSource>()) src->playOneShot(hurtSound, 0.6f);
+    if (hitPoints < 1.f) {
+        if (h)
+            h->playerOutOfHealth();
+        else
+            die();
+    }
+}
+
+void FpsPlayer::heal(float amount) {
+    hitPoints = std::min(maxHitPoints, hitPoints + std::max(0.f, amount));
+    if (auto* h = MissionLink::get()) h->healthChanged();
+}
+
+void FpsPlayer::die() {
+    if (died_) return;
+    died_ = true;
+    movementStopped_ = true;
+    if (auto* src = object().get<eng::AudioSource>()) src->playOneShot(deathSound);
+    if (auto* m = mover_.get()) m->setVerticalSpeed(0);
+}
+
+bool FpsPlayer::dead() const {
+    if (died_) return true;
+    auto* h = MissionLink::get();
+    return h && h->playerDead() && hitPoints < 1.f;
+}
+
+float FpsPlayer::effectiveSensitivity() const {
+    float s = lookSensitivity;
+    if (auto* h = MissionLink::get()) {
+        float v = h->zoomSliderValue();
+        // The slider's far end slows the view for fine aim through a scope.
+        if (v > 0) s *= (1.4f - v) * 1.25f;
+    }
+    return s;
+}
+
+void FpsPlayer::kick(float degrees) {
+    recoil_ = std::min(recoil_ + degrees, 12.f);
+}
+
+bool FpsPlayer::zoomed() const {
+    auto* in = input();
+    return in && in->zoomHold && !dead();
+}
+
+void FpsPlayer::setLook(float yawDegrees, float pitchDegrees) {
+    yaw_ = yawDegrees;
+    pitch_ = std::clamp(pitchDegrees, -pitchLimit, pitchLimit);
+    applyView();
+}
+
+eng::Camera* FpsPlayer::camera() const {
+    auto* c = camera_.get();
+    return c ? c->get<eng::Camera>() : nullptr;
+}
+
+InputRecord* FpsPlayer::input() const {
+    InputRecord* fallback = nullptr;
+    for (auto* r : object().getAll<InputRecord>()) {
+        if (!dynamic_cast<DesktopInput*>(r)) return r;
+        if (!fallback) fallback = r;
+    }
+    return fallback;
+}
+
+void FpsPlayer::update() {
+    InputRecord* in = input();
+    const eng::Time& t = world().time();
+    if (in && !dead()) {
+        float k = effectiveSensitivity() * t.timeScale;
+        yaw_ = std::fmod(yaw_ + in->lookX * k, 360.f);
+        // lookY up raises the view; positive pitch looks down.
+        pitch_ = std::clamp(pitch_ - in->lookY * k, -pitchLimit, pitchLimit);
+        if (in->jumpPress) jumpQueued_ = true;
+    }
+    recoil_ = std::max(0.f, recoil_ - t.deltaTime * (6.f + recoil_ * 6.f));
+    float wantEye = in && in->crouchHold ? crouchEyeHeight : eyeHeight;
+    eye_ += (wantEye - eye_) * std::min(1.f, t.deltaTime * 10.f);
+    if (auto* c = camera()) {
+        float want = zoomed() ? zoomFov : baseFov;
+        c->fieldOfView += (want - c->fieldOfView) * std::min(1.f, t.unscaledDeltaTime * 14.f);
+        if (std::abs(want - c->fieldOfView) < 0.05f) c->fieldOfView = want;
+    }
+    applyView();
+}
+
+void FpsPlayer::applyView() {
+    object().setEulerAngles({0, yaw_, 0});
+    if (auto* c = camera_.get()) {
+        c->setLocalPosition({0, eye_, 0});
+        c->setLocalEulerAngles({pitch_ - recoil_, 0, 0});
+    }
+}
+
+void FpsPlayer::fixedUpdate() {
+    auto* m = mover_.get();
+    if (!m) return;
+    float dt = world().time().fixedDeltaTime;
+    InputRecord* in = input();
+    eng::Vec3 velocity(0);
+    if (in && !movementStopped_ && !dead()) {
+        eng::Vec2 axes(in->moveX, in->moveY);
+        if (glm::length(axes) > 1.f) axes = glm::normalize(axes);
+        float speed = in->crouchHold                 ? crouchSpeed
+                      : in->sprintHold && axes.y > 0 ? sprintSpeed
+                                                     : walkSpeed;
+        eng::Quat heading = eng::quatFromEuler({0, yaw_, 0});
+        velocity = heading * eng::Vec3(axes.x, 0, axes.y) * speed;
+        if (jumpQueued_ && m->isGrounded() && !in->crouchHold) m->setVerticalSpeed(jumpSpeed);
+    }
+    jumpQueued_ = false;
+    m->simpleMove(velocity, dt);
+}
+
+} // namespace kits

@@ -1,0 +1,66 @@
+#include "NpcRegistry.h"
+
+#include "engine/World.h"
+
+#include <algorithm>
+
+namespace kits {
+
+NpcRegistry& NpcRegistry::of(eng::World& world) {
+    if (auto* r = world.findFirst<NpcRegistry>(true)) return *r;
+    return world.create("NpcRegistry").add<NpcRegistry>();
+}
+
+eng::Object* NpcRegistry::add(eng::Object& character) {
+    prune();
+    for (auto& e : entries_)
+        if (e.character.get() == &character) return e.indicator.get();
+    Entry e{&character, nullptr};
+    if (auto* canvas = indicatorCanvas.get(); canvas && !indicatorTemplate.empty()) {
+        if (auto* copy = world().instantiate(indicatorTemplate, canvas->position(),
+                                             canvas->rotation(), canvas))
+            e.indicator = copy;
+    }
+    entries_.push_back(std::move(e));
+    return entries_.back().indicator.get();
+}
+
+void NpcRegistry::remove(const eng::Object& character) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.character.get() == &character; });
+}
+
+bool NpcRegistry::contains(const eng::Object& character) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.character.get() == &character; });
+}
+
+void NpcRegistry::hideAll() {
+    prune();
+    for (auto& e : entries_) {
+        if (auto* c = e.character.get()) c->setActive(false);
+        if (auto* i = e.indicator.get()) i->setActive(false);
+    }
+}
+
+std::vector<eng::Object*> NpcRegistry::characters() const {
+    std::vector<eng::Object*> out;
+    for (auto& e : entries_)
+        if (auto* c = e.character.get()) out.push_back(c);
+    return out;
+}
+
+eng::Object* NpcRegistry::indicatorOf(const eng::Object& character) const {
+    for (auto& e : entries_)
+        if (e.character.get() == &character) return e.indicator.get();
+    return nullptr;
+}
+
+void NpcRegistry::prune() {
+    // A character's object may be gone (destroyed walkers); its indicator goes with it.
+    for (auto& e : entries_)
+        if (!e.character)
+            if (auto* i = e.indicator.get()) i->destroy();
+    std::erase_if(entries_, [](const Entry& e) { return !e.character; });
+}
+
+} // namespace kits

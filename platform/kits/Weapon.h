@@ -1,0 +1,38 @@
+// One weapon of the inventory: its spec, its magazine and spare bullets, and the primitive
+// model held in front of the camera (with its muzzle flash).
+#pragma once
+
+#include "WeaponSpec.h"
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
+
+namespace kits {
+
+class Weapon : public eng::Component {
+public:
+    explicit Weapon(WeaponSpec spec);
+
+    WeaponSpec spec;
+    int bulletsInMagazine = 0;
+    int spareBullets = 0;
+
+    bool isFirearm() const { return spec.isFirearm(); }
+    bool empty() const { return isFirearm() && bulletsInMagazine <= 0 && spareBullets <= 0; }
+    // Spare bullets go into the magazine up to its size.
+    void refillMagazine();
+    // Full magazine and the most spare bullets.
+    void fillUp();
+
+    // Builds the model of `spec` as children of `model` (the weapon's own object); returns the
+    // muzzle flash, switched off.
+    static eng::Object* buildModel(eng::World& world, eng::Object& model, const WeaponSpec& spec);
+    eng::Object* muzzleFlash() const { return flash_.get(); }
+    void setMuzzleFlash(eng::Object* flash) { flash_ = flash; }
+
+private:
+    eng::Handle<eng::Object> flash_;
+};
+
+} // namespace kits

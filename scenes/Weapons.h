@@ -1,0 +1,31 @@
+// The weapon content table: every weapon of the shop and the character kit, by category, with
+// its handling, its price and the look of its model. Primary weapon n (counting from 1) is the
+// one stored under "SelWeapon1" = n; the shop and the mission's inventory read the same lists.
+#pragma once
+
+#include "kits/WeaponSpec.h"
+
+#include <vector>
+
+namespace kits {
+class WeaponInventory;
+}
+
+namespace scenes {
+
+struct WeaponEntry {
+    kits::WeaponSpec spec;
+    int price = 0;
+    // Owned without purchase (its price is still shown).
+    bool granted = false;
+};
+
+const std::vector<WeaponEntry>& primaryWeapons();
+const std::vector<WeaponEntry>& secondaryWeapons();
+const std::vector<WeaponEntry>& meleeWeapons();
+
+std::vector<kits::WeaponSpec> specsOf(const std::vector<WeaponEntry>& entries);
+// Gives the inventory the three lists, before its start step.
+void equipInventory(kits::WeaponInventory& inventory);
+
+} // namespace scenes

@@ -1,0 +1,181 @@
+// The inventory's own working: the select-weapon routine, reloading, the visible model, muzzle
+// flash, hit marks, recoil, bombers' parts, and the desktop input that can drive it all.
+#include "KitFixture.h"
+
+#include "engine/Input.h"
+#include "engine/MeshRenderer.h"
+#include "kits/DesktopInput.h"
+#include "kits/HitMark.h"
+
+namespace kittest {
+namespace {
+
+using WeaponInventoryTest = KitFixture;
+
+int countNamed(eng::World& w, const std::string& name) {
+    int n = 0;
+    for (auto* r : w.findAll<eng::MeshRenderer>())
+        if (r->object().name() == name) ++n;
+    return n;
+}
+
+TEST_F(WeaponInventoryTest, selectWeaponLowersThenRaisesAndHoldsWhileFrozen) {
+    floor();
+    makePlayer();
+    kits::WeaponSpec pistol = testRifle();
+    pistol.name = "Pistol";
+    pistol.weaponClass = kits::WeaponClass::Pistol;
+    inv->secondaryWeapons = {pistol};
+    frames(1);
+    ASSERT_EQ(inv->currentWeaponIndex(), 1);
+    EXPECT_TRUE(inv->slot(1)->object().activeInHierarchy());
+    EXPECT_FALSE(inv->slot(2)->object().activeInHierarchy());
+
+    inv->startRoutine(inv->selectWeapon(2, false, false));
+    frames(2);
+    EXPECT_TRUE(inv->switching());
+    EXPECT_EQ(inv->currentWeaponIndex(), 1) << "still lowering the rifle";
+    w.setTimeScale(0);
+    frames(50);
+    EXPECT_TRUE(inv->switching()) << "a frozen world holds the switch";
+    w.setTimeScale(1);
+    frames(int(2 * inv->switchTime / kFrame) + 3);
+    EXPECT_FALSE(inv->switching());
+    EXPECT_EQ(inv->currentWeaponIndex(), 2);
+    EXPECT_TRUE(inv->slot(2)->object().activeInHierarchy());
+    EXPECT_FALSE(inv->slot(1)->object().activeInHierarchy());
+
+    // Out-of-range and same-slot requests do nothing; by name it runs as a routine.
+    inv->startRoutine(inv->selectWeapon(7, false, false));
+    inv->startRoutine(inv->selectWeapon(-1, false, false));
+    inv->startRoutine(inv->selectWeapon(2, false, false));
+    frames(1);
+    EXPECT_FALSE(inv->switching());
+    inv->call("selectWeapon", eng::Value(3));
+    frames(int(2 * inv->switchTime / kFrame) + 3);
+    EXPECT_EQ(inv->currentWeaponIndex(), 3);
+}
+
+TEST_F(WeaponInventoryTest, firingShowsFlashKicksTheViewAndMarksTheWall) {
+    floor();
+    box("Wall", {0, 1.5f, 10}, {10, 3, 0.5f});
+    auto& p = makePlayer();
+    inv->primaryWeapons[0].recoil = 2;
+    frames(1);
+    EXPECT_GE(countNamed(w, "Body"), 1) << "a model in front of the camera";
+    aimAt({0, 1.6f, 10});
+    in->fireHold = true;
+    frames(1);
+    in->fireHold = false;
+    eng::Object* flash = inv->currentWeapon()->muzzleFlash();
+    ASSERT_TRUE(flash);
+    EXPECT_TRUE(flash->activeSelf());
+    EXPECT_EQ(countNamed(w, "BulletHole"), 1);
+    eng::Object* hole = w.find("BulletHole");
+    ASSERT_TRUE(hole);
+    EXPECT_NEAR(hole->position().z, 9.75f, 0.02f);
+    frames(1);
+    float pitch = p.cameraObject()->localEulerAngles().x;
+    if (pitch > 180) pitch -= 360;
+    EXPECT_LT(pitch, p.pitch() - 0.5f) << "the view climbs with the kick";
+    frames(10);
+    EXPECT_FALSE(flash->activeSelf());
+    frames(int(5 / kFrame));
+    EXPECT_EQ(countNamed(w, "BulletHole"), 0) << "marks fade and go";
+}
+
+TEST_F(WeaponInventoryTest, holdingFireEmptiesTheMagazineAtTheFireRateThenReloads) {
+    floor();
+    makePlayer();
+    frames(1);
+    in->fireHold = true;
+    frames(50); // 1 s at 10 shots a second
+    int fired = inv->shotsFired();
+    EXPECT_GE(fired, 9);
+    EXPECT_LE(fired, 11);
+    frames(200); // 3 s to empty the magazine, 1 s to reload, then firing again
+    in->fireHold = false;
+    EXPECT_GT(inv->shotsFired(), 30);
+    EXPECT_EQ(inv->currentWeapon()->spareBullets, 90)
+        << "the empty magazine was refilled from the spare";
+    EXPECT_EQ(inv->currentWeapon()->bulletsInMagazine, 60 - inv->shotsFired());
+}
+
+TEST_F(WeaponInventoryTest, meleeSlotStrikesWithinReachOnly) {
+    floor();
+    RecordingHooks hooks;
+    makePlayer();
+    kits::WeaponSpec knife;
+    knife.name = "Knife";
+    knife.weaponClass = kits::WeaponClass::Melee;
+    knife.damage = 200;
+    knife.range = 2;
+    knife.fireRate = 2;
+    inv->meleeWeapons = {knife};
+    auto& far = kits::Enemy::create(w, {0, 0, 4}, 180, {});
+    frames(1);
+    inv->startRoutine(inv->selectWeapon(3, false, false));
+    frames(40);
+    ASSERT_EQ(inv->currentWeaponIndex(), 3);
+    int reports = hooks.ammoReports;
+    shootAt(bodyOf(far));
+    EXPECT_FALSE(far.dead()) << "4 m is out of reach";
+    far.object().setPosition({0, 0, 1.2f});
+    frames(30); // the blade is ready again
+    shootAt(bodyOf(far));
+    EXPECT_TRUE(far.dead());
+    EXPECT_EQ(hooks.ammoReports, reports) << "no ammunition shown for a blade";
+}
+
+struct BomberHooks : RecordingHooks {
+    void bomberPartHit(eng::Object& c) override { calls.push_back("bomber " + c.name()); }
+};
+
+TEST_F(WeaponInventoryTest, aBombersMarkedPartTakesNoDamageAndTellsTheMission) {
+    floor();
+    BomberHooks hooks;
+    makePlayer();
+    kits::Enemy::Setup s;
+    s.name = "Bomber";
+    auto& e = kits::Enemy::create(w, {0, 0, 8}, 180, s);
+    e.bodyCollider()->part = "Bomber";
+    frames(2);
+    shootAt(bodyOf(e));
+    EXPECT_EQ(hooks.count("bomber Bomber"), 1);
+    EXPECT_FLOAT_EQ(e.hitPoints, e.maxHitPoints);
+    shootAt(headOf(e));
+    EXPECT_TRUE(e.dead());
+}
+
+TEST_F(WeaponInventoryTest, desktopInputDrivesThePlayerUntilABridgeArrives) {
+    floor();
+    w.input().bind("Forward", {{"w"}, {}, {}, 1.f, false});
+    w.input().bind("Fire", {{"mouse 0"}, {}, {}, 1.f, false});
+    auto& p = kits::FpsPlayer::create(w, {0, 0, 0});
+    auto& desk = *p.object().get<kits::DesktopInput>(); // made with the player
+    p.object().get<kits::WeaponInventory>()->primaryWeapons = {testRifle()};
+    frames(5);
+    float yaw = p.yaw();
+    eng::Vec3 at = p.object().position();
+    w.input().beginFrame();
+    w.input().setKey("w", true);
+    w.input().addRawDelta("mouse x", 50); // no "Mouse X" binding: the raw mouse is read
+    w.advance(kFrame);
+    EXPECT_FLOAT_EQ(desk.moveY, 1);
+    EXPECT_NEAR(desk.lookX, 50 * desk.mouseScale, 1e-4f);
+    EXPECT_EQ(p.input(), &desk);
+    for (int i = 0; i < 25; ++i) {
+        w.input().beginFrame();
+        w.advance(kFrame); // "w" stays held
+    }
+    EXPECT_NEAR(p.yaw() - yaw, 50 * desk.mouseScale * p.lookSensitivity, 0.5f);
+    EXPECT_GT(glm::length(p.object().position() - at), 1.f) << "walked on the held key";
+
+    // The game's bridge takes over: the desktop record stands aside.
+    auto& bridge = p.object().add<TestInput>();
+    EXPECT_EQ(p.input(), &bridge);
+    EXPECT_TRUE(desk.standingAside());
+}
+
+} // namespace
+} // namespace kittest
