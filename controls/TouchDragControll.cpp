@@ -1,0 +1,91 @@
+// Touch-drag look: see TouchDragControll.h.
+#include "TouchDragControll.h"
+
+#include "InputControl.h"
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+void TouchDragControll::start() {
+    InputControlComponent = eng::Handle<InputControl>(object().get<InputControl>());
+    Dragging = false;
+    offsetX = 0;
+    offsetY = 0;
+}
+
+void TouchDragControll::update() {
+    InputControl* bridge = InputControlComponent.get();
+    if (!bridge) {
+        if (!warnedNoBridge_) {
+            world().log().error("TouchDragControll: no InputControl on " + object().name());
+            warnedNoBridge_ = true;
+        }
+        return;
+    }
+    eng::World& w = world();
+    const float dt = w.time().deltaTime;
+    const float width = float(w.screenWidth());
+    const float height = float(w.screenHeight());
+    if (width <= 0 || height <= 0) return;
+
+    if (!Dragging && bridge->mobileControls) {
+        bridge->lookX = 0;
+        bridge->lookY = 0;
+    }
+
+    const float trail = std::min(dt * 4.f, 1.f);
+    Y1 += (Y2 - Y1) * trail;
+    X1 += (X2 - X1) * trail;
+
+    const auto& touches = w.input().touches();
+    if (touches.empty()) Dragging = false;
+
+    const int half = w.screenWidth() / 2;
+    for (const eng::Touch& t : touches) {
+        if (!std::isfinite(t.position.x) || !std::isfinite(t.position.y)) {
+            if (!warnedBadTouch_) {
+                w.log().info("TouchDragControll: dropped a touch position that is not a number");
+                warnedBadTouch_ = true;
+            }
+            continue;
+        }
+        if (!(t.position.x > float(half))) continue;
+        switch (t.phase) {
+        case eng::TouchPhase::Began:
+            Dragging = true;
+            TouchPos = t.position;
+            X1 = X2 = t.position.x / width;
+            Y1 = Y2 = t.position.y / height;
+            break;
+        case eng::TouchPhase::Moved:
+            Dragging = true;
+            TouchPos = t.position;
+            X2 = t.position.x / width;
+            Y2 = t.position.y / height;
+            offsetX = std::clamp((X2 - X1) * 10.f, -4.f, 4.f);
+            offsetY = std::clamp((Y2 - Y1) * 10.f, -4.f, 4.f);
+            bridge->lookX = offsetX;
+            bridge->lookY = offsetY;
+            break;
+        case eng::TouchPhase::Stationary: {
+            const float rest = std::min(dt * 0.05f, 1.f);
+            Y1 += (Y2 - Y1) * rest;
+            X1 += (X2 - X1) * rest;
+            break;
+        }
+        case eng::TouchPhase::Ended:
+            Dragging = false;
+            X1 = X2 = Y1 = Y2 = 0;
+            bridge->lookX = 0;
+            bridge->lookY = 0;
+            break;
+        case eng::TouchPhase::Canceled:
+            break;
+        }
+    }
+}

@@ -1,0 +1,196 @@
+// Touch-drag look: the look rate is ten times the finger's distance from a trailing anchor,
+// a resting finger keeps the rate, lifting clears it, the middle column belongs to the left
+// half, a finger that leaves the right half stops counting, and bad touches change nothing.
+#include "controls/TouchDragControll.h"
+#include "controls/InputControl.h"
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace eng;
+
+namespace {
+
+// No character kit here: the bridge's own step then writes no look axes, so what the test
+// reads is what the drag wrote.
+struct Drag : ::testing::Test {
+    static constexpr float kDt = 0.1f;
+    World w{WorldOptions{1, 1000, 500}};
+    Object& player = w.create("Player");
+    InputControl& bridge = player.add<InputControl>();
+    TouchDragControll& drag = player.add<TouchDragControll>();
+
+    Drag() { w.advance(kDt); }
+    template <class F>
+    void frame(F&& events) {
+        w.input().beginFrame();
+        events();
+        w.advance(kDt);
+    }
+    void frame() {
+        frame([] {});
+    }
+    Input& in() { return w.input(); }
+};
+
+} // namespace
+
+TEST_F(Drag, AMoveFromRestGivesTenTimesTheDistanceLimitedToFour) {
+    struct Case {
+        Vec2 from, to;
+        float lookX, lookY;
+    };
+    const Case cases[] = {
+        {{600, 250}, {650, 250}, 0.5f, 0.f},  // 0.05 of the width
+        {{600, 250}, {550, 250}, -0.5f, 0.f}, // leftwards, still on the right half
+        {{600, 200}, {600, 250}, 0.f, 1.f},   // 0.1 of the height
+        {{510, 10}, {1000, 490}, 4.f, 4.f},   // half the width gives 4, not 5
+        {{900, 490}, {600, 10}, -3.f, -4.f},
+    };
+    for (const Case& c : cases) {
+        frame([&] { in().touchDown(1, c.from); });
+        EXPECT_TRUE(drag.dragging());
+        EXPECT_EQ(bridge.lookX, 0.f);
+        frame([&] { in().touchMove(1, c.to); });
+        EXPECT_NEAR(bridge.lookX, c.lookX, 1e-5) << c.from.x << "->" << c.to.x;
+        EXPECT_NEAR(bridge.lookY, c.lookY, 1e-5) << c.from.y << "->" << c.to.y;
+        frame([&] { in().touchUp(1, c.to); });
+        EXPECT_EQ(bridge.lookX, 0.f);
+        EXPECT_EQ(bridge.lookY, 0.f);
+        EXPECT_FALSE(drag.dragging());
+    }
+}
+
+TEST_F(Drag, TheRateFollowsTheDistanceFromAnAnchorThatTrailsTheFinger) {
+    frame([&] { in().touchDown(1, {600, 250}); });
+    frame([&] { in().touchMove(1, {650, 250}); }); // anchor 0.60, finger 0.65
+    EXPECT_NEAR(bridge.lookX, 0.5f, 1e-5);
+    // Before the next move the anchor trails by dt x 4 = 0.4 of the gap: 0.62.
+    frame([&] { in().touchMove(1, {700, 250}); });
+    EXPECT_NEAR(bridge.lookX, (0.70f - 0.62f) * 10.f, 1e-4);
+}
+
+TEST_F(Drag, ARestingFingerKeepsTheRateAndLiftingClearsIt) {
+    frame([&] { in().touchDown(1, {600, 250}); });
+    frame([&] { in().touchMove(1, {640, 260}); });
+    const float x = bridge.lookX, y = bridge.lookY;
+    ASSERT_GT(x, 0.f);
+    for (int i = 0; i < 5; ++i) {
+        frame(); // stationary: the anchor creeps on, the rate stays
+        EXPECT_EQ(bridge.lookX, x);
+        EXPECT_EQ(bridge.lookY, y);
+    }
+    frame([&] { in().touchUp(1, {640, 260}); });
+    EXPECT_EQ(bridge.lookX, 0.f);
+    EXPECT_EQ(bridge.lookY, 0.f);
+}
+
+TEST(DragMiddle, TheMiddleColumnBelongsToTheLeftHalf) {
+    // 1281 pixels wide: the middle is 640 (the remainder dropped).
+    World w{WorldOptions{1, 1281, 720}};
+    Object& player = w.create("Player");
+    InputControl& bridge = player.add<InputControl>();
+    TouchDragControll& drag = player.add<TouchDragControll>();
+    w.advance(0.1f);
+    auto frame = [&](auto events) {
+        w.input().beginFrame();
+        events();
+        w.advance(0.1f);
+    };
+    frame([&] { w.input().touchDown(1, {640, 300}); });
+    EXPECT_FALSE(drag.dragging());
+    frame([&] { w.input().touchMove(1, {640, 330}); });
+    EXPECT_FALSE(drag.dragging());
+    EXPECT_EQ(bridge.lookY, 0.f);
+    frame([&] { w.input().touchUp(1, {640, 330}); });
+
+    frame([&] { w.input().touchDown(2, {641, 300}); });
+    EXPECT_TRUE(drag.dragging());
+}
+
+TEST_F(Drag, AFingerThatSlidesIntoTheLeftHalfStopsCounting) {
+    frame([&] { in().touchDown(1, {600, 250}); });
+    frame([&] { in().touchMove(1, {650, 250}); });
+    const float x = bridge.lookX;
+    frame([&] { in().touchMove(1, {400, 250}); }); // now on the left half: ignored
+    EXPECT_EQ(bridge.lookX, x);
+    frame([&] { in().touchUp(1, {300, 250}); }); // its end too
+    EXPECT_EQ(bridge.lookX, x);
+    EXPECT_TRUE(drag.dragging());
+    frame(); // no finger remains: dragging ends, the axes survive this frame
+    EXPECT_FALSE(drag.dragging());
+    EXPECT_EQ(bridge.lookX, x);
+    frame(); // and are cleared at the start of the next
+    EXPECT_EQ(bridge.lookX, 0.f);
+}
+
+TEST_F(Drag, ANewTouchBeginsAtRestWhereverTheLastDragEnded) {
+    frame([&] { in().touchDown(1, {600, 250}); });
+    frame([&] { in().touchMove(1, {900, 250}); });
+    frame([&] { in().touchUp(1, {900, 250}); });
+    frame([&] { in().touchDown(2, {950, 100}); });
+    EXPECT_EQ(bridge.lookX, 0.f);
+    frame([&] { in().touchMove(2, {960, 100}); });
+    EXPECT_NEAR(bridge.lookX, 0.1f, 1e-5);
+    EXPECT_NEAR(bridge.lookY, 0.f, 1e-5);
+}
+
+TEST_F(Drag, OfTwoFingersOnTheRightTheLaterOnesWritesWin) {
+    frame([&] {
+        in().touchDown(1, {600, 250});
+        in().touchDown(2, {800, 250});
+    });
+    frame([&] {
+        in().touchMove(1, {650, 250});
+        in().touchMove(2, {780, 250});
+    });
+    EXPECT_NEAR(bridge.lookX, -0.2f, 1e-5);
+    // A finger on the left half (the movement stick) does not disturb the look.
+    frame([&] {
+        in().touchDown(3, {100, 100});
+        in().touchMove(3, {150, 300});
+    });
+    EXPECT_NEAR(bridge.lookX, -0.2f, 1e-5);
+    EXPECT_TRUE(drag.dragging());
+}
+
+TEST_F(Drag, BadTouchesChangeNothingAndNoFlingSpinsTheView) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    frame([&] {
+        in().touchMove(9, {700, 250}); // a move before its down
+        in().touchUp(8, {700, 250});   // an up without a down
+    });
+    EXPECT_FALSE(drag.dragging());
+    EXPECT_EQ(bridge.lookX, 0.f);
+
+    frame([&] { in().touchDown(1, {600, 250}); });
+    frame([&] { in().touchMove(1, {650, 250}); });
+    const float x = bridge.lookX;
+    frame([&] { in().touchMove(1, {nan, nan}); });
+    EXPECT_EQ(bridge.lookX, x);
+    frame([&] { in().touchMove(1, {3e38f, -3e38f}); });
+    EXPECT_EQ(bridge.lookX, 4.f);
+    EXPECT_EQ(bridge.lookY, -4.f);
+
+    // Cancelled by the system: nothing changes, and the drag ends once no finger remains.
+    frame([&] { in().touchCancel(1); });
+    EXPECT_EQ(bridge.lookX, 4.f);
+    frame();
+    EXPECT_FALSE(drag.dragging());
+    frame();
+    EXPECT_EQ(bridge.lookX, 0.f);
+}
+
+TEST(DragAlone, WithoutTheBridgeItSaysSoOnce) {
+    World w;
+    w.create("Player").add<TouchDragControll>();
+    w.advance(0.1f);
+    w.advance(0.1f);
+    EXPECT_EQ(w.log().count("TouchDragControll: no InputControl on Player"), 1u);
+}
