@@ -1,0 +1,83 @@
+#include "LevelFailed.h"
+
+#include "AudioManager.h"
+
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "frontend/SceneFlow.h"
+#include "mission/GameManager.h"
+#include "progress/ProgressKeys.h"
+
+#include <string>
+
+namespace {
+constexpr float kButtonDelay = 1.5f;
+constexpr int kLevelFailedSound = 5;
+
+// Null for the initial value (and anything unknown): the label keeps the scene's text.
+const char* reasonLine(failReason reason) {
+    switch (reason) {
+    case failReason::KilledInnocent:
+        return "You Killed an innocent!";
+    case failReason::TargetMissed:
+        return "Target Escaped!";
+    case failReason::PlayerDead:
+        return "You have been killed!";
+    case failReason::TimOut:
+        break;
+    }
+    return nullptr;
+}
+} // namespace
+
+LevelFailed::LevelFailed() {
+    op("Home", &LevelFailed::Home);
+    op("Retry", &LevelFailed::Retry);
+    op("Gohomepage", &LevelFailed::Gohomepage);
+    op("GoWeaponspage", &LevelFailed::GoWeaponspage);
+    op("mGames", &LevelFailed::mGames);
+}
+
+void LevelFailed::start() {
+    eng::World& w = world();
+    if (AudioManager* am = AudioManager::instance.get()) {
+        am->StopMusic(true);
+        am->PlaySound(kLevelFailedSound);
+    }
+
+    if (eng::Object* title = Title.get())
+        w.tweens().scaleFrom(*title, eng::Vec3(0), 0.8f).ease(eng::Ease::InCubic);
+
+    if (const GameManager* record = GameManager::instance.record()) {
+        if (const char* line = reasonLine(record->FailReason))
+            if (eng::Label* d = Description.get()) d->setText(line);
+    } else {
+        w.log().info(
+            "LevelFailed: no mission controller has played in this run; no reason to show");
+    }
+
+    const int level = progress::selectedLevel(w.store());
+    if (level < 1) {
+        w.log().info("LevelFailed: no mission selected (SelectedLevel " + std::to_string(level) +
+                     ")");
+        if (eng::Label* l = LevelText.get()) l->setText("-");
+    } else if (eng::Label* l = LevelText.get()) {
+        l->setText(std::to_string(level));
+    }
+}
+
+void LevelFailed::Home() {
+    flow::showLoadingPageThen(*this, LoadingPage, "Gohomepage", kButtonDelay);
+}
+void LevelFailed::Retry() {
+    flow::showLoadingPageThen(*this, LoadingPage, "GoWeaponspage", kButtonDelay);
+}
+void LevelFailed::Gohomepage() {
+    world().loadScene(flow::scene::menu);
+}
+void LevelFailed::GoWeaponspage() {
+    world().loadScene(flow::scene::weaponSelection);
+}
+void LevelFailed::mGames() {
+    world().openURL(flow::storeSearchLink());
+}

@@ -1,0 +1,91 @@
+#include "LevelCompleteScene.h"
+
+#include "Rewards.h"
+#include "ScreenParts.h"
+#include "WidgetBuild.h"
+
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Shadow.h"
+#include "engine/World.h"
+#include "results/LevelComplete.h"
+
+namespace scenes {
+
+using eng::Anchors;
+using eng::Color;
+using eng::TextAlignment;
+
+namespace {
+
+// One line of the board: a caption on the left and its figure on the right.
+eng::Label& row(eng::World& w, eng::Object& board, const std::string& name,
+                const std::string& caption, float y, float size, Color figure) {
+    auto& c = widgets::label(w, board, name + "Caption", Anchors::top(), {-110, y}, {340, 50},
+                             caption, size, parts::kMuted);
+    c.setAlignment(TextAlignment::Left);
+    auto& v =
+        widgets::label(w, board, name, Anchors::top(), {170, y}, {220, 50}, "  0", size, figure);
+    v.setAlignment(TextAlignment::Right);
+    v.setBold(true);
+    return v;
+}
+
+} // namespace
+
+void buildLevelComplete(eng::SceneBuild& build) {
+    eng::World& w = build.world();
+    parts::camera(w);
+    parts::audioManager(w);
+
+    auto& canvas = widgets::canvas(w, "Canvas");
+    auto& page = widgets::image(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0},
+                                parts::kPageColor);
+    eng::Object& p = page.object();
+    widgets::image(w, p, "Glow", Anchors::center(), {0, 60}, {1100, 560},
+                   {0.14f, 0.30f, 0.20f, 0.30f}, "circle");
+
+    auto& lc = w.create("LevelComplete").add<LevelComplete>();
+    lc.LevelReward = levelRewards();
+    lc.LevelBonus = levelBonuses();
+
+    auto& title = widgets::label(w, p, "Title", Anchors::top(), {0, -70}, {1000, 90},
+                                 "MISSION COMPLETE", 68, parts::kGold);
+    title.setBold(true);
+    title.object().add<eng::Shadow>(Color{0, 0, 0, 0.6f}, eng::Vec2{0, -4});
+
+    auto& boardImage = widgets::image(w, p, "ScoreBoard", Anchors::center(), {0, 10}, {640, 400},
+                                      parts::kPanelColor);
+    boardImage.setRounded(true);
+    boardImage.object().add<eng::Shadow>(Color{0, 0, 0, 0.5f}, eng::Vec2{0, -8});
+    eng::Object& board = boardImage.object();
+    auto& missionCaption = widgets::label(w, board, "MissionCaption", Anchors::top(), {-64, -48},
+                                          {300, 56}, "MISSION", 40, parts::kMuted);
+    missionCaption.setAlignment(TextAlignment::Right);
+    missionCaption.setBold(true);
+    auto& level = widgets::label(w, board, "LevelText", Anchors::top(), {170, -48}, {140, 56}, "0",
+                                 44, parts::kGold);
+    level.setAlignment(TextAlignment::Left);
+    level.setBold(true);
+    widgets::image(w, board, "TopRule", Anchors::top(), {0, -92}, {560, 3}, parts::kGrey);
+
+    lc.LevelText = &level;
+    lc.AlienCountText =
+        &row(w, board, "AlienCountText", "Enemies killed", -135, 32, Color{1, 1, 1, 1});
+    lc.RewardText = &row(w, board, "RewardText", "Reward", -190, 32, Color{1, 1, 1, 1});
+    lc.BonusText = &row(w, board, "BonusText", "Bonus", -245, 32, Color{1, 1, 1, 1});
+    widgets::image(w, board, "TotalRule", Anchors::top(), {0, -288}, {560, 3}, parts::kGrey);
+    lc.TotalRewardText = &row(w, board, "TotalRewardText", "Total", -335, 40, parts::kGreen);
+    lc.ScoreBoard = &board;
+
+    parts::soundButton(w, p, Anchors::bottom(), {-340, 90}, {300, 96}, parts::kGrey, lc, "Home",
+                       "Home");
+    parts::soundButton(w, p, Anchors::bottom(), {0, 90}, {300, 96}, parts::kBlue, lc, "Replay",
+                       "Replay");
+    parts::soundButton(w, p, Anchors::bottom(), {340, 90}, {300, 96}, parts::kGreen, lc, "Next",
+                       "Next");
+
+    lc.LoadingPage = &parts::loadingPage(w, canvas);
+}
+
+} // namespace scenes

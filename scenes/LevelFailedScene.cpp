@@ -1,0 +1,68 @@
+#include "LevelFailedScene.h"
+
+#include "ScreenParts.h"
+#include "WidgetBuild.h"
+
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Shadow.h"
+#include "engine/World.h"
+#include "results/LevelFailed.h"
+
+namespace scenes {
+
+using eng::Anchors;
+using eng::Color;
+using eng::TextAlignment;
+
+void buildLevelFailed(eng::SceneBuild& build) {
+    eng::World& w = build.world();
+    parts::camera(w);
+    parts::audioManager(w);
+
+    auto& canvas = widgets::canvas(w, "Canvas");
+    auto& page = widgets::image(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0},
+                                parts::kPageColor);
+    eng::Object& p = page.object();
+    widgets::image(w, p, "Glow", Anchors::center(), {0, 60}, {1100, 560},
+                   {0.34f, 0.10f, 0.10f, 0.30f}, "circle");
+
+    auto& lf = w.create("LevelFailed").add<LevelFailed>();
+
+    auto& title = widgets::label(w, p, "Title", Anchors::top(), {0, -110}, {1000, 110},
+                                 "MISSION FAILED", 84, parts::kRed);
+    title.setBold(true);
+    title.object().add<eng::Shadow>(Color{0, 0, 0, 0.6f}, eng::Vec2{0, -5});
+    lf.Title = &title.object();
+
+    auto& panel = widgets::image(w, p, "ReasonPanel", Anchors::center(), {0, 10}, {760, 230},
+                                 parts::kPanelColor);
+    panel.setRounded(true);
+    panel.object().add<eng::Shadow>(Color{0, 0, 0, 0.5f}, eng::Vec2{0, -8});
+    eng::Object& board = panel.object();
+    auto& caption = widgets::label(w, board, "MissionCaption", Anchors::top(), {-64, -50},
+                                   {300, 56}, "MISSION", 40, parts::kMuted);
+    caption.setAlignment(TextAlignment::Right);
+    caption.setBold(true);
+    auto& level = widgets::label(w, board, "LevelText", Anchors::top(), {170, -50}, {140, 56}, "0",
+                                 44, parts::kGold);
+    level.setAlignment(TextAlignment::Left);
+    level.setBold(true);
+    widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {660, 3}, parts::kGrey);
+    auto& description = widgets::label(w, board, "Description", Anchors::top(), {0, -155},
+                                       {700, 70}, "Mission failed", 44, Color{1, 1, 1, 1});
+    description.setBold(true);
+    lf.LevelText = &level;
+    lf.Description = &description;
+
+    parts::soundButton(w, p, Anchors::bottom(), {-340, 90}, {300, 96}, parts::kGrey, lf, "Home",
+                       "Home");
+    parts::soundButton(w, p, Anchors::bottom(), {0, 90}, {300, 96}, parts::kGreen, lf, "Retry",
+                       "Retry");
+    parts::soundButton(w, p, Anchors::bottom(), {340, 90}, {300, 96}, parts::kBlue, lf, "mGames",
+                       "More Games");
+
+    lf.LoadingPage = &parts::loadingPage(w, canvas);
+}
+
+} // namespace scenes

@@ -1,0 +1,46 @@
+#include "LoadingScene.h"
+
+#include "ScreenParts.h"
+#include "WidgetBuild.h"
+
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/World.h"
+#include "frontend/Loading.h"
+
+namespace scenes {
+
+using eng::Anchors;
+
+void buildLoading(eng::SceneBuild& build) {
+    eng::World& w = build.world();
+    parts::camera(w);
+    // The first scene of a run, so the audio manager usually starts here.
+    parts::audioManager(w);
+
+    auto& canvas = widgets::canvas(w, "Canvas");
+    // The camera clears to the page colour, so the page has no full-screen image of its own:
+    // each frame of this screen should cost as little as it can.
+    eng::Object& p = widgets::element(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0});
+    auto& title = widgets::label(w, p, "Title", Anchors::center(), {0, 120}, {1000, 110},
+                                 "LAST SHOT", 96, parts::kGold);
+    title.setBold(true);
+    widgets::label(w, p, "Subtitle", Anchors::center(), {0, 40}, {1000, 44}, "Loading", 32,
+                   parts::kMuted);
+
+    auto& frame = widgets::image(w, p, "ProgressBar", Anchors::center(), {0, -40}, {720, 30},
+                                 {0.20f, 0.23f, 0.30f, 1});
+    frame.setRounded(true);
+    auto& bar = widgets::image(w, frame.object(), "LoadingBar", Anchors::stretch(), {0, 0},
+                               {-8, -8}, parts::kGreen);
+    bar.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 0.f);
+
+    widgets::label(w, p, "Tip", Anchors::bottom(), {0, 70}, {1100, 36},
+                   "Tip: a civilian's death ends the mission. Check your target before you fire.",
+                   24, parts::kMuted);
+
+    auto& loading = w.create("Loading").add<Loading>();
+    loading.LoadingBar = &bar;
+}
+
+} // namespace scenes

@@ -1,0 +1,65 @@
+#include "ScreenParts.h"
+
+#include "Sounds.h"
+#include "WidgetBuild.h"
+
+#include "engine/Audio.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Shadow.h"
+#include "engine/World.h"
+#include "results/AudioManager.h"
+#include "results/ButtonSound.h"
+
+namespace scenes::parts {
+
+using eng::Anchors;
+
+void camera(eng::World& w, eng::Color background) {
+    auto& cam = w.create("MainCamera");
+    cam.setTag("MainCamera");
+    auto& c = cam.add<eng::Camera>(60.f);
+    c.clear = eng::Camera::Clear::SolidColor;
+    c.background = background;
+}
+
+eng::Object& loadingPage(eng::World& w, eng::Object& canvas) {
+    auto& page =
+        widgets::image(w, canvas, "LoadingPage", Anchors::stretch(), {0, 0}, {0, 0}, kPageColor);
+    eng::Object& p = page.object();
+    widgets::label(w, p, "Text", Anchors::center(), {0, 30}, {900, 70}, "LOADING", 54, kGold)
+        .setBold(true);
+    // A plain rule, not a bar: nothing on this page measures progress.
+    widgets::image(w, p, "Rule", Anchors::center(), {0, -30}, {260, 4}, kGold).setRounded(true);
+    p.setActive(false);
+    return p;
+}
+
+eng::Object& audioManager(eng::World& w) {
+    auto& o = w.create("AudioManager");
+    o.add<eng::AudioSource>(); // entry 0: no operation uses it
+    auto& music = o.add<eng::AudioSource>();
+    music.clip = w.audio().clip(std::string(sound::musicLoop));
+    music.loop = true;
+    music.volume = 0.5f;
+    music.playOnAwake = static_cast<bool>(music.clip);
+    o.add<eng::AudioSource>(); // entry 2: the effects
+    auto& am = o.add<AudioManager>();
+    if (music.clip) am.BGClips.push_back(music.clip);
+    am.SoundClips = soundEffectList(w.audio());
+    return o;
+}
+
+eng::Object& soundButton(eng::World& w, eng::Object& parent, eng::Anchors anchors, eng::Vec2 offset,
+                         eng::Vec2 size, eng::Color color, eng::Behaviour& target,
+                         const std::string& op, const std::string& caption) {
+    auto& b = widgets::button(w, parent, anchors, offset, size, color, target, op, caption);
+    eng::Object& o = b.object();
+    o.add<eng::Shadow>(eng::Color{0, 0, 0, 0.45f}, eng::Vec2{0, -5});
+    o.add<ButtonSound>().sound = 0;
+    return o;
+}
+
+} // namespace scenes::parts

@@ -1,0 +1,40 @@
+// Pieces the front-end and result screens share: the camera that clears to the page colour,
+// the full-screen loading page a scene-changing button shows, the audio manager object and
+// the palette the pages are drawn in.
+#pragma once
+
+#include "engine/Anchors.h"
+#include "engine/Math.h"
+
+#include <string>
+
+namespace eng {
+class World;
+class Object;
+class Behaviour;
+} // namespace eng
+
+namespace scenes::parts {
+
+inline constexpr eng::Color kPageColor{0.07f, 0.09f, 0.13f, 1};
+inline constexpr eng::Color kPanelColor{0.13f, 0.16f, 0.22f, 0.96f};
+inline constexpr eng::Color kGold{1.f, 0.78f, 0.25f, 1};
+inline constexpr eng::Color kGreen{0.30f, 0.78f, 0.42f, 1};
+inline constexpr eng::Color kRed{0.86f, 0.24f, 0.20f, 1};
+inline constexpr eng::Color kBlue{0.22f, 0.50f, 0.86f, 1};
+inline constexpr eng::Color kGrey{0.36f, 0.40f, 0.48f, 1};
+inline constexpr eng::Color kMuted{0.70f, 0.74f, 0.80f, 1};
+inline constexpr eng::Color kStandInNote{1.f, 0.80f, 0.30f, 1};
+
+void camera(eng::World& w, eng::Color background = kPageColor);
+// Full-screen, hidden page named "LoadingPage" under `canvas`; made last so it draws on top.
+eng::Object& loadingPage(eng::World& w, eng::Object& canvas);
+// The audio manager's object: sources 0 (unused), 1 (the looping music) and 2 (effects), the
+// effect clips numbered as the game plays them. Only the first one of a run survives.
+eng::Object& audioManager(eng::World& w);
+// A button named after `op`, with a click sound.
+eng::Object& soundButton(eng::World& w, eng::Object& parent, eng::Anchors anchors, eng::Vec2 offset,
+                         eng::Vec2 size, eng::Color color, eng::Behaviour& target,
+                         const std::string& op, const std::string& caption);
+
+} // namespace scenes::parts

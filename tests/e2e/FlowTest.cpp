@@ -1,0 +1,132 @@
+// The road between scenes through the real binary: from the start through the stand-in
+// screens to mission 1 behind the loading screen's bar, and the ways on from the result pages.
+#include "GameRun.h"
+
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using e2e::GameRun;
+using e2e::runGame;
+
+namespace {
+
+class Flow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = (fs::temp_directory_path() /
+               ("lastshot-flow-" + std::string(info->name()) + "-" + std::to_string(::getpid())))
+                  .string();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+    GameRun run(std::vector<std::string> args) {
+        std::vector<std::string> all{"--headless", "--store", dir + "/store.db", "--log",
+                                     dir + "/game.log"};
+        all.insert(all.end(), args.begin(), args.end());
+        return runGame(all, dir);
+    }
+    std::vector<std::string> log() const { return e2e::lines(e2e::readFile(dir + "/game.log")); }
+    std::vector<std::string> scenesOpened() const {
+        std::vector<std::string> out;
+        const std::string prefix = "Scene opened: ";
+        for (const auto& l : log())
+            if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
+        return out;
+    }
+    std::unique_ptr<eng::SettingsStore> store() {
+        static eng::Log quiet;
+        return eng::SettingsStore::open(dir + "/store.db", quiet);
+    }
+    std::string dir;
+};
+
+bool isNumber(const std::string& s) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    std::strtod(s.c_str(), &end);
+    return end && *end == '\0';
+}
+
+} // namespace
+
+TEST_F(Flow, FromTheStartTheStandInsLeadToMission1BehindAMovingBar) {
+    GameRun r = run({"--frames", "300", "--input", e2e::scriptPath("flow_to_mission.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scenesOpened(), (std::vector<std::string>{"Loading", "Menu", "WeaponSelection",
+                                                        "LevelSelection", "Loading", "Theme1"}));
+
+    // The fractions the loading screen logged while it loaded the theme scene.
+    const auto lines = log();
+    auto second = std::find(lines.begin(), lines.end(), "Scene opened: Loading");
+    ASSERT_NE(second, lines.end());
+    second = std::find(second + 1, lines.end(), "Scene opened: Loading");
+    const auto mission = std::find(second, lines.end(), "Scene opened: Theme1");
+    ASSERT_NE(mission, lines.end());
+    std::vector<double> fractions;
+    for (auto it = second; it != mission; ++it)
+        if (isNumber(*it)) fractions.push_back(std::strtod(it->c_str(), nullptr));
+    int moves = 0;
+    for (std::size_t i = 1; i < fractions.size(); ++i) {
+        EXPECT_GE(fractions[i], fractions[i - 1]);
+        moves += fractions[i] > fractions[i - 1];
+    }
+    EXPECT_GE(moves, 5) << "the bar moves at least five times before the mission opens";
+    EXPECT_LE(fractions.back(), 100.0);
+
+    auto s = store();
+    EXPECT_EQ(s->getInt("SelectedLevel"), 1);
+    EXPECT_EQ(s->getInt("SelectedTheme"), 1) << "written after the load request, and still stored";
+    EXPECT_EQ(s->getInt("SelWeapon1"), 1);
+}
+
+TEST_F(Flow, TheLevelCompletePageGrowsInAndNextOpensTheWeaponShopAfterTwoSeconds) {
+    GameRun r = run({"--scene", "LevelComplete", "--level", "2", "--fixed-dt", "0.05", "--frames",
+                     "80", "--input", e2e::scriptPath("result_complete.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scenesOpened(), (std::vector<std::string>{"LevelComplete", "WeaponSelection"}));
+    const auto lines = log();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "ButtonSound"), lines.end());
+    // Opened without a mission in this run: nothing is paid or unlocked.
+    auto s = store();
+    EXPECT_FALSE(s->hasKey("TotalMoney"));
+    EXPECT_FALSE(s->hasKey("LevelsUnlocked"));
+
+    auto growing = e2e::readPng(dir + "/shots/complete_growing.png");
+    auto shown = e2e::readPng(dir + "/shots/complete.png");
+    auto loading = e2e::readPng(dir + "/shots/complete_loading.png");
+    ASSERT_TRUE(growing && shown && loading);
+    // Left of the centre, on the board's "Reward" row: the board once it is full size.
+    const auto board = shown->at(400, 340);
+    const auto small = growing->at(400, 340);
+    const auto page = loading->at(400, 340);
+    EXPECT_NE(std::tie(board.r, board.g, board.b), std::tie(small.r, small.g, small.b))
+        << "the board is still small at 0.4 s";
+    EXPECT_NE(std::tie(board.r, board.g, board.b), std::tie(page.r, page.g, page.b))
+        << "the loading page covers the board after the press";
+}
+
+TEST_F(Flow, TheLevelFailedPageOpensTheStoreSearchAndRetryLeadsToTheWeaponShop) {
+    GameRun r = run({"--scene", "LevelFailed", "--level", "3", "--fixed-dt", "0.05", "--frames",
+                     "70", "--input", e2e::scriptPath("result_failed.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scenesOpened(), (std::vector<std::string>{"LevelFailed", "WeaponSelection"}));
+    const auto lines = log();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "Open URL: market://search?q=pub:LastShotGames"),
+        lines.end());
+    EXPECT_TRUE(fs::exists(dir + "/shots/failed.png"));
+    auto s = store();
+    EXPECT_EQ(s->getInt("SelectedLevel"), 3);
+    EXPECT_FALSE(s->hasKey("TotalMoney"));
+}
