@@ -1,0 +1,433 @@
+// The mission controller: set-up, the per-frame checks, results, revive, pause, pop-up texts
+// and the heads-up display. See GameManager.h.
+#include "GameManager.h"
+
+#include "AlertManager.h"
+
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Label.h"
+#include "engine/RectTransform.h"
+#include "engine/Shadow.h"
+#include "engine/Slider.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "kits/FpsPlayer.h"
+#include "kits/Joystick.h"
+#include "kits/NpcRegistry.h"
+#include "kits/WeaponInventory.h"
+#include "progress/ProgressKeys.h"
+
+#include <algorithm>
+#include <cmath>
+
+eng::InstanceSlot<GameManager> GameManager::instance;
+
+namespace {
+
+// Panels and widgets the scene may leave out are skipped: a missing piece of interface must
+// not cut set-up or a result short half-way.
+void show(const eng::Handle<eng::Object>& o, bool on) {
+    if (auto* p = o.get()) p->setActive(on);
+}
+template <class W>
+void showWidget(const eng::Handle<W>& w, bool on) {
+    if (auto* p = w.get(); p && p->attached()) p->object().setActive(on);
+}
+
+eng::Object* entry(const std::vector<eng::Handle<eng::Object>>& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<std::size_t>(index)].get();
+}
+
+// Touch or left mouse button going down in this frame.
+bool primaryPointerDown(const eng::Input& in) {
+    if (in.getKeyDown("mouse 0")) return true;
+    const auto& t = in.touches();
+    return !t.empty() && t.front().phase == eng::TouchPhase::Began;
+}
+
+} // namespace
+
+GameManager::GameManager() {
+    op("ShowMission", &GameManager::ShowMission);
+    op("DelayedLevelHelp", &GameManager::DelayedLevelHelp);
+    op("LevelCompleted", &GameManager::LevelCompleted);
+    op("LoadLevelComplete", &GameManager::LoadLevelComplete);
+    op("CivilianKilled", &GameManager::CivilianKilled);
+    op("ShowSavePopup", &GameManager::ShowSavePopup);
+    op("LetHimDie", &GameManager::LetHimDie);
+    op("LevelFail", &GameManager::LevelFail);
+    op("UpdateHealth", &GameManager::UpdateHealth);
+    op("ammoFRefillStatus", &GameManager::ammoFRefillStatus);
+    op("cellActions", &GameManager::cellActions);
+    op("PopText", &GameManager::PopText);
+    op("Changeweapon", &GameManager::Changeweapon);
+    op("showShootHelp", &GameManager::showShootHelp);
+    op("hideShootHelp", &GameManager::hideShootHelp);
+    op("showSwitchHelp", &GameManager::showSwitchHelp);
+    op("hideSwitchHelp", &GameManager::hideSwitchHelp);
+    op("HelpMove", &GameManager::HelpMove);
+    op("PauseGame", &GameManager::PauseGame);
+    op("Replay", &GameManager::Replay);
+    op("Home", &GameManager::Home);
+    op("GotoReply", &GameManager::GotoReply);
+    op("gotoHome", &GameManager::gotoHome);
+    op("UpdateHUDweapons", &GameManager::UpdateHUDweapons);
+    op("ChangeweaponCyclic", &GameManager::ChangeweaponCyclic);
+    op("ShowLevelHelp", &GameManager::ShowLevelHelp);
+    op("PauseForAction", &GameManager::PauseForAction);
+    op("saveAndResume", &GameManager::saveAndResume);
+    op("AcceptRevive", &GameManager::AcceptRevive);
+}
+
+GameManager::~GameManager() {
+    kits::MissionLink::clear(this);
+}
+
+void GameManager::warnOnce(const std::string& what) {
+    if (std::find(warned_.begin(), warned_.end(), what) != warned_.end()) return;
+    warned_.push_back(what);
+    world().log().warning("GameManager: " + what);
+}
+
+// --- set-up ---
+
+void GameManager::awake() {
+    eng::World& w = world();
+    const int gun = progress::selectedWeapon(w.store(), progress::WeaponKind::Primary);
+    w.log().info("SelGun" + std::to_string(gun));
+
+    // The audio manager survives scene changes and may not exist (a theme opened directly). It
+    // lives in the results room, which stands on this one, so it is reached by its operation.
+    for (eng::Behaviour* b : w.findAll<eng::Behaviour>())
+        if (b->hasOp("StopMusic")) {
+            b->call("StopMusic", false);
+            break;
+        }
+
+    curwep = 1;
+    instance.take(*this);
+    kits::MissionLink::set(this, this);
+
+    if (!testLevel) SelectedLevel = progress::missionInTheme(progress::selectedLevel(w.store()));
+
+    show(MissionObjects, false);
+    showWidget(RefillCircle, false);
+    showWidget(CellActivator, false);
+    showWidget(CellCollector, false);
+
+    w.log().info("SelLevl" + std::to_string(SelectedLevel));
+    const int m = SelectedLevel - 1;
+    const std::string mission = std::to_string(SelectedLevel);
+
+    if (eng::Object* marker = entry(PlayerPos, m)) {
+        if (eng::Object* p = Player.get()) {
+            p->setPosition(marker->position());
+            p->setRotation(marker->rotation());
+        }
+    } else {
+        warnOnce("no player position for mission " + mission +
+                 "; the player starts where it stands");
+    }
+
+    for (auto& l : Levels)
+        show(l, false);
+    CurLevelObj = entry(Levels, m);
+    if (eng::Object* level = CurLevelObj.get())
+        level->setActive(true);
+    else
+        warnOnce("no level object for mission " + mission);
+
+    if (m >= 0 && m < static_cast<int>(MissionTexts.size())) {
+        if (auto* hud = MissionTextHUD.get())
+            hud->setText(MissionTexts[static_cast<std::size_t>(m)]);
+    } else {
+        warnOnce("no briefing text for mission " + mission);
+    }
+
+    for (auto& o : LevelMissions)
+        show(o, false);
+    for (auto& o : LevelChars)
+        show(o, false);
+
+    if (eng::Object* level = CurLevelObj.get()) {
+        if (auto* alerts = level->get<AlertManager>())
+            TargetKills = alerts->TargetKills;
+        else
+            warnOnce("the level object of mission " + mission +
+                     " has no AlertManager; kill target stays " + std::to_string(TargetKills));
+    }
+
+    show(Player, true);
+    invoke("DelayedLevelHelp", 0.3f);
+    showWidget(FadeImage, false);
+    w.setTimeScale(0.f);
+    show(GameCanvas, false);
+}
+
+void GameManager::onDestroy() {
+    kits::MissionLink::clear(this);
+}
+
+// --- per-frame step ---
+
+void GameManager::update() {
+    if (EnemiesKilled >= TargetKills) LevelCompleted();
+    if (TargetKills == EnemiesKilled + 1 && !LastTargetTokill) LastTargetTokill = true;
+    if (auto* hud = chargingHUD.get(); hud && hud->activeInHierarchy())
+        warnOnce("the charge display is on but this scene has no power cell");
+    if (auto* t = AmmoText.get())
+        t->setText(std::to_string(curBulletsLeft) + "/" + std::to_string(curAmmo));
+    if (SelectedLevel == 1 && primaryPointerDown(world().input())) {
+        if (auto* help = NewHelp.get(); help && help->activeInHierarchy()) {
+            help->setActive(false);
+            world().setTimeScale(1.f);
+        }
+    }
+}
+
+// --- briefing ---
+
+void GameManager::DelayedLevelHelp() {
+    ShowMission(true);
+}
+
+void GameManager::ShowMission(bool showIt) {
+    show(MissionObjects, showIt);
+    const int m = SelectedLevel - 1;
+    if (eng::Object* o = entry(LevelMissions, m))
+        o->setActive(true);
+    else
+        warnOnce("no mission objects for mission " + std::to_string(SelectedLevel));
+    if (eng::Object* o = entry(LevelChars, m))
+        o->setActive(true);
+    else
+        warnOnce("no characters for mission " + std::to_string(SelectedLevel));
+    if (showIt) {
+        show(GameCanvas, false);
+        return;
+    }
+    eng::World& w = world();
+    w.setTimeScale(1.f);
+    show(GameCanvas, true);
+    if (progress::selectedLevel(w.store()) == 1) {
+        w.setTimeScale(0.f);
+        show(NewHelp, true);
+    }
+    if (eng::Object* cam = w.find("LevelCamera"))
+        cam->setActive(false);
+    else
+        warnOnce("no object named \"LevelCamera\" to switch off");
+}
+
+// --- results ---
+
+void GameManager::LevelCompleted() {
+    show(MissionCompleteObj, true);
+    kits::NpcRegistry::of(world()).hideAll();
+    invoke("LoadLevelComplete", 6.f);
+}
+
+void GameManager::LoadLevelComplete() {
+    world().loadScene("LevelComplete");
+}
+
+void GameManager::CivilianKilled() {
+    FailReason = failReason::KilledInnocent;
+    invoke("LevelFail", 1.f);
+}
+
+void GameManager::ShowSavePopup() {
+    if (LifeGiven) {
+        LetHimDie();
+        return;
+    }
+    showWidget(FadeImage, true);
+    show(SavePopUp, true);
+    world().setTimeScale(0.f);
+    LifeGiven = true;
+}
+
+void GameManager::LetHimDie() {
+    GameManager* holder = instance.record() ? instance.record() : this;
+    holder->FailReason = failReason::PlayerDead;
+    show(SavePopUp, false);
+    world().setTimeScale(1.f);
+    PlayerDead = true;
+    showWidget(FadeImage, false);
+    if (auto* p = Player.get()) {
+        if (auto* fps = p->get<kits::FpsPlayer>())
+            fps->die();
+        else
+            warnOnce("the player object has no FpsPlayer to die");
+    }
+    invoke("LevelFail", 1.5f);
+}
+
+void GameManager::AcceptRevive() {
+    if (auto* p = Player.get()) {
+        if (auto* fps = p->get<kits::FpsPlayer>()) {
+            if (fps->hitPoints < 1.f) fps->heal(1.f - fps->hitPoints);
+        }
+    }
+    show(SavePopUp, false);
+    showWidget(FadeImage, false);
+    world().setTimeScale(1.f);
+}
+
+void GameManager::LevelFail() {
+    world().loadScene("LevelFailed");
+}
+
+// --- display ---
+
+void GameManager::UpdateHealth() {
+    kits::FpsPlayer* fps = Player ? Player->get<kits::FpsPlayer>() : nullptr;
+    if (!fps) {
+        warnOnce("no FpsPlayer on the player object; the health display stays as it is");
+        return;
+    }
+    Health = static_cast<int>(std::trunc(fps->hitPoints));
+    maxHealth = static_cast<int>(std::trunc(fps->maxHitPoints));
+    if (auto* t = HealthText.get())
+        t->setText(std::to_string(Health) + "/" + std::to_string(maxHealth));
+    if (auto* bar = HealthBarFill.get())
+        bar->setFillAmount(static_cast<float>(Health) / static_cast<float>(maxHealth));
+}
+
+void GameManager::ammoFRefillStatus(float value) {
+    if (auto* ring = RefillCircle.get()) ring->setFillAmount(value);
+}
+
+void GameManager::cellActions() {
+    // Charging and collecting belong to the power cell, which this scene does not hold; the
+    // controls go away in every case.
+    warnOnce("cell controls used but this scene has no power cell");
+    showWidget(CellActivator, false);
+    showWidget(CellCollector, false);
+}
+
+void GameManager::PopText(std::string txt) {
+    startRoutine(TextPop(std::move(txt), 2.f));
+}
+
+eng::Routine GameManager::TextPop(std::string text, float time) {
+    eng::Label* ref = PopUpTextRef.get();
+    eng::Object* parent = CanvasMain.get();
+    if (!ref || !parent) {
+        warnOnce("no pop-up text template or CanvasMain; \"" + text + "\" is not shown");
+        co_return;
+    }
+    const eng::Object& src = ref->object();
+    eng::Object& copy = world().create(src.name(), parent);
+    copy.setActive(false);
+    copy.setLocalPosition(src.localPosition());
+    copy.setLocalRotation(src.localRotation());
+    copy.setLocalScale(src.localScale());
+    if (auto* rt = src.get<eng::RectTransform>()) {
+        auto& r = copy.add<eng::RectTransform>(rt->anchors(), rt->sizeDelta(), rt->pivot());
+        r.setAnchoredPosition(rt->anchoredPosition());
+    }
+    auto& label = copy.add<eng::Label>(text, ref->fontSize(), ref->color());
+    label.setAlignment(ref->alignment());
+    label.setBold(ref->bold());
+    label.setWrap(ref->wrap());
+    label.setRaycastTarget(false);
+    if (auto* sh = src.get<eng::Shadow>())
+        copy.add<eng::Shadow>(sh->effectColor(), sh->effectDistance());
+    copy.setActive(true);
+
+    eng::Handle<eng::Object> h(&copy);
+    world().tweens().moveYTo(copy, copy.position().y + 30.f, 1.5f).ease(eng::Ease::InOutSine);
+    co_await eng::WaitSeconds{time};
+    if (auto* c = h.get()) c->destroy();
+}
+
+void GameManager::headShot() {
+    startRoutine(TextPop("Head Shot", 2.f));
+}
+
+float GameManager::zoomSliderValue() const {
+    auto* s = ZoomSlider.get();
+    return s ? s->value() : 0.f;
+}
+
+void GameManager::characterDiedByAnimation(eng::Object& character) {
+    // The walker behaviour of the character (if any) takes it from here.
+    character.sendMessage("Die");
+}
+
+// --- weapons ---
+
+void GameManager::Changeweapon(bool next) {
+    eng::World& w = world();
+    w.log().info("Cur1" + std::to_string(curwep));
+    if (next) {
+        if (auto* inv = kits::WeaponInventory::find(w))
+            curwep = inv->currentWeaponIndex();
+        else
+            warnOnce("no weapon inventory to read the current weapon from");
+        curwep = curwep < 3 ? curwep + 1 : 1;
+    } else {
+        curwep = curwep < 2 ? 3 : curwep - 1;
+    }
+    w.log().info("Cur2" + std::to_string(curwep));
+}
+
+// --- help panels ---
+
+void GameManager::showShootHelp() {
+    show(Help3, true);
+}
+
+void GameManager::hideShootHelp() {
+    show(Help3, false);
+    showWidget(nextwepIcon, true);
+    invoke("showSwitchHelp", 2.f);
+}
+
+void GameManager::showSwitchHelp() {
+    show(Help4, true);
+}
+void GameManager::hideSwitchHelp() {
+    show(Help4, false);
+}
+void GameManager::HelpMove() {
+    show(Help4, false);
+}
+
+// --- pause and leaving ---
+
+void GameManager::PauseGame(bool pause) {
+    if (auto* j = JoyStick.get()) j->reset();
+    if (pause) {
+        world().setTimeScale(0.f);
+        show(HUD, false);
+        show(PausePanel, true);
+    } else {
+        world().setTimeScale(1.f);
+        show(HUD, true);
+        if (auto* j = JoyStick.get()) j->reset();
+        show(PausePanel, false);
+    }
+}
+
+void GameManager::Replay() {
+    world().setTimeScale(1.f);
+    show(Loadingpage, true);
+    invoke("GotoReply", 1.5f);
+}
+
+void GameManager::Home() {
+    world().setTimeScale(1.f);
+    show(Loadingpage, true);
+    invoke("gotoHome", 1.5f);
+}
+
+void GameManager::GotoReply() {
+    world().reloadScene();
+}
+void GameManager::gotoHome() {
+    world().loadScene("Menu");
+}

@@ -1,0 +1,575 @@
+// "Theme1": a city street between two rows of buildings, with cover and street furniture,
+// five missions laid out along it from the content table, the player, the mission controller
+// and the mission interface. Built in slices so the loading screen can show real progress.
+#include "Theme1.h"
+
+#include "MissionControls.h"
+#include "Missions.h"
+#include "Weapons.h"
+#include "WidgetBuild.h"
+
+#include "controls/InputControl.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RectTransform.h"
+#include "engine/Shadow.h"
+#include "engine/Slider.h"
+#include "engine/World.h"
+#include "kits/Enemy.h"
+#include "kits/FpsPlayer.h"
+#include "kits/NpcRegistry.h"
+#include "kits/WeaponInventory.h"
+#include "mission/AlertManager.h"
+#include "mission/GameManager.h"
+#include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/PhysicsWorld.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+using V = eng::Vec3;
+using C = eng::Color;
+namespace ui = widgets;
+
+// What the slices share while the scene is built.
+struct Theme1Build {
+    explicit Theme1Build(eng::World& world) : w(world) {}
+    eng::World& w;
+    unsigned seed = 12345u;
+    eng::Object* player = nullptr;
+    eng::Object* levelRoots[5] = {};
+    eng::Object* levelObjects[5] = {};
+    eng::Object* levelChars[5] = {};
+    std::vector<eng::Handle<eng::Object>> markers;
+
+    float rand01() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    }
+
+    eng::MeshRenderer& part(const std::string& name, std::shared_ptr<const eng::Mesh> mesh, V at,
+                            V scale, C colour, const char* texture = "white",
+                            eng::Object* parent = nullptr) {
+        auto& o = w.create(name, parent);
+        o.setLocalPosition(at);
+        o.setLocalScale(scale);
+        return o.add<eng::MeshRenderer>(std::move(mesh), colour, texture);
+    }
+    // A box that is also solid: players walk on it and bullets stop at it.
+    eng::MeshRenderer& solid(const std::string& name, V at, V size, C colour,
+                             const char* texture = "white", eng::Object* parent = nullptr) {
+        auto& r = part(name, eng::Mesh::box(), at, size, colour, texture, parent);
+        r.object().add<eng::BoxCollider>();
+        return r;
+    }
+    eng::MeshRenderer& tiled(eng::MeshRenderer& r, float tilesPerMetre) {
+        r.material.metricUv = true;
+        r.material.textureScale = {tilesPerMetre, tilesPerMetre};
+        return r;
+    }
+};
+
+// --- the street ---
+
+constexpr float kStreetStart = -60.f;
+constexpr float kStreetEnd = 150.f;
+constexpr float kStreetLength = kStreetEnd - kStreetStart;
+constexpr float kStreetMid = (kStreetStart + kStreetEnd) / 2;
+
+void light(Theme1Build& b) {
+    auto& rs = b.w.renderSettings();
+    rs.sunDirection = glm::normalize(V(-0.45f, -0.85f, 0.3f));
+    rs.sunColor = {1.f, 0.95f, 0.86f, 1};
+    rs.sunIntensity = 1.05f;
+    rs.ambient = {0.48f, 0.5f, 0.56f, 1};
+    rs.sky = {0.4f, 0.6f, 0.88f, 1};
+    rs.fog = true;
+    rs.fogColor = {0.74f, 0.8f, 0.88f, 1};
+    rs.fogStart = 40;
+    rs.fogEnd = 200;
+}
+
+void ground(Theme1Build& b) {
+    auto& road = b.tiled(b.solid("Road", {0, -0.5f, kStreetMid}, {14, 1, kStreetLength},
+                                 {0.95f, 0.95f, 0.95f, 1}, "asphalt"),
+                         0.2f);
+    road.castsShadows = false;
+    for (float z = kStreetStart + 4; z < kStreetEnd; z += 8)
+        b.part("Dash", eng::Mesh::box(), {0, 0.01f, z}, {0.18f, 0.02f, 3.2f},
+               {0.92f, 0.9f, 0.82f, 1});
+    for (float side : {-1.f, 1.f}) {
+        b.part("EdgeLine", eng::Mesh::box(), {side * 6.6f, 0.01f, kStreetMid},
+               {0.14f, 0.02f, kStreetLength}, {0.9f, 0.78f, 0.3f, 1});
+        b.tiled(b.solid("Pavement", {side * 9.6f, 0.09f, kStreetMid}, {5.f, 0.18f, kStreetLength},
+                        {0.86f, 0.85f, 0.81f, 1}, "concrete"),
+                0.5f);
+        b.tiled(b.solid("Kerb", {side * 7.1f, 0.1f, kStreetMid}, {0.3f, 0.2f, kStreetLength},
+                        {0.72f, 0.72f, 0.7f, 1}, "concrete"),
+                1.f);
+    }
+    // Walls across both ends keep the player on the block.
+    for (float z : {kStreetStart, kStreetEnd})
+        b.tiled(b.solid("EndWall", {0, 2.5f, z}, {24, 5, 0.6f}, {0.78f, 0.74f, 0.68f, 1}, "brick"),
+                0.33f);
+    auto& field = b.part("Field", eng::Mesh::plane({400, 400}), {0, -0.03f, kStreetMid}, V(1),
+                         {0.8f, 0.85f, 0.75f, 1}, "grass");
+    b.tiled(field, 0.1f).castsShadows = false;
+}
+
+void buildings(Theme1Build& b, float side) {
+    const C palette[] = {{0.93f, 0.85f, 0.72f, 1}, {0.8f, 0.82f, 0.84f, 1},
+                         {0.88f, 0.64f, 0.52f, 1}, {0.74f, 0.79f, 0.71f, 1},
+                         {0.96f, 0.94f, 0.89f, 1}, {0.86f, 0.76f, 0.62f, 1}};
+    float z = kStreetStart;
+    int n = 0;
+    while (z < kStreetEnd) {
+        const float width = std::min(11 + b.rand01() * 9, kStreetEnd - z);
+        const float height = 9 + std::floor(b.rand01() * 7) * 3.4f;
+        const float depth = 16;
+        auto& root = b.w.create((side < 0 ? "BuildingWest" : "BuildingEast") + std::to_string(n++));
+        root.setPosition({side * (12.1f + depth / 2), 0, z + width / 2});
+        const bool brick = b.rand01() < 0.3f;
+        const C colour = palette[static_cast<int>(b.rand01() * 6) % 6];
+        auto& body = b.solid("Body", {0, height / 2, 0}, {depth, height, width - 0.3f},
+                             brick ? C{1, 1, 1, 1} : colour, brick ? "brick" : "window", &root);
+        body.material.metricUv = true;
+        if (brick) {
+            body.material.textureScale = {0.33f, 0.33f};
+        } else {
+            body.material.textureScale = {1 / 3.2f, 1 / 3.4f};
+            body.material.textureOffset = {0.5f, std::fmod(height / 2 / 3.4f, 1.f)};
+        }
+        b.tiled(b.part("Base", eng::Mesh::box(), {0, 1.8f, 0}, {depth + 0.3f, 3.6f, width - 0.1f},
+                       {0.62f, 0.6f, 0.57f, 1}, "plaster", &root),
+                0.3f);
+        b.part("Shopfront", eng::Mesh::box(), {-side * (depth / 2 + 0.16f), 1.55f, 0},
+               {0.06f, 2.3f, (width - 0.3f) * 0.62f}, {0.16f, 0.2f, 0.25f, 1}, "metal", &root);
+        b.part("Awning", eng::Mesh::box(), {-side * (depth / 2 + 0.8f), 3.1f, 0},
+               {1.4f, 0.12f, (width - 0.3f) * 0.7f},
+               n % 2 ? C{0.7f, 0.18f, 0.15f, 1} : C{0.18f, 0.4f, 0.3f, 1}, "fabric", &root);
+        b.part("Roof", eng::Mesh::box(), {0, height + 0.25f, 0}, {depth + 0.4f, 0.5f, width},
+               {0.7f, 0.68f, 0.64f, 1}, "concrete", &root);
+        z += width;
+    }
+}
+
+void car(Theme1Build& b, eng::Object* parent, V at, float heading, C paint) {
+    auto& root = b.w.create("Car", parent);
+    root.setLocalPosition(at);
+    root.setLocalEulerAngles({0, heading, 0});
+    b.solid("Body", {0, 0.62f, 0}, {1.85f, 0.66f, 4.3f}, paint, "metal", &root);
+    b.solid("Cabin", {0, 1.22f, -0.25f}, {1.62f, 0.58f, 2.2f}, {0.14f, 0.17f, 0.21f, 1}, "metal",
+            &root);
+    for (float sx : {-0.86f, 0.86f})
+        for (float sz : {-1.35f, 1.35f})
+            b.part("Wheel", eng::Mesh::cylinder(0.36f, 0.26f, 16), {sx, 0.36f, sz}, V(1),
+                   {0.07f, 0.07f, 0.07f, 1}, "white", &root)
+                .object()
+                .setLocalEulerAngles({0, 0, 90});
+    for (float sx : {-0.6f, 0.6f}) {
+        b.part("Headlight", eng::Mesh::box(), {sx, 0.72f, 2.16f}, {0.34f, 0.12f, 0.04f},
+               {1, 0.97f, 0.85f, 1}, "white", &root)
+            .material.unlit = true;
+        b.part("Taillight", eng::Mesh::box(), {sx, 0.76f, -2.16f}, {0.3f, 0.1f, 0.04f},
+               {0.8f, 0.05f, 0.05f, 1}, "white", &root)
+            .material.unlit = true;
+    }
+}
+
+void cover(Theme1Build& b, eng::Object* parent, const CoverPiece& piece) {
+    using K = CoverPiece::Kind;
+    switch (piece.kind) {
+    case K::Crate: {
+        auto& root = b.w.create("Crates", parent);
+        root.setLocalPosition(piece.position);
+        root.setLocalEulerAngles({0, piece.heading, 0});
+        b.solid("Crate", {0, 0.55f, 0}, V(1.1f), {0.95f, 0.9f, 0.85f, 1}, "wood", &root);
+        b.solid("Crate", {1.15f, 0.55f, 0.1f}, V(1.1f), {0.9f, 0.85f, 0.8f, 1}, "wood", &root);
+        b.solid("Crate", {0.5f, 1.55f, 0}, V(0.9f), {0.95f, 0.9f, 0.85f, 1}, "wood", &root);
+        break;
+    }
+    case K::Barrier: {
+        auto& root = b.w.create("Barriers", parent);
+        root.setLocalPosition(piece.position);
+        root.setLocalEulerAngles({0, piece.heading, 0});
+        for (int i = 0; i < 2; ++i)
+            b.tiled(b.solid("Barrier", {i * 2.5f - 1.25f, 0.45f, 0}, {2.4f, 0.9f, 0.55f},
+                            {0.8f, 0.79f, 0.75f, 1}, "concrete", &root),
+                    1.f);
+        break;
+    }
+    case K::Car:
+        car(b, parent, piece.position, piece.heading,
+            {0.2f + b.rand01() * 0.6f, 0.2f, 0.2f + b.rand01() * 0.4f, 1});
+        break;
+    case K::Sandbags: {
+        auto& root = b.w.create("Sandbags", parent);
+        root.setLocalPosition(piece.position);
+        root.setLocalEulerAngles({0, piece.heading, 0});
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < 5 - row; ++i)
+                b.part("Sandbag", eng::Mesh::capsule(0.2f, 0.9f, 12, 3),
+                       {-1.8f + i * 0.85f + row * 0.42f, 0.2f + row * 0.34f, 0}, V(1),
+                       {0.62f, 0.56f, 0.42f, 1}, "fabric", &root)
+                    .object()
+                    .setLocalEulerAngles({0, 0, 90});
+        root.add<eng::BoxCollider>(V(4.3f, 0.75f, 0.45f), V(0, 0.37f, 0));
+        break;
+    }
+    case K::Barrel: {
+        auto& root = b.w.create("Barrels", parent);
+        root.setLocalPosition(piece.position);
+        for (int i = 0; i < 3; ++i) {
+            auto& r =
+                b.part("Barrel", eng::Mesh::cylinder(0.32f, 0.9f, 16),
+                       {(i % 2) * 0.68f, 0.45f, (i / 2) * 0.68f}, V(1),
+                       i % 2 ? C{0.2f, 0.35f, 0.6f, 1} : C{0.7f, 0.2f, 0.12f, 1}, "metal", &root);
+            r.object().add<eng::BoxCollider>(V(0.64f, 0.9f, 0.64f));
+        }
+        break;
+    }
+    }
+}
+
+void streetFurniture(Theme1Build& b) {
+    for (float side : {-1.f, 1.f}) {
+        for (float z = kStreetStart + 8; z < kStreetEnd - 4; z += 16) {
+            auto& lamp = b.w.create("Lamp");
+            lamp.setPosition({side * 7.8f, 0.18f, z});
+            b.part("Pole", eng::Mesh::cylinder(0.08f, 5.2f, 10), {0, 2.6f, 0}, V(1),
+                   {0.25f, 0.27f, 0.3f, 1}, "metal", &lamp)
+                .object()
+                .add<eng::BoxCollider>(V(0.16f, 5.2f, 0.16f));
+            b.part("Arm", eng::Mesh::box(), {-side * 0.5f, 5.15f, 0}, {1.0f, 0.08f, 0.08f},
+                   {0.25f, 0.27f, 0.3f, 1}, "metal", &lamp);
+            b.part("Bulb", eng::Mesh::sphere(0.18f, 12, 8), {-side * 0.95f, 5.0f, 0}, V(1),
+                   {1, 0.95f, 0.75f, 1}, "white", &lamp)
+                .material.unlit = true;
+        }
+        for (float z = kStreetStart + 14; z < kStreetEnd - 4; z += 24) {
+            auto& bin = b.part("Bin", eng::Mesh::cylinder(0.3f, 0.95f, 14), {side * 8.4f, 0.66f, z},
+                               V(1), {0.22f, 0.4f, 0.26f, 1}, "metal");
+            bin.object().add<eng::BoxCollider>(V(0.6f, 0.95f, 0.6f));
+            b.part("BinLid", eng::Mesh::cylinder(0.33f, 0.06f, 14), {side * 8.4f, 1.17f, z}, V(1),
+                   {0.16f, 0.3f, 0.2f, 1}, "metal");
+        }
+    }
+    // Parked cars and a bus shelter that belong to every mission.
+    car(b, nullptr, {5.3f, 0, -44}, 0, {0.72f, 0.12f, 0.1f, 1});
+    car(b, nullptr, {-5.3f, 0, 16}, 180, {0.85f, 0.85f, 0.82f, 1});
+    car(b, nullptr, {5.3f, 0, 80}, 3, {0.15f, 0.3f, 0.55f, 1});
+    car(b, nullptr, {-5.3f, 0, 140}, 178, {0.2f, 0.22f, 0.2f, 1});
+}
+
+// --- missions ---
+
+eng::Object& soldier(Theme1Build& b, eng::Object& parent, const SoldierPlacement& s, int n) {
+    kits::Enemy::Setup setup;
+    setup.name = "Soldier" + std::to_string(n);
+    setup.patrolPoints = s.patrol;
+    kits::Enemy& enemy = kits::Enemy::create(b.w, s.position, s.heading, setup, &parent);
+    return enemy.object();
+}
+
+void missions(Theme1Build& b) {
+    const auto& table = theme1Missions();
+    for (std::size_t m = 0; m < table.size() && m < 5; ++m) {
+        const MissionContent& mc = table[m];
+        const std::string n = std::to_string(m + 1);
+        auto& root = b.w.create("Level" + n);
+        auto& alerts = root.add<AlertManager>();
+        alerts.TargetKills = mc.targetKills;
+        auto& objects = b.w.create("Objects", &root);
+        for (const CoverPiece& piece : mc.cover)
+            cover(b, &objects, piece);
+        auto& chars = b.w.create("Chars", &root);
+        int k = 0;
+        for (const SoldierPlacement& s : mc.soldiers) {
+            eng::Object& o = soldier(b, chars, s, ++k);
+            if (s.attacker) alerts.FirstShotAttackers.emplace_back(&o);
+        }
+        auto& marker = b.w.create("PlayerPos" + n);
+        marker.setPosition(mc.playerPosition);
+        marker.setEulerAngles({0, mc.playerHeading, 0});
+        b.markers.emplace_back(&marker);
+        b.levelRoots[m] = &root;
+        b.levelObjects[m] = &objects;
+        b.levelChars[m] = &chars;
+    }
+    // Overlooks the street while the mission is introduced; the briefing's close switches it off.
+    auto& cam = b.w.create("LevelCamera");
+    cam.setPosition({-9, 14, -20});
+    cam.lookAt({0, 1, 40});
+    cam.add<eng::Camera>(55.f, 1.f);
+}
+
+// --- the interface ---
+
+struct Hud {
+    eng::Object* canvasMain = nullptr;
+};
+
+eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, eng::Vec2 size,
+                   C colour) {
+    auto& img = ui::image(w, parent, name, eng::Anchors::center(), {0, 0}, size, colour, "rounded");
+    img.setRounded(true);
+    return img.object();
+}
+
+eng::Button& opButton(eng::World& w, eng::Object& parent, eng::Anchors a, eng::Vec2 at,
+                      eng::Vec2 size, C colour, GameManager& gm, const std::string& name,
+                      const std::string& op, eng::Value arg, const std::string& caption) {
+    eng::Button& btn = ui::button(w, parent, a, at, size, colour, gm, op, caption);
+    btn.object().setName(name);
+    btn.onClick().clear();
+    btn.onClick().add(gm, op, std::move(arg));
+    return btn;
+}
+
+void interface(Theme1Build& b, GameManager& gm) {
+    eng::World& w = b.w;
+    auto& canvasMain = ui::canvas(w, "CanvasMain", 1);
+    gm.CanvasMain = &canvasMain;
+
+    // In-game interface: health, ammunition, pause, zoom, objective controls.
+    auto& game = ui::element(w, canvasMain, "GameCanvas", eng::Anchors::stretch(), {0, 0}, {0, 0});
+    gm.GameCanvas = &game;
+    // The scope view while zoomed: dark sides, a ring and cross hairs. Made before the HUD so
+    // the controls stay on top of it.
+    auto& zoomPanel = ui::element(w, game, "ZoomPanel", eng::Anchors::stretch(), {0, 0}, {0, 0});
+    const C scope{0.02f, 0.02f, 0.03f, 0.94f};
+    ui::image(w, zoomPanel, "Left", eng::Anchors::leftStrip(), {170, 0}, {340, 0}, scope)
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "Right", eng::Anchors::rightStrip(), {-170, 0}, {340, 0}, scope)
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "Ring", eng::Anchors::center(), {0, 0}, {640, 640}, scope, "ring")
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "CrossH", eng::Anchors::center(), {0, 0}, {600, 2}, scope)
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "CrossV", eng::Anchors::center(), {0, 0}, {2, 600}, scope)
+        .setRaycastTarget(false);
+    zoomPanel.setActive(false);
+    gm.ZoomPanel = &zoomPanel;
+    auto& hud = ui::element(w, game, "HUD", eng::Anchors::stretch(), {0, 0}, {0, 0});
+    gm.HUD = &hud;
+
+    auto& bar = ui::image(w, hud, "HealthBar", eng::Anchors::topLeft(), {170, -40}, {280, 26},
+                          {0, 0, 0, 0.55f}, "rounded");
+    auto& fill = ui::image(w, bar.object(), "HealthBarFill", eng::Anchors::stretch(), {0, 0},
+                           {-6, -6}, {0.85f, 0.16f, 0.14f, 0.95f});
+    fill.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 1.f);
+    gm.HealthBarFill = &fill;
+    auto& healthText = ui::label(w, bar.object(), "HealthText", eng::Anchors::stretch(), {0, 0},
+                                 {0, 0}, "100/100", 18);
+    healthText.setBold(true);
+    healthText.object().add<eng::Shadow>();
+    gm.HealthText = &healthText;
+
+    auto& ammo = ui::label(w, hud, "AmmoText", eng::Anchors::bottomRight(), {-110, 150}, {180, 44},
+                           "0/0", 32);
+    ammo.setBold(true);
+    ammo.object().add<eng::Shadow>();
+    gm.AmmoText = &ammo;
+
+    ui::image(w, hud, "Crosshair", eng::Anchors::center(), {0, 0}, {28, 28}, {1, 1, 1, 0.85f},
+              "ring")
+        .setRaycastTarget(false);
+
+    opButton(w, hud, eng::Anchors::topRight(), {-60, -50}, {80, 64}, {0.15f, 0.17f, 0.2f, 0.8f}, gm,
+             "PauseGame", "PauseGame", true, "II");
+
+    auto& cur = ui::image(w, hud, "curwepIcon", eng::Anchors::topLeft(), {105, -82}, {150, 40},
+                          {1, 1, 1, 0.8f}, "metal");
+    gm.curwepIcon = &cur;
+    auto& next = ui::image(w, hud, "nextwepIcon", eng::Anchors::topLeft(), {235, -82}, {90, 32},
+                           {1, 1, 1, 0.6f}, "metal");
+    next.object().setActive(false);
+    gm.nextwepIcon = &next;
+
+    auto& refill = ui::image(w, hud, "RefillCircle", eng::Anchors::center(), {0, -90}, {90, 90},
+                             {0.3f, 0.85f, 0.4f, 0.9f}, "ring");
+    refill.setFill(eng::FillMethod::Radial360, eng::FillOrigin::Top, 0.f);
+    gm.RefillCircle = &refill;
+    auto& activator = ui::image(w, hud, "CellActivator", eng::Anchors::bottomRight(), {-300, 120},
+                                {110, 110}, {0.95f, 0.8f, 0.2f, 0.9f}, "circle");
+    gm.CellActivator = &activator;
+    auto& collector = ui::image(w, hud, "CellCollector", eng::Anchors::bottomRight(), {-300, 120},
+                                {110, 110}, {0.3f, 0.8f, 0.95f, 0.9f}, "circle");
+    gm.CellCollector = &collector;
+    auto& charging = ui::element(w, hud, "chargingHUD", eng::Anchors::top(), {0, -90}, {360, 30});
+    auto& chargeStatus = ui::image(w, charging, "ChargeStatus", eng::Anchors::stretch(), {0, 0},
+                                   {0, 0}, {0.95f, 0.8f, 0.2f, 0.9f});
+    chargeStatus.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 0.f);
+    charging.setActive(false);
+    gm.chargingHUD = &charging;
+    gm.ChargeStatus = &chargeStatus;
+    auto& collect = ui::label(w, hud, "CollectText", eng::Anchors::top(), {0, -130}, {500, 40},
+                              "Collect the cell!", 28);
+    collect.object().setActive(false);
+    gm.CollectText = &collect.object();
+
+    auto& sliderParent =
+        ui::element(w, hud, "Sliderparent", eng::Anchors::right(), {-60, 0}, {40, 300});
+    ui::image(w, sliderParent, "Track", eng::Anchors::stretch(), {0, 0}, {0, 0}, {0, 0, 0, 0.5f},
+              "rounded");
+    auto& slider = sliderParent.add<eng::Slider>(0.f, 1.f, 0.f);
+    slider.setVertical(true);
+    sliderParent.setActive(false);
+    gm.Sliderparent = &sliderParent;
+    gm.ZoomSlider = &slider;
+
+    // Help panels; the shooting and weapon-switch helps close with a tap on them.
+    struct HelpPanel {
+        const char* name;
+        const char* text;
+        const char* closeOp; // nullptr: no close control
+        eng::Handle<eng::Object>* field;
+    };
+    const HelpPanel helps[] = {
+        {"Help1", "Drag on the right to look around", nullptr, &gm.Help1},
+        {"Help2", "Use the stick to move", nullptr, &gm.Help2},
+        {"Help3", "Press FIRE to shoot", "hideShootHelp", &gm.Help3},
+        {"Help4", "Tap SWITCH to change weapon", "hideSwitchHelp", &gm.Help4},
+    };
+    for (const HelpPanel& hp : helps) {
+        auto& h = panel(w, game, hp.name, {520, 90}, {0, 0, 0, 0.6f});
+        h.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
+        ui::label(w, h, "Text", eng::Anchors::stretch(), {0, 0}, {-20, 0}, hp.text, 26);
+        if (hp.closeOp) h.add<eng::Button>().onClick().add(gm, hp.closeOp);
+        h.setActive(false);
+        *hp.field = &h;
+    }
+    gm.Level1Help = gm.Help1;
+    auto& newHelp = panel(w, canvasMain, "NewHelp", {640, 200}, {0, 0, 0, 0.7f});
+    ui::label(w, newHelp, "Text", eng::Anchors::stretch(), {0, 10}, {-30, -30},
+              "Drag to aim, hold FIRE to shoot.\nTap anywhere to start.", 28);
+    newHelp.setActive(false);
+    gm.NewHelp = &newHelp;
+
+    // Briefing.
+    auto& brief = panel(w, canvasMain, "MissionObjects", {760, 380}, {0.08f, 0.1f, 0.13f, 0.92f});
+    ui::label(w, brief, "Title", eng::Anchors::top(), {0, -45}, {700, 50}, "MISSION", 38,
+              {0.95f, 0.8f, 0.3f, 1})
+        .setBold(true);
+    auto& text =
+        ui::label(w, brief, "MissionTextHUD", eng::Anchors::center(), {0, 10}, {680, 180}, "", 28);
+    gm.MissionTextHUD = &text;
+    opButton(w, brief, eng::Anchors::bottom(), {0, 60}, {240, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
+             "ShowMission", "ShowMission", false, "START");
+    gm.MissionObjects = &brief;
+
+    // Pause panel.
+    auto& pause = panel(w, canvasMain, "PausePanel", {520, 420}, {0.08f, 0.1f, 0.13f, 0.94f});
+    ui::label(w, pause, "Title", eng::Anchors::top(), {0, -50}, {480, 50}, "PAUSED", 40)
+        .setBold(true);
+    opButton(w, pause, eng::Anchors::center(), {0, 40}, {300, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
+             "Resume", "PauseGame", false, "RESUME");
+    opButton(w, pause, eng::Anchors::center(), {0, -50}, {300, 70}, {0.25f, 0.4f, 0.65f, 1}, gm,
+             "Replay", "Replay", {}, "REPLAY");
+    opButton(w, pause, eng::Anchors::center(), {0, -140}, {300, 70}, {0.55f, 0.25f, 0.2f, 1}, gm,
+             "Home", "Home", {}, "HOME");
+    pause.setActive(false);
+    gm.PausePanel = &pause;
+
+    // The revive offer over a dark overlay.
+    auto& fade = ui::image(w, canvasMain, "FadeImage", eng::Anchors::stretch(), {0, 0}, {0, 0},
+                           {0.25f, 0, 0, 0.6f});
+    gm.FadeImage = &fade;
+    auto& save = panel(w, canvasMain, "SavePopUp", {600, 340}, {0.08f, 0.1f, 0.13f, 0.95f});
+    ui::label(w, save, "Title", eng::Anchors::top(), {0, -55}, {560, 50}, "YOU ARE DOWN", 40,
+              {0.95f, 0.35f, 0.3f, 1})
+        .setBold(true);
+    ui::label(w, save, "Text", eng::Anchors::center(), {0, 20}, {540, 60},
+              "Get back up and finish the job?", 26);
+    opButton(w, save, eng::Anchors::bottom(), {-130, 70}, {220, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
+             "AcceptRevive", "AcceptRevive", {}, "REVIVE");
+    opButton(w, save, eng::Anchors::bottom(), {130, 70}, {220, 70}, {0.55f, 0.25f, 0.2f, 1}, gm,
+             "LetHimDie", "LetHimDie", {}, "GIVE UP");
+    save.setActive(false);
+    gm.SavePopUp = &save;
+
+    auto& complete =
+        panel(w, canvasMain, "MissionCompleteObj", {700, 140}, {0.1f, 0.35f, 0.15f, 0.9f});
+    ui::label(w, complete, "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "MISSION COMPLETE", 54,
+              {1, 0.95f, 0.6f, 1})
+        .setBold(true);
+    complete.setActive(false);
+    gm.MissionCompleteObj = &complete;
+
+    // Templates: the pop-up text and the enemy indicator are copied, never shown themselves.
+    auto& pop = ui::label(w, canvasMain, "PopUpTextRef", eng::Anchors::center(), {0, 120},
+                          {500, 60}, "", 40, {1, 0.85f, 0.25f, 1});
+    pop.setBold(true);
+    pop.object().add<eng::Shadow>();
+    pop.object().setActive(false);
+    gm.PopUpTextRef = &pop;
+    auto& indicator = ui::image(w, canvasMain, "EnemyIndicator", eng::Anchors::center(), {0, 0},
+                                {26, 26}, {0.95f, 0.2f, 0.15f, 0.9f}, "arrow");
+    indicator.object().setActive(false);
+    gm.EnemyIndicator = &indicator.object();
+
+    auto& loading = ui::image(w, canvasMain, "Loadingpage", eng::Anchors::stretch(), {0, 0}, {0, 0},
+                              {0.05f, 0.06f, 0.08f, 1});
+    ui::label(w, loading.object(), "Text", eng::Anchors::center(), {0, 0}, {600, 80}, "LOADING...",
+              44)
+        .setBold(true);
+    loading.object().setActive(false);
+    gm.Loadingpage = &loading.object();
+}
+
+void controller(Theme1Build& b) {
+    auto& o = b.w.create("GameManager");
+    auto& gm = o.add<GameManager>();
+    const auto& table = theme1Missions();
+    for (const auto& mc : table)
+        gm.MissionTexts.push_back(mc.briefing);
+    gm.Player = b.player;
+    gm.PlayerPos = b.markers;
+    for (int m = 0; m < 5; ++m) {
+        gm.Levels.emplace_back(b.levelRoots[m]);
+        gm.LevelMissions.emplace_back(b.levelObjects[m]);
+        gm.LevelChars.emplace_back(b.levelChars[m]);
+        if (b.levelChars[m])
+            for (auto& ch : b.levelChars[m]->children())
+                gm.MissionTargets.emplace_back(ch.get());
+    }
+    interface(b, gm);
+    if (auto* bridge = b.player ? b.player->get<InputControl>() : nullptr) {
+        controls::MissionControls mc = controls::buildMissionControls(b.w, *gm.HUD, *bridge, gm);
+        gm.ZoomBtn = mc.zoom;
+    }
+}
+
+} // namespace
+
+void buildTheme1(eng::SceneBuild& build) {
+    auto b = std::make_shared<Theme1Build>(build.world());
+    build.slice([b] {
+        eng::PhysicsWorld::of(b->w);
+        light(*b);
+        ground(*b);
+    });
+    build.slice([b] { buildings(*b, -1); });
+    build.slice([b] { buildings(*b, 1); });
+    build.slice([b] { streetFurniture(*b); });
+    build.slice([b] { missions(*b); });
+    build.slice([b] {
+        b->player =
+            &kits::FpsPlayer::create(b->w, theme1Missions().front().playerPosition).object();
+        if (auto* inv = b->player->get<kits::WeaponInventory>()) equipInventory(*inv);
+        b->player->add<InputControl>();
+    });
+    build.slice([b] { controller(*b); });
+}
+
+} // namespace scenes
