@@ -27,6 +27,7 @@ void setActive(const eng::Handle<eng::Object>& o, bool on) {
 } // namespace
 
 InputControl::InputControl() {
+    setUpdateOrder(kits::kFillsInputOrder);
     op("Fire", &InputControl::Fire);
     op("Reload", &InputControl::Reload);
     op("Zoom", &InputControl::Zoom);

@@ -18,6 +18,13 @@ void TouchDragControll::start() {
     offsetY = 0;
 }
 
+TouchDragControll::TouchDragControll() { setUpdateOrder(kits::kRefinesInputOrder); }
+
+void TouchDragControll::writeLook(InputControl& bridge, float x, float y) {
+    bridge.lookX = writtenX_ = x;
+    bridge.lookY = writtenY_ = y;
+}
+
 void TouchDragControll::update() {
     InputControl* bridge = InputControlComponent.get();
     if (!bridge) {
@@ -33,10 +40,8 @@ void TouchDragControll::update() {
     const float height = float(w.screenHeight());
     if (width <= 0 || height <= 0) return;
 
-    if (!Dragging && bridge->mobileControls) {
-        bridge->lookX = 0;
-        bridge->lookY = 0;
-    }
+    const bool wasDragging = Dragging;
+    if (!Dragging && bridge->mobileControls) writeLook(*bridge, 0, 0);
 
     const float trail = std::min(dt * 4.f, 1.f);
     Y1 += (Y2 - Y1) * trail;
@@ -69,8 +74,7 @@ void TouchDragControll::update() {
             Y2 = t.position.y / height;
             offsetX = std::clamp((X2 - X1) * 10.f, -4.f, 4.f);
             offsetY = std::clamp((Y2 - Y1) * 10.f, -4.f, 4.f);
-            bridge->lookX = offsetX;
-            bridge->lookY = offsetY;
+            writeLook(*bridge, offsetX, offsetY);
             break;
         case eng::TouchPhase::Stationary: {
             const float rest = std::min(dt * 0.05f, 1.f);
@@ -81,11 +85,12 @@ void TouchDragControll::update() {
         case eng::TouchPhase::Ended:
             Dragging = false;
             X1 = X2 = Y1 = Y2 = 0;
-            bridge->lookX = 0;
-            bridge->lookY = 0;
+            writeLook(*bridge, 0, 0);
             break;
         case eng::TouchPhase::Canceled:
             break;
         }
     }
+    // Also through the frame in which the last finger left: the axes clear in the next one.
+    if (Dragging || wasDragging) writeLook(*bridge, writtenX_, writtenY_);
 }

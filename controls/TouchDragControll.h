@@ -14,6 +14,7 @@ class InputControl;
 
 class TouchDragControll : public eng::Behaviour {
 public:
+    TouchDragControll();
     void start() override;
     void update() override;
 
@@ -30,6 +31,12 @@ private:
     float X2 = 0;
     float Y2 = 0;
     eng::Handle<InputControl> InputControlComponent;
+    // The look rates this behaviour wrote last. The bridge reads the touchpad into the same
+    // axes every frame before this runs, so while a finger drags they are written again
+    // at the end of each frame: a resting finger keeps the view turning at its rate.
+    float writtenX_ = 0;
+    float writtenY_ = 0;
+    void writeLook(InputControl& bridge, float x, float y);
     bool warnedNoBridge_ = false;
     bool warnedBadTouch_ = false;
 };

@@ -36,6 +36,9 @@ FpsPlayer& FpsPlayer::create(eng::World& world, eng::Vec3 position, float headin
 }
 
 FpsPlayer::FpsPlayer() {
+    // Reads the input record after every writer of it has run this frame, so a touch turns
+    // the view in the frame that read it.
+    setUpdateOrder(kReadsInputOrder);
     op("startPlayer", &FpsPlayer::startPlayer);
     op("die", &FpsPlayer::die);
     op("applyDamage", &FpsPlayer::applyDamage);

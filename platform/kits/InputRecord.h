@@ -5,6 +5,12 @@
 
 namespace kits {
 
+// Update orders of the behaviours around the record: the input bridge fills it first, other
+// writers (touch look, sticks) follow, and the kit's player and weapons read it last.
+constexpr int kFillsInputOrder = -20;
+constexpr int kRefinesInputOrder = -10;
+constexpr int kReadsInputOrder = 100;
+
 struct InputRecord {
     virtual ~InputRecord() = default;
 

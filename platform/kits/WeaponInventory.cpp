@@ -47,6 +47,7 @@ WeaponInventory* WeaponInventory::find(eng::World& world) {
 }
 
 WeaponInventory::WeaponInventory() {
+    setUpdateOrder(kReadsInputOrder);
     routineOp("selectWeapon", &WeaponInventory::selectWeapon);
     op("startReload", &WeaponInventory::startReload);
     onLastShot = [this](eng::Vec3 at, eng::Quat rotation) {

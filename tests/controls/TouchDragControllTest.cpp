@@ -3,6 +3,7 @@
 // half, a finger that leaves the right half stops counting, and bad touches change nothing.
 #include "controls/TouchDragControll.h"
 #include "controls/InputControl.h"
+#include "kits/FpsPlayer.h"
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -193,4 +194,34 @@ TEST(DragAlone, WithoutTheBridgeItSaysSoOnce) {
     w.advance(0.1f);
     w.advance(0.1f);
     EXPECT_EQ(w.log().count("TouchDragControll: no InputControl on Player"), 1u);
+}
+
+// The scene's order: the kit's player is made before the bridge and the drag look. The
+// bridge reads the (absent) touchpad into the look axes every frame; the view must still
+// turn in the frame the move was read and keep turning while the finger rests.
+TEST(DragWithPlayer, TheViewTurnsInTheFrameOfTheMoveAndKeepsTurningAtRest) {
+    World w{WorldOptions{1, 1000, 500}};
+    kits::FpsPlayer& fps = kits::FpsPlayer::create(w, {0, 0, 0});
+    Object& player = fps.object();
+    InputControl& bridge = player.add<InputControl>();
+    player.add<TouchDragControll>();
+    auto frame = [&](auto&& events) {
+        w.input().beginFrame();
+        events();
+        w.advance(0.05f);
+    };
+    frame([] {});
+    const float start = fps.yaw();
+    frame([&] { w.input().touchDown(1, {600, 250}); });
+    EXPECT_FLOAT_EQ(fps.yaw(), start);
+    frame([&] { w.input().touchMove(1, {650, 250}); });
+    const float afterMove = fps.yaw();
+    EXPECT_NE(afterMove, start) << "no frame of delay between the touch and the turn";
+    frame([] {}); // resting
+    EXPECT_NEAR(bridge.lookX, 0.5f, 1e-5);
+    EXPECT_NE(fps.yaw(), afterMove) << "a resting finger keeps turning";
+    frame([&] { w.input().touchUp(1, {650, 250}); });
+    const float lifted = fps.yaw();
+    frame([] {});
+    EXPECT_FLOAT_EQ(fps.yaw(), lifted);
 }
