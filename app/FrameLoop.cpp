@@ -98,11 +98,15 @@ int FrameLoop::run() {
         world_.advance(float(dt));
         carryOutRequests();
 
-        // 4. picture
-        if (renderer_ && display_) {
+        // 4. picture. A headless run draws only the frames someone looks at (the first, and
+        // those a screenshot takes): the software rasteriser is by far the slowest part of a
+        // frame, and what is never read cannot differ from what a window would show.
+        const bool wanted = !config_.headless || frames_ == 0 || !shots.empty();
+        drawnThisFrame_ = false;
+        if (renderer_ && display_ && wanted) {
             renderer_->render(world_);
             display_->present();
-            rendered_ = true;
+            rendered_ = drawnThisFrame_ = true;
         }
         for (const auto& path : shots)
             if (!writeScreenshot(path)) return 2;
@@ -117,7 +121,13 @@ int FrameLoop::run() {
         ++frames_;
         if (world_.requests().quitRequested) break;
     }
-    if (!config_.finalScreenshot.empty() && !writeScreenshot(config_.finalScreenshot)) return 2;
+    if (!config_.finalScreenshot.empty()) {
+        if (renderer_ && display_ && !drawnThisFrame_) { // the last frame was not drawn yet
+            renderer_->render(world_);
+            rendered_ = true;
+        }
+        if (!writeScreenshot(config_.finalScreenshot)) return 2;
+    }
     return 0;
 }
 

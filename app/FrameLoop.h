@@ -2,7 +2,8 @@
 //   1. input.beginFrame(); device events and due script events become input and pointers;
 //   2. world.advance(dt);
 //   3. the world's requests are carried out (open URLs, keep the screen awake, quit);
-//   4. render and present; screenshots asked for in this frame are written;
+//   4. render and present (headless: only frames a screenshot takes, and the first);
+//      screenshots asked for in this frame are written;
 //   5. the audio queue is drained into the sound output (or dropped when there is none).
 // Headless runs with a fixed frame time are deterministic: same input, same log.
 #pragma once
@@ -66,6 +67,7 @@ private:
     std::function<std::string(std::string_view)> resolveKey_;
     long frames_ = 0;
     bool rendered_ = false;
+    bool drawnThisFrame_ = false;
     bool screenAwake_ = false;
     std::string error_;
 };
