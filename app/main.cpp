@@ -18,8 +18,6 @@
 #include "scenes/Sounds.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdio>
 #include <cstring>
@@ -49,20 +47,6 @@ bool displayAvailable(std::string& why) {
         return false;
     }
     return true;
-}
-
-// Keeps every shared object loaded so far (the GL driver stack the display just opened among
-// them) mapped until the process ends. Mesa leaves some allocations behind at exit; once its
-// modules are unloaded nothing visible holds them, and a leak checker then reports them
-// against no one, drowning out real leaks of the game.
-void keepLoadedLibrariesMapped() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name)
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 bool knownKey(std::string_view name) {
@@ -113,7 +97,6 @@ int run(const app::Options& o) {
     if (!display) return fail(o.headless ? why : "no display: " + why);
     dev::Renderer renderer(*display);
     if (!renderer.init(why)) return fail("the renderer cannot start: " + why);
-    keepLoadedLibrariesMapped();
     world.setScreenSize(display->width(), display->height());
 
     // Headless runs have no sound device at all: the audio queue is drained and dropped.

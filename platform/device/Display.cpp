@@ -17,9 +17,8 @@ std::string sdlError() {
     return e && *e ? e : "no reason given";
 }
 
-// Keeps every library loaded so far (the GL driver among them) loaded until the process ends.
-// Closing the driver at shutdown buys nothing, and once its globals are unmapped the blocks
-// they still point at look leaked to LeakSanitizer, failing every sanitized run.
+} // namespace
+
 void pinLoadedLibraries() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
@@ -29,8 +28,6 @@ void pinLoadedLibraries() {
         },
         nullptr);
 }
-
-} // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayOptions& o, std::string& error) {
     std::unique_ptr<Display> d(new Display());

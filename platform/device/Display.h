@@ -17,6 +17,13 @@ struct DisplayOptions {
     std::string title = "Last Shot";
 };
 
+// Keeps every library loaded so far (the GL driver stack among them) loaded until the process
+// ends. Closing the driver at shutdown buys nothing, and once its globals are unmapped the
+// blocks they still point at look leaked to LeakSanitizer (or its tracer faults in them),
+// failing every sanitized run. Called when the context is made and again once the renderer
+// has loaded what its first shaders pulled in.
+void pinLoadedLibraries();
+
 class Display {
 public:
     // nullptr and a one-line reason in `error` when no window or GL ES 3.0 context can be made.

@@ -33,6 +33,7 @@ bool Renderer::init(std::string& error) {
         error = fmt::format("OpenGL ES error 0x{:x} while setting up the renderer", e);
         return false;
     }
+    pinLoadedLibraries(); // what the shader compiler and the fonts pulled in
     ready_ = true;
     return true;
 }

@@ -1,6 +1,7 @@
 // The command-line contract through the real binary: the first scene, --level into the store,
 // and every way of failing before the first frame, each with one line and status 2.
 #include "GameRun.h"
+#include "RunFolder.h"
 
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -16,26 +17,14 @@ using e2e::runGame;
 
 namespace {
 
-class CommandLine : public ::testing::Test {
+class CommandLine : public e2e::RunFolder {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (fs::temp_directory_path() /
-               ("lastshot-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid())))
-                  .string();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
     std::vector<std::string> headless(std::vector<std::string> args) {
         std::vector<std::string> all{"--headless", "--fixed-dt", "0.05", "--store",
                                      dir + "/store.db"};
         all.insert(all.end(), args.begin(), args.end());
         return all;
     }
-    std::string dir;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // sprint (the log says so), and leave the view turned and moved (the street seen from
 // elsewhere: the middle of the picture, below the interface's top row, has changed).
 #include "GameRun.h"
+#include "RunFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,8 @@ using e2e::runGame;
 
 namespace {
 
-class Controls : public ::testing::Test {
+class Controls : public e2e::RunFolder {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (fs::temp_directory_path() /
-               ("lastshot-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid())))
-                  .string();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
     GameRun play(const std::string& script) {
         return runGame({"--headless", "--fixed-dt", "0.05", "--frames", "64", "--scene", "Theme1", "--level",
                         "1", "--store", dir + "/store.db", "--input", e2e::scriptPath(script), "--log",
@@ -51,7 +41,6 @@ protected:
             }
         return n ? sum / double(n) : -1;
     }
-    std::string dir;
 };
 
 void expectPlayed(const std::string& dir, const GameRun& r) {

@@ -3,6 +3,7 @@
 // slider and toggle respond, screenshots show the widgets where they are laid out, and a
 // headless run with the same input writes the same log.
 #include "GameRun.h"
+#include "RunFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,8 @@ using e2e::runGame;
 
 namespace {
 
-class DeviceCheck : public ::testing::Test {
+class DeviceCheck : public e2e::RunFolder {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (fs::temp_directory_path() /
-               ("lastshot-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid())))
-                  .string();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
     // A headless DeviceCheck run with a script; the log goes to a file in the work folder.
     GameRun play(const std::string& script, int frames, std::vector<std::string> extra = {}) {
         std::vector<std::string> args{"--headless",
@@ -62,7 +52,6 @@ protected:
                                  [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
     }
 
-    std::string dir;
 };
 
 bool reddish(e2e::Png::Pixel p) {

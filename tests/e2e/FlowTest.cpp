@@ -1,6 +1,7 @@
 // The road between scenes through the real binary: from the start through the stand-in
 // screens to mission 1 behind the loading screen's bar, and the ways on from the result pages.
 #include "GameRun.h"
+#include "RunFolder.h"
 
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -17,19 +18,8 @@ using e2e::runGame;
 
 namespace {
 
-class Flow : public ::testing::Test {
+class Flow : public e2e::RunFolder {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (fs::temp_directory_path() /
-               ("lastshot-flow-" + std::string(info->name()) + "-" + std::to_string(::getpid())))
-                  .string();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
     GameRun run(std::vector<std::string> args) {
         std::vector<std::string> all{"--headless", "--store", dir + "/store.db", "--log",
                                      dir + "/game.log"};
@@ -48,7 +38,6 @@ protected:
         static eng::Log quiet;
         return eng::SettingsStore::open(dir + "/store.db", quiet);
     }
-    std::string dir;
 };
 
 bool isNumber(const std::string& s) {

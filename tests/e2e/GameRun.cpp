@@ -51,6 +51,10 @@ GameRun runGame(const std::vector<std::string>& args, const std::string& workDir
     const pid_t pid = fork();
     if (pid < 0) return run;
     if (pid == 0) {
+        // The software rasteriser starts a thread per core. Tests run several games at once,
+        // and with many render threads the leak checker of sanitized builds trips over Mesa's
+        // thread storage at exit; a few threads draw these small frames just as well.
+        setenv("LP_NUM_THREADS", "4", 0);
         for (const auto& [name, value] : env) {
             if (value)
                 setenv(name.c_str(), value->c_str(), 1);
