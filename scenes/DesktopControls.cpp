@@ -24,7 +24,7 @@ void DesktopControls::start() {
 }
 
 bool DesktopControls::mouseLookOn() const {
-    return toggled_ || (attached() && world().input().getKey(mouseLookHold));
+    return toggled_ || (attached() && world().input().getButton("Mouse Look"));
 }
 
 void DesktopControls::update() {
@@ -32,10 +32,10 @@ void DesktopControls::update() {
     if (!bridge) return;
     const eng::Input& in = world().input();
 
-    if (in.getKeyDown(mouseLookToggle)) toggled_ = !toggled_;
+    if (in.getButtonDown("Toggle Mouse Look")) toggled_ = !toggled_;
 
     eng::Vec2 walk(bridge->moveXButton, bridge->moveYButton);
-    walk *= in.getKey(sprintKey) ? 1.f : walkAxis;
+    walk *= in.getButton("Sprint") ? 1.f : walkAxis;
     walk += eng::Vec2(dead(in.rawAxis("pad left x")), dead(in.rawAxis("pad left y")));
     if (walk != eng::Vec2(0)) bridge->moveMobile(glm::clamp(walk, eng::Vec2(-1.f), eng::Vec2(1.f)));
 
@@ -48,10 +48,10 @@ void DesktopControls::update() {
     const bool fire = in.getButton("Fire");
     if (fire != firing_) bridge->Fire(fire);
     firing_ = fire;
-    const bool reload = in.getKey(reloadKey);
+    const bool reload = in.getButton("Reload");
     if (reload != reloading_) bridge->Reload(reload);
     reloading_ = reload;
-    if (in.getKeyDown(zoomKey)) bridge->ZoomBtn();
+    if (in.getButtonDown("Zoom")) bridge->ZoomBtn();
 }
 
 } // namespace scenes

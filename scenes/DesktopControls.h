@@ -21,14 +21,11 @@ public:
     // Walking speed of the keys as a stick position; the sprint key pushes it all the way,
     // past the bridge's sprint threshold.
     float walkAxis = 0.7f;
-    std::string sprintKey = "left alt";
     // Look rate per pixel of mouse travel in a frame, and of a full stick deflection.
     float mouseLook = 0.15f;
     float stickLook = 2.5f;
-    std::string mouseLookHold = "mouse 1";
-    std::string mouseLookToggle = "tab";
-    std::string reloadKey = "r";
-    std::string zoomKey = "k";
+    // Keys come from the one bindings table: "Sprint", "Mouse Look", "Toggle Mouse Look",
+    // "Reload", "Zoom", "Fire", and the sticks "Move X/Y" and "Look X/Y".
 
     bool mouseLookOn() const;
 

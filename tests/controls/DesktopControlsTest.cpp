@@ -59,11 +59,11 @@ TEST_F(Desk, KeysWalkAndTheSprintKeySprints) {
     EXPECT_NEAR(bridge->moveY, 0.7f, 1e-5);
     EXPECT_FALSE(bridge->sprintHold);
     EXPECT_GT(fps->object().position().z, start.z + 0.5f);
-    frame([&] { w.input().setKey("left alt", true); });
+    frame([&] { w.input().setKey("left shift", true); });
     EXPECT_TRUE(bridge->sprintHold);
     frame([&] {
         w.input().setKey("w", false);
-        w.input().setKey("left alt", false);
+        w.input().setKey("left shift", false);
     });
     EXPECT_EQ(bridge->moveY, 0.f);
     EXPECT_FALSE(bridge->sprintHold);
@@ -108,8 +108,8 @@ TEST_F(Desk, ReloadAndZoomKeysCallTheirOperations) {
     EXPECT_TRUE(bridge->reloadPress);
     frame([&] { w.input().setKey("r", false); });
     EXPECT_FALSE(bridge->reloadPress);
-    frame([&] { w.input().setKey("k", true); });
+    frame([&] { w.input().setKey("z", true); });
     EXPECT_TRUE(bridge->zoomHold);
-    frame([&] { w.input().setKey("k", false); });
+    frame([&] { w.input().setKey("z", false); });
     EXPECT_TRUE(bridge->zoomHold);
 }
