@@ -14,7 +14,7 @@
 #include "engine/World.h"
 #include "kits/FpsPlayer.h"
 #include "kits/Joystick.h"
-#include "kits/NpcRegistry.h"
+#include "kits/CharacterRegistry.h"
 #include "kits/WeaponInventory.h"
 #include "progress/ProgressKeys.h"
 
@@ -225,7 +225,7 @@ void GameManager::ShowMission(bool showIt) {
 
 void GameManager::LevelCompleted() {
     show(MissionCompleteObj, true);
-    kits::NpcRegistry::of(world()).hideAll();
+    kits::CharacterRegistry::of(world()).hideAll();
     invoke("LoadLevelComplete", 6.f);
 }
 

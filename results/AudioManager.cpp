@@ -19,7 +19,7 @@ void AudioManager::awake() {
         return;
     }
     instance.take(*this);
-    world().dontDestroyOnLoad(object());
+    world().keepAcrossScenes(object());
     Sources.clear();
     for (eng::AudioSource* s : object().getAll<eng::AudioSource>())
         Sources.emplace_back(s);

@@ -21,7 +21,7 @@
 #include "engine/World.h"
 #include "kits/Enemy.h"
 #include "kits/FpsPlayer.h"
-#include "kits/NpcRegistry.h"
+#include "kits/CharacterRegistry.h"
 #include "kits/WeaponInventory.h"
 #include "mission/AlertManager.h"
 #include "mission/GameManager.h"

@@ -273,7 +273,7 @@ void World::destroy(Component& c) {
     destroyComponents_.push_back(Handle<Component>(&c));
 }
 
-void World::dontDestroyOnLoad(Object& o) {
+void World::keepAcrossScenes(Object& o) {
     if (o.parent_) o.setParent(nullptr, true);
     if (o.scene_ == &persistent_) return;
     SceneData* from = o.scene_;

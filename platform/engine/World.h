@@ -89,7 +89,7 @@ public:
     void destroy(Object& o);
     void destroy(Component& c);
     // Moves a root object into the set that survives scene changes.
-    void dontDestroyOnLoad(Object& o);
+    void keepAcrossScenes(Object& o);
     // Active object by name or by path of names ("PausePanel/Resume"); nullptr if none.
     Object* find(std::string_view nameOrPath) const;
     Object* findWithTag(std::string_view tag) const;

@@ -5,7 +5,7 @@
 #include "FpsPlayer.h"
 #include "HumanoidPose.h"
 #include "MissionHooks.h"
-#include "NpcRegistry.h"
+#include "CharacterRegistry.h"
 
 #include "engine/Audio.h"
 #include "engine/Mesh.h"
@@ -90,7 +90,7 @@ void Enemy::awake() {
 }
 
 void Enemy::start() {
-    NpcRegistry::of(world()).add(object());
+    CharacterRegistry::of(world()).add(object());
 }
 
 void Enemy::StartShooting() {
@@ -159,7 +159,7 @@ void Enemy::killed(eng::Vec3 direction) {
     }
     stopActing();
     // The interface stops pointing at a character that is down.
-    if (auto* ind = NpcRegistry::of(world()).indicatorOf(object())) ind->setActive(false);
+    if (auto* ind = CharacterRegistry::of(world()).indicatorOf(object())) ind->setActive(false);
     if (!deathByAnimation) {
         deathPlayed_ = true;
         if (auto* p = pose_.get()) p->fall(direction, true);

@@ -113,7 +113,7 @@ TEST_F(Scenes, SurvivorsOutliveSceneChangesAndReloads) {
     w.loadSceneNow("Menu");
     auto& keeper = w.create("AudioManager");
     keeper.add<Recorder>(trace, "Keeper");
-    w.dontDestroyOnLoad(keeper);
+    w.keepAcrossScenes(keeper);
     Handle<Object> h(&keeper);
     w.loadScene("Theme1");
     w.advance(0.016f);

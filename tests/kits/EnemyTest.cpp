@@ -5,7 +5,7 @@
 #include "kits/AnimatorParams.h"
 #include "kits/EnemySpawner.h"
 #include "kits/HumanoidPose.h"
-#include "kits/NpcRegistry.h"
+#include "kits/CharacterRegistry.h"
 
 namespace kittest {
 namespace {
@@ -180,7 +180,7 @@ TEST_F(EnemyTest, spawnerBringsSoldiersUpToItsCount) {
     ASSERT_EQ(sp.soldiers().size(), 3u);
     EXPECT_LT(glm::length(sp.soldiers()[1]->object().position() - eng::Vec3(-5, 0, 20)), 1e-3f);
     EXPECT_TRUE(sp.soldiers()[0]->shooting());
-    EXPECT_EQ(kits::NpcRegistry::of(w).characters().size(), 3u);
+    EXPECT_EQ(kits::CharacterRegistry::of(w).characters().size(), 3u);
     sp.soldiers()[0]->takeHit(500, "Body", {}, {});
     EXPECT_EQ(sp.alive(), 2);
 }

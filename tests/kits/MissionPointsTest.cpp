@@ -5,7 +5,7 @@
 
 #include "engine/SettingsStore.h"
 #include "kits/HumanoidPose.h"
-#include "kits/NpcRegistry.h"
+#include "kits/CharacterRegistry.h"
 #include "kits/Weapon.h"
 
 #include <functional>
@@ -274,7 +274,7 @@ TEST_F(MissionPointsTest, p7HideAllSwitchesOffEveryRegisteredCharacter) {
     auto& b = kits::Enemy::create(w, {3, 0, 5}, 0, civ);
     auto& bystander = w.create("Lamp");
     frames(1);
-    auto& registry = kits::NpcRegistry::of(w);
+    auto& registry = kits::CharacterRegistry::of(w);
     EXPECT_EQ(registry.characters().size(), 2u);
     registry.hideAll();
     EXPECT_FALSE(a.object().activeSelf());
@@ -293,7 +293,7 @@ TEST_F(MissionPointsTest, p7IndicatorCopiedPerCharacterUnderTheCanvas) {
     });
     auto& canvas = w.create("CanvasMain");
     canvas.setPosition({640, 360, 0});
-    auto& registry = kits::NpcRegistry::of(w);
+    auto& registry = kits::CharacterRegistry::of(w);
     registry.indicatorTemplate = "Indicator";
     registry.indicatorCanvas = &canvas;
     auto& a = kits::Enemy::create(w, {0, 0, 5}, 0, {});

@@ -464,7 +464,7 @@ TEST(GameManagerSetUp, UnmutesTheMusicOfTheRunsAudioManager) {
     missiontest::registerScenes(w, {}, f);
     auto& am = w.create("Audio");
     auto& music = am.add<MusicRecorder>();
-    w.dontDestroyOnLoad(am);
+    w.keepAcrossScenes(am);
     w.loadSceneNow("Mission");
     EXPECT_EQ(music.calls, std::vector<bool>{false});
 }

@@ -13,10 +13,10 @@
 
 namespace kits {
 
-class NpcRegistry : public eng::Component {
+class CharacterRegistry : public eng::Component {
 public:
-    // The scene's registry; made on an object "NpcRegistry" the first time it is asked for.
-    static NpcRegistry& of(eng::World& world);
+    // The scene's registry; made on an object "CharacterRegistry" the first time it is asked for.
+    static CharacterRegistry& of(eng::World& world);
 
     // Indicator copies: the template's name (see World::registerTemplate) and their parent.
     std::string indicatorTemplate;

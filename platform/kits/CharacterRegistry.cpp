@@ -1,4 +1,4 @@
-#include "NpcRegistry.h"
+#include "CharacterRegistry.h"
 
 #include "engine/World.h"
 
@@ -6,12 +6,12 @@
 
 namespace kits {
 
-NpcRegistry& NpcRegistry::of(eng::World& world) {
-    if (auto* r = world.findFirst<NpcRegistry>(true)) return *r;
-    return world.create("NpcRegistry").add<NpcRegistry>();
+CharacterRegistry& CharacterRegistry::of(eng::World& world) {
+    if (auto* r = world.findFirst<CharacterRegistry>(true)) return *r;
+    return world.create("CharacterRegistry").add<CharacterRegistry>();
 }
 
-eng::Object* NpcRegistry::add(eng::Object& character) {
+eng::Object* CharacterRegistry::add(eng::Object& character) {
     prune();
     for (auto& e : entries_)
         if (e.character.get() == &character) return e.indicator.get();
@@ -25,16 +25,16 @@ eng::Object* NpcRegistry::add(eng::Object& character) {
     return entries_.back().indicator.get();
 }
 
-void NpcRegistry::remove(const eng::Object& character) {
+void CharacterRegistry::remove(const eng::Object& character) {
     std::erase_if(entries_, [&](const Entry& e) { return e.character.get() == &character; });
 }
 
-bool NpcRegistry::contains(const eng::Object& character) const {
+bool CharacterRegistry::contains(const eng::Object& character) const {
     return std::any_of(entries_.begin(), entries_.end(),
                        [&](const Entry& e) { return e.character.get() == &character; });
 }
 
-void NpcRegistry::hideAll() {
+void CharacterRegistry::hideAll() {
     prune();
     for (auto& e : entries_) {
         if (auto* c = e.character.get()) c->setActive(false);
@@ -42,20 +42,20 @@ void NpcRegistry::hideAll() {
     }
 }
 
-std::vector<eng::Object*> NpcRegistry::characters() const {
+std::vector<eng::Object*> CharacterRegistry::characters() const {
     std::vector<eng::Object*> out;
     for (auto& e : entries_)
         if (auto* c = e.character.get()) out.push_back(c);
     return out;
 }
 
-eng::Object* NpcRegistry::indicatorOf(const eng::Object& character) const {
+eng::Object* CharacterRegistry::indicatorOf(const eng::Object& character) const {
     for (auto& e : entries_)
         if (e.character.get() == &character) return e.indicator.get();
     return nullptr;
 }
 
-void NpcRegistry::prune() {
+void CharacterRegistry::prune() {
     // A character's object may be gone (destroyed walkers); its indicator goes with it.
     for (auto& e : entries_)
         if (!e.character)
