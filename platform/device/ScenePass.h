@@ -48,7 +48,7 @@ public:
     Result draw(eng::World& world, Textures& textures, GLuint framebuffer, int width, int height,
                 bool highQuality);
 
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
     static constexpr float kShadowRadius = 40.f; // metres of the view the shadow map covers
     // Low quality draws fog this much nearer, and culls what lies wholly inside it.
     static constexpr float kLowQualityFog = 0.6f;
