@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "scenes/Rewards.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +119,19 @@ TEST_F(Flow, TheLevelFailedPageOpensTheStoreSearchAndRetryLeadsToTheWeaponShop) 
     auto s = store();
     EXPECT_EQ(s->getInt("SelectedLevel"), 3);
     EXPECT_FALSE(s->hasKey("TotalMoney"));
+}
+
+TEST_F(Flow, WinningMission1PaysItsRewardAndUnlocksMission2) {
+    // As left by a first visit to the level selection screen.
+    store()->setInt("LevelsUnlocked", 1);
+    GameRun r = run({"--scene", "Theme1", "--level", "1", "--fixed-dt", "0.02", "--frames", "650",
+                     "--input", e2e::scriptPath("win_mission1.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scenesOpened(), (std::vector<std::string>{"Theme1", "LevelComplete"}));
+    const auto lines = log();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "EnemyKilled1"), lines.end());
+    auto s = store();
+    EXPECT_EQ(s->getInt("TotalMoney"), scenes::levelRewards()[0] + scenes::levelBonuses()[0]);
+    EXPECT_EQ(s->getInt("LevelsUnlocked"), 2);
+    EXPECT_TRUE(e2e::readPng(dir + "/shots/won.png").has_value());
 }
