@@ -16,6 +16,13 @@ void Input::beginFrame() {
     pressed_.clear();
     released_.clear();
     deltas_.clear();
+    droppedThisFrame_.clear();
+}
+
+void Input::dropped(std::string_view what) {
+    if (std::find(droppedThisFrame_.begin(), droppedThisFrame_.end(), what) != droppedThisFrame_.end()) return;
+    droppedThisFrame_.emplace_back(what);
+    if (report_) report_(what);
 }
 
 Touch* Input::findTouch(int id) {
@@ -25,18 +32,15 @@ Touch* Input::findTouch(int id) {
 }
 
 void Input::touchDown(int id, Vec2 pos) {
-    if (Touch* t = findTouch(id)) { // a second down for a live finger moves it instead
-        touchMove(id, pos);
-        (void)t;
-        return;
-    }
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) return dropped("a touch down at a position that is not a number");
+    if (findTouch(id)) return touchMove(id, pos); // a second down for a live finger moves it
     touches_.push_back({id, pos, Vec2(0), TouchPhase::Began});
 }
 
 void Input::touchMove(int id, Vec2 pos) {
     Touch* t = findTouch(id);
-    if (!t) return; // a move without a down is ignored
-    if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) return;
+    if (!t) return dropped("a touch move for a finger that is not down");
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) return dropped("a touch move to a position that is not a number");
     t->deltaPosition += pos - t->position;
     t->position = pos;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
@@ -44,7 +48,7 @@ void Input::touchMove(int id, Vec2 pos) {
 
 void Input::touchUp(int id, Vec2 pos) {
     Touch* t = findTouch(id);
-    if (!t) return;
+    if (!t) return dropped("a touch up for a finger that is not down");
     if (std::isfinite(pos.x) && std::isfinite(pos.y)) {
         t->deltaPosition += pos - t->position;
         t->position = pos;
@@ -54,6 +58,7 @@ void Input::touchUp(int id, Vec2 pos) {
 
 void Input::touchCancel(int id) {
     if (Touch* t = findTouch(id)) t->phase = TouchPhase::Canceled;
+    else dropped("a touch cancel for a finger that is not down");
 }
 
 void Input::setKey(std::string_view key, bool down) {
@@ -65,12 +70,15 @@ void Input::setKey(std::string_view key, bool down) {
 }
 
 void Input::addRawDelta(std::string_view axis, float delta) {
-    if (!std::isfinite(delta)) return;
+    if (!std::isfinite(delta)) return dropped("an axis movement that is not a number");
     deltas_[std::string(axis)] += delta;
 }
 
 void Input::setRawAxis(std::string_view axis, float value) {
-    if (!std::isfinite(value)) value = 0;
+    if (!std::isfinite(value)) {
+        dropped("an axis value that is not a number");
+        value = 0;
+    }
     axes_[std::string(axis)] = std::clamp(value, -1.f, 1.f);
 }
 

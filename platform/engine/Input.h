@@ -9,6 +9,7 @@
 
 #include "Math.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ public:
     void addRawDelta(std::string_view axis, float delta); // summed over the frame
     void setRawAxis(std::string_view axis, float value);  // held value (sticks, triggers)
     void releaseAll(); // focus lost or controller gone: nothing stays stuck
+    // Told once a frame for each kind of event that was dropped (a move or up for a finger
+    // that is not down, a position or value that is not a number).
+    void setDropReporter(std::function<void(std::string_view)> report) { report_ = std::move(report); }
 
     // --- game side ---
     const std::vector<Touch>& touches() const { return touches_; }
@@ -69,6 +73,9 @@ public:
 private:
     const Binding* binding(std::string_view name) const;
     Touch* findTouch(int id);
+    void dropped(std::string_view what);
+    std::function<void(std::string_view)> report_;
+    std::vector<std::string> droppedThisFrame_;
 
     std::vector<Touch> touches_;
     std::map<std::string, bool, std::less<>> keys_;

@@ -22,7 +22,9 @@ constexpr int kMaxPhysicsSteps = 12;
 World::World(WorldOptions options)
     : options_(options), rng_(options.seed), tweens_(std::make_unique<Tweens>(*this)),
       input_(std::make_unique<Input>()), audio_(std::make_unique<Audio>()), ui_(std::make_unique<Ui>(*this)),
-      store_(SettingsStore::inMemory()), scheduler_(std::make_unique<Scheduler>(*this)) {}
+      store_(SettingsStore::inMemory()), scheduler_(std::make_unique<Scheduler>(*this)) {
+    input_->setDropReporter([this](std::string_view what) { log_.info("Input: dropped " + std::string(what)); });
+}
 
 World::~World() {
     // Tear down while every subsystem is still here: behaviours' onDestroy may use them.
