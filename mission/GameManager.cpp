@@ -353,6 +353,11 @@ float GameManager::zoomSliderValue() const {
     return s ? s->value() : 0.f;
 }
 
+void GameManager::pauseRequested() {
+    const eng::Object* panel = PausePanel.get();
+    PauseGame(!(panel && panel->activeSelf()));
+}
+
 void GameManager::characterDiedByAnimation(eng::Object& character) {
     // The walker behaviour of the character (if any) takes it from here.
     character.sendMessage("Die");

@@ -169,6 +169,8 @@ public:
     bool lastTargetToKill() const override { return LastTargetTokill; }
     float zoomSliderValue() const override;
     void characterDiedByAnimation(eng::Object& character) override;
+    // The pause input toggles the pause, as the pause and resume buttons do.
+    void pauseRequested() override;
 
 private:
     // One log line per missing piece of mission data, so a broken scene says what is wrong

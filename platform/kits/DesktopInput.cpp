@@ -58,6 +58,8 @@ void DesktopInput::update() {
     selectWeap3Press = in.getButtonDown("Select Weapon 3");
     selectWeap4Press = in.getButtonDown("Select Weapon 4");
     mouseWheel = in.getAxis("Mouse Scroll Wheel");
+    meleePress = in.getButtonDown("Melee Attack");
+    pausePress = in.getButtonDown("Pause");
 }
 
 } // namespace kits

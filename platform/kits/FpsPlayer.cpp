@@ -156,6 +156,8 @@ InputRecord* FpsPlayer::input() const {
 void FpsPlayer::update() {
     InputRecord* in = input();
     const eng::Time& t = world().time();
+    if (in && in->pausePress && !dead())
+        if (auto* hooks = MissionLink::get()) hooks->pauseRequested();
     if (in && !dead()) {
         float k = effectiveSensitivity() * t.timeScale;
         yaw_ = std::fmod(yaw_ + in->lookX * k, 360.f);

@@ -41,6 +41,8 @@ public:
     // A character died through its death animation (not as a rag doll): the game's walker
     // behaviour of that character, if any, runs its die step. Not called for the last target.
     virtual void characterDiedByAnimation(eng::Object& character) = 0;
+    // The player's pause input went down (also while the game is paused: it resumes).
+    virtual void pauseRequested() {}
     // The player's shot hit a part marked as a bomber's ("Bomber"): no damage is applied; the
     // game sets the bomber off. Optional.
     virtual void bomberPartHit(eng::Object& /*character*/) {}

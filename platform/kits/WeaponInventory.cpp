@@ -199,6 +199,13 @@ void WeaponInventory::update() {
         }
     }
 
+    // A quick blow with the melee weapon, whatever is in hand.
+    if (in->meleePress && !switching_ && cooldown_ <= 0)
+        if (Weapon* m = slot(3); m && !m->isFirearm()) {
+            swing(*m);
+            return;
+        }
+
     cooldown_ -= dt;
     if (reloading_ && (reloadLeft_ -= dt) <= 0) {
         reloading_ = false;

@@ -127,6 +127,31 @@ TEST_F(WeaponInventoryTest, meleeSlotStrikesWithinReachOnly) {
     EXPECT_EQ(hooks.ammoReports, reports) << "no ammunition shown for a blade";
 }
 
+TEST_F(WeaponInventoryTest, theMeleePressStrikesWithTheBladeWhileTheRifleStaysInHand) {
+    floor();
+    RecordingHooks hooks;
+    makePlayer();
+    kits::WeaponSpec knife;
+    knife.name = "Knife";
+    knife.weaponClass = kits::WeaponClass::Melee;
+    knife.damage = 200;
+    knife.range = 2;
+    knife.fireRate = 2;
+    inv->meleeWeapons = {knife};
+    auto& e = kits::Enemy::create(w, {0, 0, 1.2f}, 180, {});
+    frames(2);
+    const int inHand = inv->currentWeaponIndex();
+    aimAt(bodyOf(e));
+    in->meleePress = true;
+    frames(1);
+    in->meleePress = false;
+    frames(2);
+    EXPECT_TRUE(e.dead());
+    EXPECT_EQ(inv->currentWeaponIndex(), inHand) << "a quick blow, no weapon switch";
+    EXPECT_EQ(inv->currentWeapon()->bulletsInMagazine, inv->currentWeapon()->spec.magazine)
+        << "no bullet spent";
+}
+
 struct BomberHooks : RecordingHooks {
     void bomberPartHit(eng::Object& c) override { calls.push_back("bomber " + c.name()); }
 };

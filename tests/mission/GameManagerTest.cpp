@@ -468,3 +468,28 @@ TEST(GameManagerSetUp, UnmutesTheMusicOfTheRunsAudioManager) {
     w.loadSceneNow("Mission");
     EXPECT_EQ(music.calls, std::vector<bool>{false});
 }
+
+// The player's pause input reaches the controller through the kit and toggles the pause,
+// also while paused. The desktop input record reads the "Pause" binding.
+TEST(GameManagerPause, ThePauseInputPausesAndResumes) {
+    MissionRun r(2);
+    r.w.input().bind("Pause", eng::Binding{{"escape"}, {}, {}, 1.f, false});
+    r.closeBriefing();
+    r.run(0.2f);
+    auto press = [&] {
+        r.w.input().beginFrame();
+        r.w.input().setKey("escape", true);
+        r.w.advance(kFrame);
+        r.w.input().beginFrame();
+        r.w.input().setKey("escape", false);
+        r.w.advance(kFrame);
+    };
+    press();
+    EXPECT_EQ(r.w.timeScale(), 0.f);
+    EXPECT_TRUE(r.gm().PausePanel->activeSelf());
+    r.run(0.5f);
+    EXPECT_TRUE(r.gm().PausePanel->activeSelf()) << "held until pressed again";
+    press();
+    EXPECT_EQ(r.w.timeScale(), 1.f);
+    EXPECT_FALSE(r.gm().PausePanel->activeSelf());
+}
