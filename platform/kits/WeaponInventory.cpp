@@ -189,9 +189,9 @@ void WeaponInventory::update() {
             want = 3;
         else if (in->selectWeap4Press)
             want = 0;
-        else if (in->selectNextPress)
+        else if (in->selectNextPress || in->mouseWheel < 0)
             want = current_ >= 3 ? 1 : current_ + 1;
-        else if (in->selectPrevPress)
+        else if (in->selectPrevPress || in->mouseWheel > 0)
             want = current_ <= 1 ? 3 : current_ - 1;
         if (want >= 0 && want != current_) {
             startRoutine(selectWeapon(want, false, false));

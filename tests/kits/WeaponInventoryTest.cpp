@@ -152,6 +152,35 @@ TEST_F(WeaponInventoryTest, theMeleePressStrikesWithTheBladeWhileTheRifleStaysIn
         << "no bullet spent";
 }
 
+TEST_F(WeaponInventoryTest, theWheelAndTheNextAndPreviousPressesStepThroughTheSlots) {
+    floor();
+    makePlayer();
+    kits::WeaponSpec pistol = testRifle();
+    pistol.name = "Pistol";
+    pistol.weaponClass = kits::WeaponClass::Pistol;
+    inv->secondaryWeapons = {pistol};
+    frames(1);
+    ASSERT_EQ(inv->currentWeaponIndex(), 1);
+    struct Step {
+        const char* what;
+        void (*set)(kits::InputRecord&, bool);
+        int expect;
+    };
+    const Step steps[] = {
+        {"wheel down: next", [](kits::InputRecord& r, bool on) { r.mouseWheel = on ? -1.f : 0.f; }, 2},
+        {"wheel up: previous", [](kits::InputRecord& r, bool on) { r.mouseWheel = on ? 1.f : 0.f; }, 1},
+        {"next press", [](kits::InputRecord& r, bool on) { r.selectNextPress = on; }, 2},
+        {"previous press", [](kits::InputRecord& r, bool on) { r.selectPrevPress = on; }, 1},
+    };
+    for (const Step& st : steps) {
+        st.set(*in, true);
+        frames(1);
+        st.set(*in, false);
+        frames(40);
+        EXPECT_EQ(inv->currentWeaponIndex(), st.expect) << st.what;
+    }
+}
+
 struct BomberHooks : RecordingHooks {
     void bomberPartHit(eng::Object& c) override { calls.push_back("bomber " + c.name()); }
 };
