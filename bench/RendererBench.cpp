@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "tests/device/StreetScene.h"
 
@@ -72,6 +73,31 @@ void BM_Street(benchmark::State& state) {
     run(state, world);
 }
 BENCHMARK(BM_Street)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The interface canvas alone: 200 images (every fourth with a shadow, as buttons have) and 50
+// labels against the same frame with an empty canvas. The CPU column is this thread's time,
+// which is what the canvas adds on a phone; the rasteriser's own threads are not in it.
+void BM_Canvas(benchmark::State& state) {
+    eng::World world;
+    auto& cam = world.create("Camera");
+    cam.add<eng::Camera>();
+    world.renderSettings().fog = false;
+    auto& canvas = eng::ui::canvas(world);
+    if (state.range(1) != 0) {
+        for (int i = 0; i < 200; ++i) {
+            auto& img = eng::ui::image(world, canvas, "Image" + std::to_string(i), eng::Anchors::center(),
+                                       {float(i % 20) * 60 - 570, float(i / 20) * 60 - 270}, {50, 50},
+                                       i % 3 ? "rounded" : "circle", eng::Color{0.2f, 0.5f, 0.9f, 0.9f});
+            if (i % 4 == 0) img.object().add<eng::Shadow>();
+        }
+        for (int i = 0; i < 50; ++i)
+            eng::ui::label(world, canvas, "Label" + std::to_string(i), eng::Anchors::center(),
+                           {float(i % 5) * 240 - 480, float(i / 5) * 60 - 300}, {220, 40},
+                           "Label " + std::to_string(i) + ": 30/120", 24.f);
+    }
+    run(state, world);
+}
+BENCHMARK(BM_Canvas)->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
