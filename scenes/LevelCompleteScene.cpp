@@ -54,20 +54,8 @@ void buildLevelComplete(eng::SceneBuild& build) {
     title.setBold(true);
     title.object().add<eng::Shadow>(Color{0, 0, 0, 0.6f}, eng::Vec2{0, -4});
 
-    auto& boardImage = widgets::image(w, p, "ScoreBoard", Anchors::center(), {0, 10}, {640, 400},
-                                      parts::kPanelColor);
-    boardImage.setRounded(true);
-    boardImage.object().add<eng::Shadow>(Color{0, 0, 0, 0.5f}, eng::Vec2{0, -8});
-    eng::Object& board = boardImage.object();
-    auto& missionCaption = widgets::label(w, board, "MissionCaption", Anchors::top(), {-64, -48},
-                                          {300, 56}, "MISSION", 40, parts::kMuted);
-    missionCaption.setAlignment(TextAlignment::Right);
-    missionCaption.setBold(true);
-    auto& level = widgets::label(w, board, "LevelText", Anchors::top(), {170, -48}, {140, 56}, "0",
-                                 44, parts::kGold);
-    level.setAlignment(TextAlignment::Left);
-    level.setBold(true);
-    widgets::image(w, board, "TopRule", Anchors::top(), {0, -92}, {560, 3}, parts::kGrey);
+    eng::Object& board = parts::card(w, p, "ScoreBoard", {0, 10}, {640, 400});
+    auto& level = parts::missionHeader(w, board, -48, "TopRule", -92, 560);
 
     lc.LevelText = &level;
     lc.AlienCountText =

@@ -35,20 +35,8 @@ void buildLevelFailed(eng::SceneBuild& build) {
     title.object().add<eng::Shadow>(Color{0, 0, 0, 0.6f}, eng::Vec2{0, -5});
     lf.Title = &title.object();
 
-    auto& panel = widgets::image(w, p, "ReasonPanel", Anchors::center(), {0, 10}, {760, 230},
-                                 parts::kPanelColor);
-    panel.setRounded(true);
-    panel.object().add<eng::Shadow>(Color{0, 0, 0, 0.5f}, eng::Vec2{0, -8});
-    eng::Object& board = panel.object();
-    auto& caption = widgets::label(w, board, "MissionCaption", Anchors::top(), {-64, -50},
-                                   {300, 56}, "MISSION", 40, parts::kMuted);
-    caption.setAlignment(TextAlignment::Right);
-    caption.setBold(true);
-    auto& level = widgets::label(w, board, "LevelText", Anchors::top(), {170, -50}, {140, 56}, "0",
-                                 44, parts::kGold);
-    level.setAlignment(TextAlignment::Left);
-    level.setBold(true);
-    widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {660, 3}, parts::kGrey);
+    eng::Object& board = parts::card(w, p, "ReasonPanel", {0, 10}, {760, 230});
+    auto& level = parts::missionHeader(w, board, -50, "Rule", -96, 660);
     auto& description = widgets::label(w, board, "Description", Anchors::top(), {0, -155},
                                        {700, 70}, "Mission failed", 44, Color{1, 1, 1, 1});
     description.setBold(true);

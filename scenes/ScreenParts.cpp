@@ -17,6 +17,28 @@ namespace scenes::parts {
 
 using eng::Anchors;
 
+eng::Object& card(eng::World& w, eng::Object& parent, const std::string& name, eng::Vec2 offset,
+                  eng::Vec2 size) {
+    auto& img = widgets::image(w, parent, name, Anchors::center(), offset, size, kPanelColor);
+    img.setRounded(true);
+    img.object().add<eng::Shadow>(eng::Color{0, 0, 0, 0.5f}, eng::Vec2{0, -8});
+    return img.object();
+}
+
+eng::Label& missionHeader(eng::World& w, eng::Object& card, float y, const std::string& ruleName,
+                          float ruleY, float ruleWidth) {
+    auto& caption = widgets::label(w, card, "MissionCaption", Anchors::top(), {-64, y}, {300, 56},
+                                   "MISSION", 40, kMuted);
+    caption.setAlignment(eng::TextAlignment::Right);
+    caption.setBold(true);
+    auto& level = widgets::label(w, card, "LevelText", Anchors::top(), {170, y}, {140, 56}, "0", 44,
+                                 kGold);
+    level.setAlignment(eng::TextAlignment::Left);
+    level.setBold(true);
+    widgets::image(w, card, ruleName, Anchors::top(), {0, ruleY}, {ruleWidth, 3}, kGrey);
+    return level;
+}
+
 void camera(eng::World& w, eng::Color background) {
     auto& cam = w.create("MainCamera");
     cam.setTag("MainCamera");

@@ -12,6 +12,7 @@ namespace eng {
 class World;
 class Object;
 class Behaviour;
+class Label;
 } // namespace eng
 
 namespace scenes::parts {
@@ -32,6 +33,13 @@ eng::Object& loadingPage(eng::World& w, eng::Object& canvas);
 // The audio manager's object: sources 0 (unused), 1 (the looping music) and 2 (effects), the
 // effect clips numbered as the game plays them. Only the first one of a run survives.
 eng::Object& audioManager(eng::World& w);
+// A rounded panel image with a drop shadow, the card a result page shows its figures on.
+eng::Object& card(eng::World& w, eng::Object& parent, const std::string& name, eng::Vec2 offset,
+                  eng::Vec2 size);
+// "MISSION n" at the top of a card: the caption, the number label "LevelText" (returned, for
+// the page to fill) and a rule under them.
+eng::Label& missionHeader(eng::World& w, eng::Object& card, float y, const std::string& ruleName,
+                          float ruleY, float ruleWidth);
 // A button named after `op`, with a click sound.
 eng::Object& soundButton(eng::World& w, eng::Object& parent, eng::Anchors anchors, eng::Vec2 offset,
                          eng::Vec2 size, eng::Color color, eng::Behaviour& target,

@@ -85,6 +85,17 @@ inline kits::WeaponSpec testRifle() {
     return s;
 }
 
+// A blade that kills with one blow within 2 m.
+inline kits::WeaponSpec testKnife() {
+    kits::WeaponSpec s;
+    s.name = "Knife";
+    s.weaponClass = kits::WeaponClass::Melee;
+    s.damage = 200;
+    s.range = 2;
+    s.fireRate = 2;
+    return s;
+}
+
 class KitFixture : public ::testing::Test {
 public:
     eng::World w;
