@@ -7,15 +7,38 @@
 
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/World.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace app {
 
 namespace {
+
+// Heading: degrees clockwise from +z seen from above; pitch: degrees above the horizon.
+void logPose(eng::World& world) {
+    eng::Object* player = world.findWithTag("Player");
+    if (!player) {
+        world.log().info("Pose: no object tagged Player");
+        return;
+    }
+    const eng::Vec3 p = player->position();
+    const eng::Vec3 f = player->forward();
+    const double heading = std::atan2(double(f.x), double(f.z)) * 180.0 / M_PI;
+    double pitch = 0;
+    if (eng::Object* cam = world.findWithTag("MainCamera")) {
+        const eng::Vec3 c = cam->forward();
+        pitch = std::asin(std::clamp(double(c.y), -1.0, 1.0)) * 180.0 / M_PI;
+    }
+    char text[128];
+    std::snprintf(text, sizeof text, "Pose %.2f %.2f %.2f heading %.1f pitch %.1f", p.x, p.y, p.z,
+                  heading, pitch);
+    world.log().info(text);
+}
 
 struct Token {
     std::string_view text;
@@ -134,9 +157,12 @@ std::optional<InputScript::Event> InputScript::parseLine(std::string_view line, 
         e.verb = Verb::Screenshot;
         if (rest.empty()) return fail("screenshot takes a file name");
         e.text = std::string(rest);
+    } else if (verb == "pose") {
+        e.verb = Verb::Pose;
+        if (tokens.size() != 2) return fail("pose takes nothing");
     } else {
         return fail("unknown verb '" + std::string(verb) +
-                    "' (tap, down, move, up, tap-on, key or screenshot)");
+                    "' (tap, down, move, up, tap-on, key, screenshot or pose)");
     }
     return e;
 }
@@ -246,6 +272,9 @@ void InputScript::play(double frameTime, eng::World& world, std::vector<std::str
             break;
         case Verb::Screenshot:
             screenshots.push_back(e.text);
+            break;
+        case Verb::Pose:
+            logPose(world);
             break;
         }
     }

@@ -7,6 +7,7 @@
 //   3.0 tap-on PausePanel/Resume   a tap on the centre of the named active object
 //   4.0 key Fire down        a named button of the bindings table, or a raw key ("left ctrl")
 //   5.0 screenshot shots/pause.png the frame just rendered, as PNG
+//   6.0 pose                 logs where the player stands and looks: "Pose X Y Z heading H pitch P"
 //
 // Blank lines and lines starting with '#' are ignored, and so is a " # comment" at the end of
 // a line. Coordinates are pixels with the origin top-left, as read off a screenshot; the
@@ -31,7 +32,7 @@ namespace app {
 
 class InputScript {
 public:
-    enum class Verb { Tap, Down, Move, Up, TapOn, Key, Screenshot };
+    enum class Verb { Tap, Down, Move, Up, TapOn, Key, Screenshot, Pose };
 
     struct Event {
         double time = 0;

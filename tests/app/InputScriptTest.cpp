@@ -76,6 +76,7 @@ TEST(InputScriptParse, GoodLines) {
     EXPECT_EQ(shot.text, "shots/pause.png");
     EXPECT_EQ(good("5 screenshot shots/#1.png").text, "shots/#1.png")
         << "a '#' inside a word is no comment";
+    EXPECT_EQ(good("5.5 pose").verb, Verb::Pose);
     EXPECT_EQ(good("6 tap 1 2   # press play").position, eng::Vec2(1, 2)) << "trailing comment";
     EXPECT_DOUBLE_EQ(good("0 tap 0 0").time, 0.0);
     EXPECT_DOUBLE_EQ(good("+2 tap 0 0").time, 2.0);
@@ -119,6 +120,7 @@ TEST(InputScriptParse, BadLinesSayWhy) {
         {"1.5 key Fier down", "'Fier' is neither"},
         {"1.5 key fire down", "'fire' is neither"},
         {"1.5 screenshot", "file"},
+        {"1.5 pose now", "pose takes nothing"},
     };
     for (const auto& c : cases) {
         const std::string error = bad(c.line);

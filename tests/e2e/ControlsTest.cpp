@@ -1,7 +1,8 @@
 // The player's controls through the real game: mission 1 of "Theme1" played by an input
 // script, two thumbs on the touch controls, or keyboard and mouse. The run must end well,
-// sprint (the log says so), and leave the view turned and moved (the street seen from
-// elsewhere: the middle of the picture, below the interface's top row, has changed).
+// sprint (the log says so), and leave the player moved forward and turned left (the
+// script logs the pose before and after), with the street seen from elsewhere (the middle of
+// the picture, below the interface's top row, has changed).
 #include "GameRun.h"
 #include "RunFolder.h"
 
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using e2e::GameRun;
@@ -43,12 +46,43 @@ protected:
     }
 };
 
+struct Pose {
+    double x = 0, y = 0, z = 0, heading = 0, pitch = 0;
+};
+
+// "Pose X Y Z heading H pitch P" lines of the log, in order.
+std::vector<Pose> poses(const std::vector<std::string>& log) {
+    std::vector<Pose> out;
+    for (const auto& line : log) {
+        if (line.rfind("Pose ", 0) != 0) continue;
+        std::istringstream in(line.substr(5));
+        Pose p;
+        std::string h, pt;
+        if (in >> p.x >> p.y >> p.z >> h >> p.heading >> pt >> p.pitch) out.push_back(p);
+    }
+    return out;
+}
+
 void expectPlayed(const std::string& dir, const GameRun& r) {
     ASSERT_EQ(r.status, 0) << r.err;
     const auto log = e2e::lines(e2e::readFile(dir + "/game.log"));
     EXPECT_NE(std::find(log.begin(), log.end(), "Scene opened: Theme1"), log.end());
     EXPECT_GE(std::count(log.begin(), log.end(), "Sprinting"), 1);
     for (const auto& line : log) EXPECT_EQ(line.rfind("Error:", 0), std::string::npos) << line;
+
+    const auto p = poses(log);
+    ASSERT_EQ(p.size(), 2u) << "the script logs the pose before and after";
+    const Pose &a = p[0], &b = p[1];
+    // Walked: well over a metre along the ground in 1.3 s, and forward, the way the player
+    // looked when setting off.
+    const double dx = b.x - a.x, dz = b.z - a.z;
+    EXPECT_GT(std::hypot(dx, dz), 1.5);
+    const double rad = a.heading * M_PI / 180.0;
+    EXPECT_GT(dx * std::sin(rad) + dz * std::cos(rad), 0.5);
+    EXPECT_NEAR(b.y, a.y, 0.3) << "the street is flat";
+    // Turned left: the heading (clockwise seen from above) went down by a clear amount.
+    double turn = std::remainder(b.heading - a.heading, 360.0);
+    EXPECT_LT(turn, -3.0);
 }
 
 } // namespace
