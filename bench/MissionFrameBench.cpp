@@ -1,0 +1,105 @@
+// Frame cost of a mission: "Theme1" mission 1 in play (briefing closed, time running, the
+// player standing in the street) against the same world with the scene emptied (every object
+// destroyed, one camera left). Arg 0 times World::advance alone, the CPU work of physics,
+// behaviours, routines and tweens; arg 1 adds the offscreen render of the frame, so it also
+// holds Mesa's software rasteriser, which a phone's GPU does instead.
+#include "device/Display.h"
+#include "device/Renderer.h"
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/SettingsStore.h"
+#include "engine/World.h"
+#include "mission/GameManager.h"
+#include "scenes/SceneRegistry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+dev::Display* display() {
+    static std::unique_ptr<dev::Display> d = [] {
+        std::string error;
+        dev::DisplayOptions o;
+        o.headless = true;
+        auto p = dev::Display::open(o, error);
+        if (!p) std::fprintf(stderr, "no display: %s\n", error.c_str());
+        return p;
+    }();
+    return d.get();
+}
+
+// Mission 1 with the briefing closed and the first-mission help tapped away, a second in.
+void openMission(eng::World& w) {
+    scenes::registerScenes(w);
+    w.store().setInt("SelectedLevel", 1);
+    w.store().setInt("SelWeapon1", 1);
+    w.loadSceneNow("Theme1");
+    if (GameManager* gm = GameManager::instance.get()) gm->call("ShowMission", false);
+    for (int i = 0; i < 60; ++i) {
+        w.input().beginFrame();
+        if (i == 10) w.input().touchDown(7, {640, 360});
+        if (i == 11) w.input().touchUp(7, {640, 360});
+        w.advance(1.f / 60.f);
+    }
+}
+
+void emptyScene(eng::World& w) {
+    openMission(w);
+    for (eng::Object* r : w.roots()) r->destroy();
+    w.advance(1.f / 60.f);
+    auto& cam = w.create("Camera");
+    cam.add<eng::Camera>();
+    w.advance(1.f / 60.f);
+}
+
+void BM_MissionFrame(benchmark::State& state) {
+    const bool emptied = state.range(0) != 0;
+    const bool render = state.range(1) != 0;
+    eng::World w;
+    if (emptied)
+        emptyScene(w);
+    else
+        openMission(w);
+    std::unique_ptr<dev::Renderer> renderer;
+    if (render) {
+        if (!display()) {
+            state.SkipWithError("no headless display");
+            return;
+        }
+        renderer = std::make_unique<dev::Renderer>(*display());
+        std::string error;
+        if (!renderer->init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        renderer->render(w);
+        display()->present();
+    }
+    for (auto _ : state) {
+        w.input().beginFrame();
+        w.advance(1.f / 60.f);
+        if (renderer) {
+            renderer->render(w);
+            display()->present();
+        }
+    }
+    state.counters["objects"] = double(w.roots().size());
+    state.counters["timeScale"] = w.timeScale();
+    if (renderer) state.counters["drawCalls"] = renderer->stats().drawCalls;
+    state.SetLabel(emptied ? "emptied" : "mission 1");
+}
+BENCHMARK(BM_MissionFrame)
+    ->ArgNames({"emptied", "render"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
