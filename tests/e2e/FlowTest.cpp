@@ -121,6 +121,25 @@ TEST_F(Flow, TheLevelFailedPageOpensTheStoreSearchAndRetryLeadsToTheWeaponShop) 
     EXPECT_FALSE(s->hasKey("TotalMoney"));
 }
 
+TEST_F(Flow, DyingTwiceInMission1EndsOnTheFailedPage) {
+    // The script asks for the revive every two seconds; only the one offer takes the tap, the
+    // others find no revive button and say so.
+    GameRun r = run({"--scene", "Theme1", "--level", "1", "--fixed-dt", "0.05", "--frames", "1460",
+                     "--input", e2e::scriptPath("die_twice_mission1.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scenesOpened(), (std::vector<std::string>{"Theme1", "LevelFailed"}));
+    const auto lines = log();
+    const auto missed = std::count(lines.begin(), lines.end(),
+                                   "tap-on SavePopUp/AcceptRevive: no active object by that name");
+    EXPECT_EQ(missed, 30) << "31 revive taps, one of them on the offer";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("EnemyKilled", 0) == 0; }),
+              0);
+    auto s = store();
+    EXPECT_EQ(s->getInt("TotalMoney"), 0) << "a lost mission pays nothing";
+    EXPECT_TRUE(e2e::readPng(dir + "/shots/failed.png").has_value());
+}
+
 TEST_F(Flow, WinningMission1PaysItsRewardAndUnlocksMission2) {
     // As left by a first visit to the level selection screen.
     store()->setInt("LevelsUnlocked", 1);
