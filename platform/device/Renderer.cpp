@@ -38,31 +38,48 @@ bool Renderer::init(std::string& error) {
     return true;
 }
 
-void Renderer::destroyTargets() {
+void Renderer::destroySceneTarget() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColour_) glDeleteRenderbuffers(1, &sceneColour_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneColour_ = sceneDepth_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;
+}
+
+void Renderer::destroyTargets() {
+    destroySceneTarget();
     if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
     if (frameColour_) glDeleteRenderbuffers(1, &frameColour_);
-    sceneFbo_ = sceneColour_ = sceneDepth_ = frameFbo_ = frameColour_ = 0;
+    frameFbo_ = frameColour_ = 0;
     width_ = height_ = 0;
 }
 
-void Renderer::ensureTargets(int width, int height, bool highQuality) {
-    if (width == width_ && height == height_ && highQuality == targetsHighQuality_ && frameFbo_)
-        return;
-    destroyTargets();
+void Renderer::ensureFrameTarget(int width, int height) {
+    if (width == width_ && height == height_ && frameFbo_) return;
+    destroyTargets(); // the 3-D target follows the frame's size
     width_ = width;
     height_ = height;
-    targetsHighQuality_ = highQuality;
     haveFrame_ = false;
+    glGenRenderbuffers(1, &frameColour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenFramebuffers(1, &frameFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColour_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::ensureSceneTarget(bool highQuality) {
+    if (sceneFbo_ && highQuality == sceneHighQuality_) return;
+    destroySceneTarget();
+    sceneHighQuality_ = highQuality;
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = highQuality ? std::min(4, static_cast<int>(maxSamples)) : 0;
     float scale = highQuality ? 1.f : kLowQualityScale;
-    sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-    sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+    sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
 
     glGenRenderbuffers(1, &sceneColour_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
@@ -76,13 +93,6 @@ void Renderer::ensureTargets(int width, int height, bool highQuality) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-
-    glGenRenderbuffers(1, &frameColour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, frameColour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenFramebuffers(1, &frameFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColour_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -94,17 +104,25 @@ void Renderer::render(eng::World& world) {
     // The interface lays itself out for the world's screen size: keep it that of the drawable.
     if (world.screenWidth() != w || world.screenHeight() != h) world.setScreenSize(w, h);
     bool hq = world.renderSettings().highQuality;
-    ensureTargets(w, h, hq);
+    ensureFrameTarget(w, h);
 
-    ScenePass::Result s = scene_.draw(world, textures_, sceneFbo_, sceneWidth_, sceneHeight_, hq);
-    stats_.drawCalls += s.drawCalls;
-    stats_.objects = s.objects;
-
-    // Resolve the multisampled (or smaller) view into the frame.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                      sceneWidth_ == w && sceneHeight_ == h ? GL_NEAREST : GL_LINEAR);
+    if (scene_.gather(world, textures_)) {
+        ensureSceneTarget(hq);
+        ScenePass::Result s = scene_.draw(world, sceneFbo_, sceneWidth_, sceneHeight_, hq);
+        stats_.drawCalls += s.drawCalls;
+        stats_.objects = s.objects;
+        // Resolve the multisampled (or smaller) view into the frame.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                          sceneWidth_ == w && sceneHeight_ == h ? GL_NEAREST : GL_LINEAR);
+    } else {
+        const eng::Color c = scene_.flatColour(world);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+        glViewport(0, 0, w, h);
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     CanvasPass::Result c = canvas_.draw(world, textures_, text_, w, h);

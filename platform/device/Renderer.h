@@ -51,7 +51,11 @@ public:
     static constexpr float kLowQualityScale = 0.7f;
 
 private:
-    void ensureTargets(int width, int height, bool highQuality);
+    // The finished frame at the drawable's size; the 3-D target only once a frame has a
+    // 3-D view, so interface-only screens never pay for a multisampled buffer.
+    void ensureFrameTarget(int width, int height);
+    void ensureSceneTarget(bool highQuality);
+    void destroySceneTarget();
     void destroyTargets();
 
     Display& display_;
@@ -66,7 +70,7 @@ private:
     GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
     GLuint frameFbo_ = 0, frameColour_ = 0;
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0, samples_ = 0;
-    bool targetsHighQuality_ = true;
+    bool sceneHighQuality_ = true;
     bool haveFrame_ = false;
     Stats stats_;
     std::vector<std::uint8_t> pixels_;

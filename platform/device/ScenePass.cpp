@@ -140,7 +140,7 @@ ScenePass::GpuMesh& ScenePass::gpuMesh(const eng::Mesh& m) {
     return gpuMeshes_.emplace(m.id(), g).first->second;
 }
 
-void ScenePass::gather(eng::World& world, Textures& textures) {
+bool ScenePass::gather(eng::World& world, Textures& textures) {
     for (auto& b : batches_) {
         b.instances.clear();
         b.bounds.clear();
@@ -203,6 +203,7 @@ void ScenePass::gather(eng::World& world, Textures& textures) {
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if ((*it)->activeSelf()) stack_.push_back({it->get(), m});
     }
+    return camera_ && (camera_->clear == eng::Camera::Clear::Sky || objectsSeen_ > 0);
 }
 
 template <class Visible, class Wanted>
@@ -303,11 +304,15 @@ void ScenePass::drawShadowMap(Result& r, const Vec3& eye, const Vec3& forward, c
     shadowsDrawn_ = true;
 }
 
-ScenePass::Result ScenePass::draw(eng::World& world, Textures& textures, GLuint framebuffer,
-                                  int width, int height, bool highQuality) {
+eng::Color ScenePass::flatColour(eng::World& world) const {
+    if (camera_ && camera_->clear == eng::Camera::Clear::SolidColor) return camera_->background;
+    return world.renderSettings().sky;
+}
+
+ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int width, int height,
+                                  bool highQuality) {
     Result r;
     const eng::RenderSettings& rs = world.renderSettings();
-    gather(world, textures);
 
     if (!camera_) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

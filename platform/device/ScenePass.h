@@ -43,10 +43,13 @@ public:
 
     bool init(std::string& error);
     void destroy();
-    // Draws into `framebuffer` (already sized width x height); `highQuality` adds the shadow
-    // map and keeps the full fog distance.
-    Result draw(eng::World& world, Textures& textures, GLuint framebuffer, int width, int height,
-                bool highQuality);
+    // Collects what this frame's view shows. False when it shows no geometry and no sky, only
+    // a flat colour (`flatColour`): an interface-only screen needs no 3-D target at all.
+    bool gather(eng::World& world, Textures& textures);
+    eng::Color flatColour(eng::World& world) const;
+    // Draws what `gather` collected into `framebuffer` (already sized width x height);
+    // `highQuality` adds the shadow map and keeps the full fog distance.
+    Result draw(eng::World& world, GLuint framebuffer, int width, int height, bool highQuality);
 
     static constexpr int kShadowMapSize = 1024;
     static constexpr float kShadowRadius = 40.f; // metres of the view the shadow map covers
@@ -95,7 +98,6 @@ private:
         float d;
     };
 
-    void gather(eng::World& world, Textures& textures);
     GpuMesh& gpuMesh(const eng::Mesh& mesh);
     // Fills stream_ and draws_ with the visible instances of the chosen batches and uploads them.
     template <class Visible, class Wanted>

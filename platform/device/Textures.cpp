@@ -477,6 +477,24 @@ float maxAnisotropy() {
 
 } // namespace
 
+Textures::Image Textures::halve(const Image& img) {
+    Image out;
+    out.width = std::max(1, img.width / 2);
+    out.height = std::max(1, img.height / 2);
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = std::min(2 * x, img.width - 1), x1 = std::min(2 * x + 1, img.width - 1);
+            const int y0 = std::min(2 * y, img.height - 1), y1 = std::min(2 * y + 1, img.height - 1);
+            const std::uint8_t *a = img.at(x0, y0), *b = img.at(x1, y0), *c = img.at(x0, y1),
+                               *d = img.at(x1, y1);
+            std::uint8_t* o = out.at(x, y);
+            for (int k = 0; k < 4; ++k)
+                o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    return out;
+}
+
 GLuint Textures::upload(const Image& img, bool picture) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -484,7 +502,15 @@ GLuint Textures::upload(const Image& img, bool picture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The mip chain is box-filtered here rather than by glGenerateMipmap: a software GL
+    // compiles a blit shader for that on first use, which cost a cold start ~150 ms, and the
+    // CPU filter is a few milliseconds for every texture the game makes.
+    Image level = img;
+    for (int i = 1; level.width > 1 || level.height > 1; ++i) {
+        level = halve(level);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+    }
     GLint wrapMode = picture ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);

@@ -33,6 +33,9 @@ public:
     static const std::vector<std::string>& names();
     // Empty image for an unknown name.
     static Image generate(std::string_view name, int size = 256);
+    // The next mip level: half the size (at least 1), each texel the mean of the 2x2 texels
+    // under it (an odd last row or column repeats its edge).
+    static Image halve(const Image& img);
     // Inner border of a picture that stretches by nine slices (corners keep their size), as
     // a fraction of its side; 0 for pictures that stretch whole.
     static float sliceBorder(std::string_view name);

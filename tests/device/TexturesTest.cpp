@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 using dev::Textures;
 
@@ -21,6 +23,41 @@ double lineDifference(const Textures::Image& img, int a, int b, bool columns) {
             sum += std::abs(static_cast<int>(p[k]) - static_cast<int>(q[k]));
         }
     return sum / (img.width * 3.0);
+}
+
+TEST(Textures, MipLevelsHalveDownToOneTexelAndKeepTheMean) {
+    // Sizes of the chain, including odd and one-texel-wide sides.
+    struct Case {
+        int w, h;
+        std::vector<std::pair<int, int>> chain;
+    };
+    const Case cases[] = {
+        {4, 4, {{2, 2}, {1, 1}}},
+        {5, 3, {{2, 1}, {1, 1}}},
+        {1, 8, {{1, 4}, {1, 2}, {1, 1}}},
+        {1088, 544, {{544, 272}, {272, 136}, {136, 68}, {68, 34}, {34, 17}, {17, 8}, {8, 4},
+                     {4, 2}, {2, 1}, {1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Textures::Image img;
+        img.width = c.w;
+        img.height = c.h;
+        img.rgba.assign(static_cast<std::size_t>(c.w) * c.h * 4, 200);
+        for (auto [w, h] : c.chain) {
+            img = Textures::halve(img);
+            ASSERT_EQ(img.width, w);
+            ASSERT_EQ(img.height, h);
+            ASSERT_EQ(img.rgba.size(), static_cast<std::size_t>(w) * h * 4);
+            EXPECT_EQ(img.rgba.front(), 200) << "a flat picture stays flat";
+        }
+    }
+    // Each texel is the rounded mean of the four under it.
+    Textures::Image q;
+    q.width = q.height = 2;
+    q.rgba = {0, 10, 255, 255, 1, 20, 255, 0, 2, 30, 0, 255, 4, 41, 0, 0};
+    Textures::Image m = Textures::halve(q);
+    EXPECT_EQ(m.rgba, (std::vector<std::uint8_t>{2, 25, 128, 128}));
 }
 
 TEST(Textures, EveryNameIsDeterministicAndSurfacesTileWithoutASeam) {
