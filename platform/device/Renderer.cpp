@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace dev {
 
@@ -23,6 +24,11 @@ Renderer::~Renderer() {
 
 bool Renderer::init(std::string& error) {
     ready_ = false;
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+        const std::string_view r(name);
+        softwareRasteriser_ = r.find("llvmpipe") != r.npos || r.find("softpipe") != r.npos ||
+                              r.find("Software") != r.npos;
+    }
     if (!scene_.init(error)) return false;
     if (!canvas_.init(error)) return false;
     if (!text_.open(fontDirectory_, error)) return false;
@@ -76,7 +82,9 @@ void Renderer::ensureSceneTarget(bool highQuality) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = highQuality ? std::min(4, static_cast<int>(maxSamples)) : 0;
+    // A software rasteriser shades every sample on the CPU: 4x multisampling made a street
+    // frame over five times slower there and cost 30 MB, so only a real GPU gets it.
+    samples_ = highQuality && !softwareRasteriser_ ? std::min(4, static_cast<int>(maxSamples)) : 0;
     float scale = highQuality ? 1.f : kLowQualityScale;
     sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
     sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));

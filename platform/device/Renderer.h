@@ -71,6 +71,8 @@ private:
     GLuint frameFbo_ = 0, frameColour_ = 0;
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0, samples_ = 0;
     bool sceneHighQuality_ = true;
+    bool softwareRasteriser_ = false; // Mesa's CPU rasterisers: no multisampling
+
     bool haveFrame_ = false;
     Stats stats_;
     std::vector<std::uint8_t> pixels_;

@@ -37,24 +37,28 @@ bool Screenshot::writePng(const std::string& path, int width, int height,
             return false;
         }
     }
-    // Flip to top-down and make it opaque: the frame's alpha is whatever blending left.
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+    // Top-down and opaque RGB: the frame's alpha is whatever blending left. One row of the
+    // copy per source row keeps the peak memory of a screenshot low.
+    const std::size_t in = static_cast<std::size_t>(width) * 4;
+    const std::size_t out = static_cast<std::size_t>(width) * 3;
+    std::vector<std::uint8_t> rgb(out * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-        std::memcpy(&flipped[row * static_cast<std::size_t>(y)],
-                    &rgba[row * static_cast<std::size_t>(height - 1 - y)], row);
+        const std::uint8_t* src = &rgba[in * static_cast<std::size_t>(height - 1 - y)];
+        std::uint8_t* dst = &rgb[out * static_cast<std::size_t>(y)];
+        for (int x = 0; x < width; ++x, src += 4, dst += 3) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+        }
     }
-    for (std::size_t i = 3; i < flipped.size(); i += 4)
-        flipped[i] = 255;
 
     std::vector<unsigned char> png;
     auto sink = [](void* ctx, void* data, int size) {
-        auto* out = static_cast<std::vector<unsigned char>*>(ctx);
+        auto* buffer = static_cast<std::vector<unsigned char>*>(ctx);
         auto* bytes = static_cast<unsigned char*>(data);
-        out->insert(out->end(), bytes, bytes + size);
+        buffer->insert(buffer->end(), bytes, bytes + size);
     };
-    if (!stbi_write_png_to_func(sink, &png, width, height, 4, flipped.data(),
-                                static_cast<int>(row))) {
+    if (!stbi_write_png_to_func(sink, &png, width, height, 3, rgb.data(), static_cast<int>(out))) {
         error = fmt::format("cannot write screenshot {}: PNG encoding failed", path);
         return false;
     }

@@ -222,8 +222,17 @@ std::uint32_t proxyMask(const btBroadphaseProxy* p) {
 
 } // namespace bt
 
+// A scene holds a few hundred touching pairs at most: pools of a quarter of Bullet's default
+// size save about 3 MB, and a pool that runs out falls back to the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
