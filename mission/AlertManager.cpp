@@ -1,6 +1,8 @@
 // The first-shot alert of a mission. See AlertManager.h.
 #include "AlertManager.h"
 
+#include "HumanController.h"
+
 #include "engine/World.h"
 #include "kits/Enemy.h"
 
@@ -9,12 +11,15 @@ AlertManager::AlertManager() {
 }
 
 void AlertManager::FirstShot() {
-    // Walkers are reached by name: their behaviour's "Run" starts them along their path.
     for (auto& h : FirstShotAlerts) {
-        if (eng::Object* o = h.get())
-            o->sendMessage("Run");
-        else
+        eng::Object* o = h.get();
+        HumanController* walker = o ? o->get<HumanController>() : nullptr;
+        if (walker)
+            walker->Run();
+        else if (!o)
             world().log().warning("AlertManager: an alerted walker is gone");
+        else
+            world().log().warning("AlertManager: " + o->name() + " has no HumanController");
     }
     for (auto& h : FirstShotAttackers) {
         eng::Object* o = h.get();

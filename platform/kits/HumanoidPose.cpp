@@ -52,27 +52,46 @@ void HumanoidPose::update() {
 
 void HumanoidPose::pose(float t, float dt) {
     const AnimatorParams* p = object().get<AnimatorParams>();
-    bool aiming = p && p->getBool("Attacking");
-    bool running = p ? p->getBool("Run") : speed > 3.f;
-    bool walking = p ? p->getBool("Walk") : speed > 0.2f;
-    float pace = running ? std::max(speed, 3.5f) : walking ? std::max(speed, 1.2f) : 0.f;
-    // A stride of about 1.4 m per full cycle.
-    cycle_ += dt * pace / 1.4f;
-    float s = std::sin(cycle_ * 6.2831853f);
-    float c = std::cos(cycle_ * 6.2831853f);
-    float swing = running ? 38.f : walking ? 24.f : 0.f;
-    float breath = std::sin(t * 1.7f) * 1.5f;
+    const bool aiming = p && p->getBool("Attacking");
+    // A gunman past its first idle keeps its weapon up, ready, whenever it is not aiming.
+    const bool ready = p && p->getBool("FirstIdleDone");
+    const bool running = p ? p->getBool("Run") : speed > 3.f;
+    const bool walking = !running && (speed > 0.2f || (p && p->getBool("Walk")));
+    // The gait follows the real speed: a walker told to walk that stands still (at the end of
+    // its path) settles into its idle instead of treading on the spot.
+    const float want = running   ? std::clamp(speed / 2.f, 0.f, 1.f)
+                       : walking ? std::clamp(speed / 0.6f, 0.f, 1.f)
+                                 : 0.f;
+    gait_ += (want - gait_) * std::min(1.f, dt * 6.f);
+    runBlend_ += ((running ? 1.f : 0.f) - runBlend_) * std::min(1.f, dt * 5.f);
+    // A stride of about 1.4 m per full cycle walking, 2.3 m running.
+    const float stride = 1.4f + 0.9f * runBlend_;
+    cycle_ += dt * speed / stride;
+    const float s = std::sin(cycle_ * 6.2831853f);
+    const float c = std::cos(cycle_ * 6.2831853f);
+    const float swing = (24.f + 14.f * runBlend_) * gait_;
+    const float breath = std::sin(t * 1.7f) * 1.5f;
+    const float lean = 12.f * runBlend_ * gait_;
+    // The body rises and falls with each step, twice per cycle.
+    if (auto* hips = joints_.hips.get()) {
+        if (!hipsRestKnown_) {
+            hipsRest_ = hips->localPosition();
+            hipsRestKnown_ = true;
+        }
+        float bob = std::abs(s) * (0.025f + 0.04f * runBlend_) * gait_;
+        hips->setLocalPosition(hipsRest_ + eng::Vec3(0, bob - 0.02f * gait_, 0));
+    }
 
     rot(joints_.hips, {0, s * swing * 0.12f, 0});
-    rot(joints_.spine, {running ? 10.f : breath * 0.5f, 0, 0});
+    rot(joints_.spine, {lean + breath * 0.5f, 0, 0});
     rot(joints_.chest, {breath, -s * swing * 0.1f, 0});
-    rot(joints_.neck, {0, 0, 0});
-    rot(joints_.head, {-breath * 0.5f, std::sin(t * 0.4f) * 6.f, 0});
+    rot(joints_.neck, {-lean * 0.5f, 0, 0});
+    rot(joints_.head, {-breath * 0.5f - lean * 0.3f, std::sin(t * 0.4f) * 6.f * (1 - gait_), 0});
 
     rot(joints_.leftUpperLeg, {-s * swing, 0, 0});
     rot(joints_.rightUpperLeg, {s * swing, 0, 0});
-    rot(joints_.leftLowerLeg, {std::max(0.f, c) * swing * 1.2f, 0, 0});
-    rot(joints_.rightLowerLeg, {std::max(0.f, -c) * swing * 1.2f, 0, 0});
+    rot(joints_.leftLowerLeg, {std::max(0.f, c) * swing * 1.3f, 0, 0});
+    rot(joints_.rightLowerLeg, {std::max(0.f, -c) * swing * 1.3f, 0, 0});
     rot(joints_.leftFoot, {0, 0, 0});
     rot(joints_.rightFoot, {0, 0, 0});
 
@@ -83,11 +102,19 @@ void HumanoidPose::pose(float t, float dt) {
         rot(joints_.leftUpperArm, {-75.f, 30.f, 0});
         rot(joints_.leftLowerArm, {-35.f, 0, 0});
         rot(joints_.chest, {breath * 0.3f, 10.f, 0});
+    } else if (ready) {
+        // Weapon across the chest, muzzle low, bobbing a little with the stride.
+        const float bob = s * 4.f * gait_;
+        rot(joints_.rightUpperArm, {-30.f + bob, -20.f, 8.f});
+        rot(joints_.rightLowerArm, {-65.f, 0, 0});
+        rot(joints_.leftUpperArm, {-45.f - bob, 35.f, 0});
+        rot(joints_.leftLowerArm, {-55.f, 0, 0});
     } else {
+        const float bend = 10.f + 60.f * runBlend_ * gait_;
         rot(joints_.leftUpperArm, {s * swing * 0.8f - 4.f, 0, -6.f + breath});
         rot(joints_.rightUpperArm, {-s * swing * 0.8f - 4.f, 0, 6.f - breath});
-        rot(joints_.leftLowerArm, {-10.f - (running ? 60.f : 0.f), 0, 0});
-        rot(joints_.rightLowerArm, {-10.f - (running ? 60.f : 0.f), 0, 0});
+        rot(joints_.leftLowerArm, {-bend, 0, 0});
+        rot(joints_.rightLowerArm, {-bend, 0, 0});
     }
 }
 

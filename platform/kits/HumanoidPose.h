@@ -1,8 +1,8 @@
 // Drives the joints of an eng::Humanoid figure procedurally: a breathing idle sway, a walk or
-// run cycle matched to the character's speed, a two-handed aim pose, and a death fall (a slow
-// knee-buckling collapse for a death animation, a quick limp topple for a rag-doll death).
-// The pose follows the character's AnimatorParams ("Walk", "Run", "Attacking", trigger "Die")
-// when there is one on the same object.
+// run cycle paced by the character's real speed, a two-handed aim pose, a weapon held ready,
+// and a death fall (a slow knee-buckling collapse for a death animation, a quick limp topple
+// for a rag-doll death). The pose follows the character's AnimatorParams ("Idle", "Walk",
+// "Run", "Attacking", "FirstIdleDone", trigger "Die") when there is one on the same object.
 #pragma once
 
 #include "engine/Behaviour.h"
@@ -37,6 +37,10 @@ private:
     eng::HumanoidJoints joints_;
     float clock_ = 0.f;
     float cycle_ = 0.f;
+    float gait_ = 0.f;     // 0 standing .. 1 in full stride, eased
+    float runBlend_ = 0.f; // 0 walking .. 1 running, eased
+    eng::Vec3 hipsRest_{0};
+    bool hipsRestKnown_ = false;
     bool falling_ = false;
     bool ragDoll_ = false;
     float fallTime_ = 0.f;

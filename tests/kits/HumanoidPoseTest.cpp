@@ -1,0 +1,87 @@
+// The figure's poses from its animation parameters and real speed: legs that stride only when
+// the figure actually moves, a weapon held ready or raised to aim, and the "Die" trigger's fall.
+#include "KitFixture.h"
+
+#include "kits/AnimatorParams.h"
+#include "kits/HumanoidPose.h"
+
+namespace kittest {
+namespace {
+
+class HumanoidPoseTest : public KitFixture {};
+
+float degreesOf(const eng::Handle<eng::Object>& joint) {
+    return glm::degrees(glm::angle(joint->localRotation()));
+}
+
+TEST_F(HumanoidPoseTest, parametersAndSpeedChooseThePose) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> bools;
+        float speed;
+        float strideAtLeast, strideAtMost; // widest leg swing over 2 s, degrees
+        float handAhead[2];  // right hand in front of the figure at the end, metres, min and max
+        float handHeight[2]; // and above its feet
+    };
+    const Case cases[] = {
+        {"idle", {"Idle"}, 0, 0, 1, {-0.15f, 0.15f}, {0.7f, 1.f}},
+        {"told to walk but standing still", {"Walk"}, 0, 0, 1, {-0.15f, 0.15f}, {0.7f, 1.f}},
+        {"walking", {"Walk"}, 1.f, 15, 30, {-0.5f, 0.5f}, {0.5f, 1.2f}},
+        {"running", {"Run"}, 4.f, 30, 60, {-0.6f, 0.6f}, {0.5f, 1.3f}},
+        {"weapon ready", {"FirstIdleDone"}, 0, 0, 1, {0.3f, 0.6f}, {1.1f, 1.35f}},
+        {"running with the weapon ready",
+         {"Run", "FirstIdleDone"},
+         4.f,
+         30,
+         60,
+         {0.3f, 0.6f},
+         {1.1f, 1.35f}},
+        {"aiming", {"Attacking", "FirstIdleDone"}, 0, 0, 1, {0.4f, 0.9f}, {1.3f, 1.6f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kits::Enemy::Setup s;
+        s.civilian = true; // nobody else touches its parameters
+        auto& e = kits::Enemy::create(w, {0, 0, 0}, 0, s);
+        auto* params = e.object().get<kits::AnimatorParams>();
+        for (const char* b : c.bools)
+            params->setBool(b, true);
+        kits::HumanoidPose* pose = e.object().get<kits::HumanoidPose>();
+        float stride = 0;
+        for (int i = 0; i < int(2.f / kFrame); ++i) {
+            pose->speed = c.speed;
+            frames(1);
+            if (i > int(1.f / kFrame))
+                stride = std::max(stride, degreesOf(pose->joints().leftUpperLeg));
+        }
+        EXPECT_GE(stride, c.strideAtLeast);
+        EXPECT_LE(stride, c.strideAtMost);
+        const eng::Vec3 hand =
+            e.object().inverseTransformPoint(pose->joints().rightHand->position());
+        EXPECT_GE(hand.z, c.handAhead[0]);
+        EXPECT_LE(hand.z, c.handAhead[1]);
+        EXPECT_GE(hand.y, c.handHeight[0]);
+        EXPECT_LE(hand.y, c.handHeight[1]);
+        e.object().destroy();
+        frames(1);
+    }
+}
+
+TEST_F(HumanoidPoseTest, dieTriggerFallsTheFigureOnce) {
+    auto& e = kits::Enemy::create(w, {0, 0, 0}, 0, {});
+    auto* params = e.object().get<kits::AnimatorParams>();
+    auto* pose = e.object().get<kits::HumanoidPose>();
+    frames(1);
+    params->setTrigger("Die");
+    frames(1);
+    EXPECT_TRUE(pose->dying());
+    EXPECT_FALSE(params->triggerSet("Die")) << "the pose consumed it";
+    frames(int(2.f / kFrame));
+    EXPECT_TRUE(pose->fallen());
+    // Lying: the figure's up axis is close to horizontal.
+    const eng::Vec3 up = pose->joints().root->rotation() * eng::Vec3(0, 1, 0);
+    EXPECT_LT(std::abs(up.y), 0.35f);
+}
+
+} // namespace
+} // namespace kittest
