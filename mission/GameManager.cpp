@@ -1,6 +1,9 @@
 // The mission controller: set-up, the per-frame checks, results, revive, pause, pop-up texts
 // and the heads-up display. See GameManager.h.
 #include "GameManager.h"
+#include "Cell.h"
+
+#include "HumanController.h"
 
 #include "AlertManager.h"
 
@@ -175,8 +178,15 @@ void GameManager::onDestroy() {
 void GameManager::update() {
     if (EnemiesKilled >= TargetKills) LevelCompleted();
     if (TargetKills == EnemiesKilled + 1 && !LastTargetTokill) LastTargetTokill = true;
-    if (auto* hud = chargingHUD.get(); hud && hud->activeInHierarchy())
-        warnOnce("the charge display is on but this scene has no power cell");
+    if (auto* hud = chargingHUD.get(); hud && hud->activeInHierarchy()) {
+        if (Cell* cell = Cell::instance.get()) {
+            if (auto* bar = ChargeStatus.get())
+                bar->setFillAmount(cell->ChargeTime > 0 ? 1.f - cell->timeleft / cell->ChargeTime
+                                                        : 1.f);
+        } else {
+            warnOnce("the charge display is on but this scene has no power cell");
+        }
+    }
     if (auto* t = AmmoText.get())
         t->setText(std::to_string(curBulletsLeft) + "/" + std::to_string(curAmmo));
     if (SelectedLevel == 1 && primaryPointerDown(world().input())) {
@@ -301,11 +311,21 @@ void GameManager::ammoFRefillStatus(float value) {
 }
 
 void GameManager::cellActions() {
-    // Charging and collecting belong to the power cell, which this scene does not hold; the
-    // controls go away in every case.
-    warnOnce("cell controls used but this scene has no power cell");
+    if (Cell* cell = Cell::instance.get()) {
+        if (cell->State == CellState::Charged)
+            cell->Collect();
+        else if (cell->State == CellState::Static)
+            cell->StartCharging();
+    } else {
+        warnOnce("cell controls used but this scene has no power cell");
+    }
     showWidget(CellActivator, false);
     showWidget(CellCollector, false);
+}
+
+bool GameManager::spawningHeld() const {
+    const Cell* cell = Cell::instance.get();
+    return cell && cell->State == CellState::Charged;
 }
 
 void GameManager::PopText(std::string txt) {
@@ -359,8 +379,18 @@ void GameManager::pauseRequested() {
 }
 
 void GameManager::characterDiedByAnimation(eng::Object& character) {
-    // The walker behaviour of the character (if any) takes it from here.
-    character.sendMessage("Die");
+    // The walker behaviour of the character (if any) takes it from here; a soldier without
+    // one has already fallen on its own.
+    if (auto* walker = character.getInParent<HumanController>()) walker->Die();
+}
+
+void GameManager::bomberPartHit(eng::Object& character) {
+    if (auto* walker = character.getInParent<HumanController>())
+        walker->Explode();
+    else
+        world().log().warning("GameManager: a bomber's part was hit on " + character.name() +
+                              ", which has no walker behaviour");
+    startRoutine(TextPop("Must shoot Head!", 2.f));
 }
 
 // --- weapons ---

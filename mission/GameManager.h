@@ -169,8 +169,12 @@ public:
     bool lastTargetToKill() const override { return LastTargetTokill; }
     float zoomSliderValue() const override;
     void characterDiedByAnimation(eng::Object& character) override;
+    // The player's shot hit a bomber's body: it goes off, and the player is told why.
+    void bomberPartHit(eng::Object& character) override;
     // The pause input toggles the pause, as the pause and resume buttons do.
     void pauseRequested() override;
+    // No soldier spawns while the scene's power cell is charged and waiting to be collected.
+    bool spawningHeld() const override;
 
 private:
     // One log line per missing piece of mission data, so a broken scene says what is wrong

@@ -45,7 +45,7 @@ Enemy& Enemy::create(eng::World& world, eng::Vec3 position, float headingDegrees
     o.setPosition(position);
     o.setEulerAngles({0, headingDegrees, 0});
     auto joints = eng::Humanoid::build(world, &o, setup.style);
-    if (!setup.civilian) {
+    if (!setup.civilian && setup.armed) {
         // The soldier's rifle lies along the forearm, so the aim pose points it at the target.
         if (auto* hand = joints.rightHand.get()) {
             eng::Object& rifle = world.create("Rifle", hand);
@@ -60,7 +60,7 @@ Enemy& Enemy::create(eng::World& world, eng::Vec3 position, float headingDegrees
     }
     float k = setup.style.height / 1.8f;
     auto& body = o.add<eng::CapsuleCollider>(0.3f * k, 1.48f * k, eng::Vec3(0, 0.74f * k, 0));
-    body.part = "Body";
+    body.part = setup.bomber ? "Bomber" : "Body";
     auto& head = o.add<eng::SphereCollider>(0.14f * k, eng::Vec3(0, 1.69f * k, 0.01f));
     head.part = "Head";
     o.add<AnimatorParams>();
@@ -85,7 +85,7 @@ void Enemy::awake() {
     pose_ = object().get<HumanoidPose>();
     for (auto* c : object().getAll<eng::Collider>()) {
         if (c->part == "Head" && !head_) head_ = c;
-        if (c->part == "Body" && !body_) body_ = c;
+        if ((c->part == "Body" || c->part == "Bomber") && !body_) body_ = c;
     }
 }
 
@@ -101,7 +101,7 @@ void Enemy::StartShooting() {
 }
 
 void Enemy::acquireTarget() {
-    if (dead_ || dying()) return;
+    if (dead_ || dying() || !huntsPlayer) return;
     target_ = world().findWithTag("Player");
     attackRange = 1000.f;
     shooting_ = true;
@@ -136,7 +136,7 @@ Enemy::HitResult Enemy::takeHit(float damage, const std::string& part, eng::Vec3
     if (hitPoints <= 0) {
         r.killed = true;
         killed(direction);
-    } else if (!civilian) {
+    } else if (!civilian && returnsFire) {
         // Shot at, a soldier shoots back.
         StartShooting();
     }
@@ -211,10 +211,17 @@ void Enemy::update() {
     }
     float dt = world().time().deltaTime;
     if (dt <= 0) return;
+    if (shooting_ && !huntsPlayer) {
+        shooting_ = false;
+        seesTarget_ = false;
+        setParams(false, false, false);
+    }
     if (shooting_)
         aimAndShoot(dt);
-    else
+    else if (patrolPoints.size() >= 2)
         patrol(dt);
+    else
+        return; // whoever moves this character (a path follower) paces its figure
     if (auto* p = pose_.get()) p->speed = speedNow_;
 }
 

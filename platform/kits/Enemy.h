@@ -27,6 +27,11 @@ public:
         std::string name = "Soldier";
         bool civilian = false;
         bool deathByAnimation = false;
+        // The body collider is a bomber's part ("Bomber"): hits there set the bomber off
+        // instead of hurting it, so only the head can bring it down.
+        bool bomber = false;
+        // Carries a rifle (civilians never do).
+        bool armed = true;
         float hitPoints = 100.f;
         std::vector<eng::Vec3> patrolPoints;
         eng::Humanoid::Style style = soldierStyle();
@@ -47,6 +52,12 @@ public:
     // rag doll.
     bool deathByAnimation = false;
     float headDamageMultiplier = 4.f;
+    // Hunts the player once it has started shooting. Clearing it calls the hunt off for good:
+    // the enemy stops attacking and the 2 s renewal no longer wakes it.
+    bool huntsPlayer = true;
+    // Shot at and not killed, it starts shooting back. Walkers on a path leave it off: their
+    // path and the game decide when they fight.
+    bool returnsFire = true;
     std::vector<eng::Vec3> patrolPoints;
     float patrolSpeed = 1.4f;
     float patrolWait = 2.f;
@@ -72,7 +83,7 @@ public:
     // From the first call on: takes the player as target with an attack range of 1000 and
     // keeps attacking, renewed every 2 s while it exists. Later calls do nothing.
     void StartShooting();
-    bool shooting() const { return shooting_; }
+    bool shooting() const { return shooting_ && huntsPlayer; }
     bool seesTarget() const { return seesTarget_; }
     int shotsFired() const { return shotsFired_; }
 

@@ -1,5 +1,7 @@
 #include "EnemySpawner.h"
 
+#include "MissionHooks.h"
+
 #include "engine/World.h"
 
 #include <cmath>
@@ -39,6 +41,8 @@ void EnemySpawner::update() {
         spawning_ = false;
         return;
     }
+    // The mission may hold spawning (a charged power cell waiting to be collected).
+    if (MissionHooks* hooks = MissionLink::get(); hooks && hooks->spawningHeld()) return;
     nextIn_ -= world().time().deltaTime;
     if (nextIn_ > 0) return;
     nextIn_ = interval;

@@ -46,6 +46,8 @@ public:
     // The player's shot hit a part marked as a bomber's ("Bomber"): no damage is applied; the
     // game sets the bomber off. Optional.
     virtual void bomberPartHit(eng::Object& /*character*/) {}
+    // While true the kit's enemy spawners hold their next soldier. Optional.
+    virtual bool spawningHeld() const { return false; }
 };
 
 // The hooks of the open mission, if any. The registration holds the registrant's lifetime,
