@@ -9,6 +9,7 @@
 #include "engine/Shadow.h"
 #include "engine/World.h"
 #include "results/LevelComplete.h"
+#include "results/MissionComletePage.h"
 
 namespace scenes {
 
@@ -66,12 +67,19 @@ void buildLevelComplete(eng::SceneBuild& build) {
     lc.TotalRewardText = &row(w, board, "TotalRewardText", "Total", -335, 40, parts::kGreen);
     lc.ScoreBoard = &board;
 
-    parts::soundButton(w, p, Anchors::bottom(), {-340, 90}, {300, 96}, parts::kGrey, lc, "Home",
-                       "Home");
-    parts::soundButton(w, p, Anchors::bottom(), {0, 90}, {300, 96}, parts::kBlue, lc, "Replay",
-                       "Replay");
-    parts::soundButton(w, p, Anchors::bottom(), {340, 90}, {300, 96}, parts::kGreen, lc, "Next",
-                       "Next");
+    eng::Object& home = parts::soundButton(w, p, Anchors::bottom(), {-340, 90}, {300, 96},
+                                           parts::kGrey, lc, "Home", "Home");
+    eng::Object& replay = parts::soundButton(w, p, Anchors::bottom(), {0, 90}, {300, 96},
+                                             parts::kBlue, lc, "Replay", "Replay");
+    eng::Object& next = parts::soundButton(w, p, Anchors::bottom(), {340, 90}, {300, 96},
+                                           parts::kGreen, lc, "Next", "Next");
+
+    // The title drops in while the buttons close in from below and the sides.
+    auto& arrival = p.add<MissionComletePage>();
+    arrival.Title1 = &title.object();
+    arrival.Title2 = &replay;
+    arrival.Arrow1 = &home;
+    arrival.Arrow2 = &next;
 
     lc.LoadingPage = &parts::loadingPage(w, canvas);
 }

@@ -8,6 +8,8 @@
 #include "engine/Shadow.h"
 #include "engine/World.h"
 #include "results/LevelFailed.h"
+#include "results/MissionComletePage.h"
+#include "results/UIScaleEffect.h"
 
 namespace scenes {
 
@@ -43,12 +45,22 @@ void buildLevelFailed(eng::SceneBuild& build) {
     lf.LevelText = &level;
     lf.Description = &description;
 
-    parts::soundButton(w, p, Anchors::bottom(), {-340, 90}, {300, 96}, parts::kGrey, lf, "Home",
-                       "Home");
-    parts::soundButton(w, p, Anchors::bottom(), {0, 90}, {300, 96}, parts::kGreen, lf, "Retry",
-                       "Retry");
-    parts::soundButton(w, p, Anchors::bottom(), {340, 90}, {300, 96}, parts::kBlue, lf, "mGames",
-                       "More Games");
+    eng::Object& home = parts::soundButton(w, p, Anchors::bottom(), {-340, 90}, {300, 96},
+                                           parts::kGrey, lf, "Home", "Home");
+    eng::Object& retry = parts::soundButton(w, p, Anchors::bottom(), {0, 90}, {300, 96},
+                                            parts::kGreen, lf, "Retry", "Retry");
+    eng::Object& more = parts::soundButton(w, p, Anchors::bottom(), {340, 90}, {300, 96},
+                                           parts::kBlue, lf, "mGames", "More Games");
+
+    // The reason drops in and its lines pop up one by one; the buttons close in around it.
+    auto& arrival = p.add<MissionComletePage>();
+    arrival.Title1 = &board;
+    arrival.Title2 = &retry;
+    arrival.Arrow1 = &home;
+    arrival.Arrow2 = &more;
+    auto& lines = board.add<UIScaleEffect>();
+    lines.AllChilds = true;
+    lines.UseDealy = true;
 
     lf.LoadingPage = &parts::loadingPage(w, canvas);
 }

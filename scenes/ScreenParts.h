@@ -27,6 +27,14 @@ inline constexpr eng::Color kGrey{0.36f, 0.40f, 0.48f, 1};
 inline constexpr eng::Color kMuted{0.70f, 0.74f, 0.80f, 1};
 inline constexpr eng::Color kStandInNote{1.f, 0.80f, 0.30f, 1};
 
+// The type scale, in canvas units of the 1280x720 reference: every screen picks from these.
+inline constexpr float kTitleType = 96;
+inline constexpr float kHeadingType = 48;
+inline constexpr float kBodyType = 30;
+inline constexpr float kCaptionType = 24;
+// A scrim laid over the screen behind a panel that covers it.
+inline constexpr eng::Color kScrim{0.02f, 0.03f, 0.05f, 0.78f};
+
 void camera(eng::World& w, eng::Color background = kPageColor);
 // Full-screen, hidden page named "LoadingPage" under `canvas`; made last so it draws on top.
 eng::Object& loadingPage(eng::World& w, eng::Object& canvas);

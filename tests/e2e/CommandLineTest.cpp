@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(CommandLine, WithNoSceneItOpensLoadingThenMenuWhoseQuitEndsTheRun) {
+TEST_F(CommandLine, WithNoSceneItOpensLoadingThenMenuWhoseExitAnswerEndsTheRun) {
     GameRun r = runGame(headless({"--frames", "100000", "--input", e2e::scriptPath("menu_quit.txt"),
                                   "--log", dir + "/game.log"}),
                         dir);
@@ -41,7 +41,8 @@ TEST_F(CommandLine, WithNoSceneItOpensLoadingThenMenuWhoseQuitEndsTheRun) {
     ASSERT_LT(at("Scene opened: Loading"), long(log.size()));
     ASSERT_LT(at("Scene opened: Menu"), long(log.size()));
     EXPECT_LT(at("Scene opened: Loading"), at("Scene opened: Menu"));
-    EXPECT_LT(at("Quit"), long(log.size())) << "the Quit button's operation ran";
+    EXPECT_EQ(at("Pose: no object tagged Player"), long(log.size()))
+        << "the run ended at the exit page's answer, before the script's later pose line";
     EXPECT_TRUE(fs::exists(dir + "/shots/menu.png"));
 }
 

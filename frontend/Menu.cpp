@@ -1,0 +1,126 @@
+#include "Menu.h"
+
+#include "SceneFlow.h"
+
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "progress/ProgressKeys.h"
+#include "results/AudioManager.h"
+
+namespace {
+constexpr int kPanelOpenedSound = 2;
+constexpr int kPanelClosedSound = 3;
+constexpr float kStoryDelay = 1.f;
+constexpr float kStoryGrowTime = 1.5f;
+constexpr float kShopDelay = 1.5f;
+
+void playSound(int n) {
+    if (AudioManager* am = AudioManager::instance.get()) am->PlaySound(n);
+}
+void setActive(const eng::Handle<eng::Object>& h, bool on) {
+    if (eng::Object* o = h.get()) o->setActive(on);
+}
+} // namespace
+
+Menu::Menu() {
+    op("GotoWeaponSel", &Menu::GotoWeaponSel);
+    op("ShowSettings", &Menu::ShowSettings);
+    op("ShowStore", &Menu::ShowStore);
+    op("ShowStory", &Menu::ShowStory);
+    op("HideStory", &Menu::HideStory);
+    op("StoryNext", &Menu::StoryNext);
+    op("ShowExitpage", &Menu::ShowExitpage);
+    op("Exit", &Menu::Exit);
+    op("mGames", &Menu::mGames);
+    op("ShowMenu", &Menu::ShowMenu);
+    op("TweenInMenu", &Menu::TweenInMenu);
+    op("WeaponSel", &Menu::WeaponSel);
+    op("ShowRateUs", &Menu::ShowRateUs);
+    op("ShowAchievements", &Menu::ShowAchievements);
+    op("ShowLeadeBoard", &Menu::ShowLeadeBoard);
+}
+
+void Menu::start() {
+    eng::World& w = world();
+    w.setTimeScale(1.f);
+    instace = this;
+    w.requests().keepScreenAwake = true;
+    // Marked in the same step that schedules the story: leaving within that second skips it
+    // for good.
+    if (!progress::storyShown(w.store())) {
+        invoke("ShowStory", kStoryDelay);
+        progress::markStoryShown(w.store());
+    }
+    setActive(SettingsPannel, false);
+    invoke(ShowStoreFirst ? "ShowStore" : "TweenInMenu", 0.f);
+}
+
+void Menu::GotoWeaponSel() {
+    flow::showLoadingPageThen(*this, LoadingPage, "WeaponSel", kShopDelay);
+}
+
+void Menu::ShowSettings() {
+    world().log().info("Settings");
+    setActive(SettingsPannel, true);
+    setActive(MenuPanel, false);
+    playSound(kPanelOpenedSound);
+}
+
+void Menu::ShowStore() {
+    world().log().info("Settings");
+    setActive(StorePanel, true);
+    setActive(MenuPanel, false);
+    ShowStoreFirst = false;
+    playSound(kPanelOpenedSound);
+}
+
+void Menu::ShowStory() {
+    playSound(kPanelOpenedSound);
+    setActive(StoryPannel, true);
+    if (eng::Object* board = StoryBoard.get())
+        world().tweens().scaleFrom(*board, eng::Vec3(0), kStoryGrowTime).ease(eng::Ease::InCubic);
+}
+
+void Menu::HideStory() {
+    setActive(StoryPannel, false);
+    playSound(kPanelClosedSound);
+}
+
+void Menu::StoryNext() {
+    const eng::Object* first = StoryTexts.empty() ? nullptr : StoryTexts.front().get();
+    const bool wasShown = first && first->activeInHierarchy();
+    HideStory();
+    // Cuts off the closing sound just played.
+    if (wasShown) playSound(kPanelOpenedSound);
+}
+
+void Menu::ShowExitpage() {
+    setActive(ExitPage, true);
+}
+
+void Menu::Exit(bool Exit) {
+    if (Exit)
+        world().requests().quitRequested = true;
+    else
+        setActive(ExitPage, false);
+}
+
+void Menu::mGames() {
+    world().openURL(flow::storeSearchLink());
+}
+
+// The panel's entrance behaviours replay whenever it becomes active.
+void Menu::ShowMenu() {
+    setActive(MenuPanel, true);
+}
+void Menu::TweenInMenu() {
+    setActive(MenuPanel, true);
+}
+
+void Menu::WeaponSel() {
+    world().loadScene(flow::scene::weaponSelection);
+}
+
+void Menu::ShowRateUs(bool) {}
+void Menu::ShowAchievements() {}
+void Menu::ShowLeadeBoard() {}

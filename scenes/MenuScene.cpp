@@ -1,0 +1,323 @@
+#include "MenuScene.h"
+
+#include "ScreenParts.h"
+#include "WidgetBuild.h"
+
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Shadow.h"
+#include "engine/World.h"
+#include "frontend/Menu.h"
+#include "frontend/autotypetext.h"
+#include "results/Settings.h"
+#include "results/Store.h"
+#include "results/Trackstweener.h"
+#include "results/Trackstweener1.h"
+#include "results/UIScaleEffect.h"
+
+#include <string>
+
+namespace scenes {
+
+using eng::Anchors;
+using eng::Color;
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+
+constexpr const char* kStory =
+    "The city fell quiet the night the syndicate moved in. Police radios went dead, the streets "
+    "emptied, and hostages were taken in every district.\n\nYou are the last marksman the "
+    "agency has left. One rifle, one rooftop at a time. Take out the gunmen, spare the "
+    "innocent, and never let a target slip away.\n\nEvery shot counts. Make the last one "
+    "count the most.";
+
+// Pictures of the switches: a filled disc while on, a bare ring while off.
+constexpr const char* kOnPicture = "circle";
+constexpr const char* kOffPicture = "ring";
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kNotChosen{0.5f, 0.5f, 0.5f, 1};
+constexpr Color kInk{0.07f, 0.09f, 0.13f, 1};
+
+// --- the rooftop view behind the menu ---
+
+eng::MeshRenderer& block(eng::World& w, const std::string& name, Vec3 at, Vec3 size, Color colour,
+                         const char* texture, float tiles = 0) {
+    auto& o = w.create(name);
+    o.setLocalPosition(at);
+    o.setLocalScale(size);
+    auto& r = o.add<eng::MeshRenderer>(eng::Mesh::box(), colour, texture);
+    if (tiles > 0) {
+        r.material.metricUv = true;
+        r.material.textureScale = {tiles, tiles};
+    }
+    return r;
+}
+
+void backdrop(eng::World& w) {
+    auto& cam = w.create("MainCamera");
+    cam.setTag("MainCamera");
+    cam.add<eng::Camera>(55.f);
+    cam.setLocalPosition({-2, 40.2f, -16.5f});
+    cam.setLocalEulerAngles({9, 12, 0});
+
+    // The roof the marksman lies on, its ledge across the bottom of the view.
+    block(w, "Roof", {0, 37.5f, -22}, {40, 1, 16}, {0.62f, 0.60f, 0.58f, 1}, "concrete", 0.25f);
+    block(w, "Ledge", {0, 38.4f, -14.3f}, {40, 0.8f, 0.6f}, {0.72f, 0.70f, 0.66f, 1}, "concrete",
+          0.5f);
+    auto& tank = w.create("WaterTank");
+    tank.setLocalPosition({12.5f, 41.5f, -18});
+    tank.add<eng::MeshRenderer>(eng::Mesh::cylinder(1.6f, 3.2f), Color{0.50f, 0.38f, 0.30f, 1},
+                                "wood");
+    for (float x : {10.8f, 13.2f})
+        block(w, "TankLeg", {x + 1.7f, 39.1f, -18}, {0.25f, 2.2f, 0.25f}, {0.3f, 0.3f, 0.32f, 1},
+              "metal");
+
+    // The streets far below and the blocks between them, laid out on a grid with heights
+    // that rise away from the roof so the skyline reads in layers.
+    block(w, "Street", {0, -0.5f, 60}, {400, 1, 400}, {0.55f, 0.55f, 0.56f, 1}, "asphalt", 0.1f);
+    const Color colours[] = {{0.86f, 0.80f, 0.72f, 1},
+                             {0.78f, 0.66f, 0.58f, 1},
+                             {0.90f, 0.88f, 0.84f, 1},
+                             {0.70f, 0.76f, 0.84f, 1},
+                             {0.84f, 0.70f, 0.60f, 1}};
+    const char* textures[] = {"window", "brick", "window", "window", "plaster"};
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    int n = 0;
+    for (int row = 0; row < 5; ++row) {
+        for (int col = -3; col <= 3; ++col, ++n) {
+            const float z = 6 + row * 26.f;
+            const float x = col * 24.f + (row % 2) * 8.f;
+            const float width = 13 + next() * 6;
+            const float depth = 12 + next() * 6;
+            const float height = 12 + row * 7.f + next() * 14;
+            block(w, "Block", {x, height / 2, z}, {width, height, depth}, colours[n % 5],
+                  textures[n % 5], 0.25f);
+            block(w, "BlockRoof", {x, height + 0.3f, z}, {width + 0.6f, 0.6f, depth + 0.6f},
+                  {0.45f, 0.45f, 0.48f, 1}, "concrete", 0.5f);
+        }
+    }
+}
+
+// --- interface pieces ---
+
+// A full-screen page that dims what is beneath it and catches every tap meant for it.
+eng::Object& overlay(eng::World& w, eng::Object& canvas, const std::string& name) {
+    auto& page = widgets::image(w, canvas, name, Anchors::stretch(), {0, 0}, {0, 0}, parts::kScrim);
+    return page.object();
+}
+
+eng::Label& heading(eng::World& w, eng::Object& card, const std::string& text, float y) {
+    auto& l = widgets::label(w, card, "Heading", Anchors::top(), {0, y}, {640, 64}, text,
+                             parts::kHeadingType, parts::kGold);
+    l.setBold(true);
+    return l;
+}
+
+eng::Label& caption(eng::World& w, eng::Object& parent, const std::string& name,
+                    const std::string& text, Vec2 at, float width = 300) {
+    auto& l = widgets::label(w, parent, name, Anchors::center(), at, {width, 48}, text,
+                             parts::kBodyType, parts::kMuted);
+    l.setAlignment(eng::TextAlignment::Left);
+    l.setBold(true);
+    return l;
+}
+
+// A button whose base is light, so its tint can show it chosen or not; dark caption.
+eng::Image& choiceButton(eng::World& w, eng::Object& parent, eng::Behaviour& target,
+                         const std::string& op, const std::string& text, Vec2 at, Color tint) {
+    eng::Object& o =
+        parts::soundButton(w, parent, Anchors::center(), at, {150, 64}, tint, target, op, text);
+    o.find("Text")->get<eng::Label>()->setColor(kInk);
+    return *o.get<eng::Image>();
+}
+
+// A round switch: the picture is the state, the behaviour swaps it.
+eng::Image& switchButton(eng::World& w, eng::Object& parent, eng::Behaviour& target,
+                         const std::string& op, Vec2 at) {
+    auto& img =
+        widgets::image(w, parent, op, Anchors::center(), at, {72, 72}, parts::kGreen, kOnPicture);
+    img.object().add<eng::Button>().onClick().add(target, op);
+    img.object().add<eng::Shadow>(Color{0, 0, 0, 0.45f}, Vec2{0, -4});
+    return img;
+}
+
+eng::Object& menuPanel(eng::World& w, eng::Object& canvas, Menu& menu) {
+    auto& panel = widgets::element(w, canvas, "MenuPanel", Anchors::stretch(), {0, 0}, {0, 0});
+    // A dark band on the left keeps the buttons readable over the bright city.
+    widgets::image(w, panel, "Band", Anchors::leftStrip(), {310, 0}, {620, 0},
+                   Color{0.04f, 0.05f, 0.08f, 0.80f});
+    widgets::image(w, panel, "BandEdge", Anchors::leftStrip(), {621, 0}, {4, 0}, parts::kGold);
+
+    auto& title = widgets::label(w, panel, "Title", Anchors::topLeft(), {310, -120}, {600, 120},
+                                 "LAST SHOT", parts::kTitleType, parts::kGold);
+    title.setBold(true);
+    title.object().add<eng::Shadow>(Color{0, 0, 0, 0.7f}, Vec2{0, -5});
+    auto& tagline = widgets::label(w, panel, "Tagline", Anchors::topLeft(), {310, -196}, {600, 40},
+                                   "ONE CITY.  ONE RIFLE.  NO SECOND CHANCE.", parts::kCaptionType,
+                                   parts::kMuted);
+    tagline.setBold(true);
+
+    auto button = [&](const std::string& op, const std::string& text, Vec2 at, Vec2 size,
+                      Color colour) -> eng::Object& {
+        return parts::soundButton(w, panel, Anchors::left(), at, size, colour, menu, op, text);
+    };
+    eng::Object& play = button("GotoWeaponSel", "PLAY", {310, 40}, {514, 104}, parts::kGreen);
+    eng::Object& store = button("ShowStore", "STORE", {178, -76}, {250, 72}, parts::kBlue);
+    eng::Object& settings = button("ShowSettings", "SETTINGS", {442, -76}, {250, 72}, parts::kBlue);
+    eng::Object& story = button("ShowStory", "STORY", {178, -166}, {250, 72}, parts::kGrey);
+    eng::Object& more = button("mGames", "MORE GAMES", {442, -166}, {250, 72}, parts::kGrey);
+    for (eng::Object* b : {&store, &settings, &story, &more})
+        b->find("Text")->get<eng::Label>()->setFontSize(parts::kCaptionType + 2);
+    eng::Object& quit = parts::soundButton(w, panel, Anchors::topRight(), {-110, -60}, {170, 64},
+                                           parts::kRed, menu, "ShowExitpage", "EXIT");
+
+    auto& t = panel.add<Trackstweener>();
+    t.movefrom_obj = {&title.object(), &tagline.object()};
+    t.fromLeft_obj = {&play, &store, &settings, &story, &more};
+    t.fromRight_obj = {&quit};
+    return panel;
+}
+
+eng::Object& storyPage(eng::World& w, eng::Object& canvas, Menu& menu) {
+    eng::Object& page = overlay(w, canvas, "StoryPannel");
+    eng::Object& board = parts::card(w, page, "StoryBoard", {0, 0}, {900, 560});
+    heading(w, board, "THE STORY", -56);
+    widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {780, 3}, parts::kGrey);
+    auto& text = widgets::label(w, board, "StoryText", Anchors::top(), {0, -290}, {800, 360},
+                                kStory, parts::kBodyType, kWhite);
+    // Top-left, so the lines stay put while the text types itself out.
+    text.setAlignment(eng::TextAlignment::TopLeft);
+    text.object().add<autotypetext>();
+    parts::soundButton(w, board, Anchors::bottom(), {0, 64}, {260, 80}, parts::kGreen, menu,
+                       "StoryNext", "NEXT");
+    menu.StoryBoard = &board;
+    menu.StoryTexts = {&text.object()};
+    page.setActive(false);
+    return page;
+}
+
+eng::Object& settingsPanel(eng::World& w, eng::Object& canvas) {
+    eng::Object& page = overlay(w, canvas, "SettingsPannel");
+    auto& settings = page.add<Settings>();
+    eng::Object& board = parts::card(w, page, "SettingsBoard", {0, 0}, {760, 540});
+    heading(w, board, "SETTINGS", -56);
+    widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {660, 3}, parts::kGrey);
+
+    caption(w, board, "SoundCaption", "SOUND", {-160, 120});
+    settings.SoundButton = &switchButton(w, board, settings, "ToggleSound", {200, 120});
+    caption(w, board, "MusicCaption", "MUSIC", {-160, 30});
+    settings.MusicButton = &switchButton(w, board, settings, "ToggleMusic", {200, 30});
+    settings.SoundSprites = {kOnPicture, kOffPicture};
+    settings.MusicSprites = {kOnPicture, kOffPicture};
+
+    caption(w, board, "GraphicsCaption", "GRAPHICS", {-160, -60});
+    const bool high = w.renderSettings().highQuality;
+    settings.Low =
+        &choiceButton(w, board, settings, "Loww", "LOW", {120, -60}, high ? kNotChosen : kWhite);
+    settings.High =
+        &choiceButton(w, board, settings, "Highh", "HIGH", {285, -60}, high ? kWhite : kNotChosen);
+
+    eng::Object& privacy = parts::soundButton(w, board, Anchors::bottom(), {-150, 70}, {320, 80},
+                                              parts::kGrey, settings, "Privacy", "PRIVACY POLICY");
+    privacy.find("Text")->get<eng::Label>()->setFontSize(parts::kCaptionType + 2);
+    parts::soundButton(w, board, Anchors::bottom(), {170, 70}, {260, 80}, parts::kGreen, settings,
+                       "Close", "CLOSE");
+
+    auto& grow = page.add<UIScaleEffect>();
+    grow.ScaleObjs = {&board};
+    page.setActive(false);
+    return page;
+}
+
+eng::Object& storePanel(eng::World& w, eng::Object& canvas, eng::Object& menuPanel) {
+    eng::Object& page = overlay(w, canvas, "StorePanel");
+    auto& store = page.add<Store>();
+    eng::Object& board = parts::card(w, page, "StoreBoard", {0, 30}, {720, 460});
+    heading(w, board, "STORE", -56);
+    widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {620, 3}, parts::kGrey);
+    widgets::label(w, board, "CashCaption", Anchors::top(), {0, -140}, {600, 44}, "YOUR MONEY",
+                   parts::kCaptionType, parts::kMuted)
+        .setBold(true);
+    widgets::image(w, board, "Coin", Anchors::top(), {-120, -215}, {76, 76}, parts::kGold,
+                   "circle");
+    auto& cash = widgets::label(w, board, "cashText", Anchors::top(), {96, -215}, {320, 96}, "0",
+                                parts::kTitleType, kWhite);
+    cash.setAlignment(eng::TextAlignment::Left);
+    cash.setBold(true);
+    eng::Object& video =
+        parts::soundButton(w, board, Anchors::bottom(), {0, 80}, {420, 80}, parts::kGrey, store,
+                           "VideoForCoins", "FREE COINS \u00b7 SOON");
+    video.find("Text")->get<eng::Label>()->setColor(parts::kMuted);
+    eng::Object& close = parts::soundButton(w, page, Anchors::bottom(), {0, 70}, {260, 80},
+                                            parts::kGreen, store, "Close", "CLOSE");
+    store.Menupanel = &menuPanel;
+    store.cashText = &cash;
+
+    auto& t = page.add<Trackstweener1>();
+    t.movefrom_obj = {&board};
+    t.fromDown_obj = {&close};
+    page.setActive(false);
+    return page;
+}
+
+eng::Object& exitPage(eng::World& w, eng::Object& canvas, Menu& menu) {
+    eng::Object& page = overlay(w, canvas, "ExitPage");
+    eng::Object& board = parts::card(w, page, "ExitBoard", {0, 0}, {640, 300});
+    heading(w, board, "LEAVE THE GAME?", -60);
+    widgets::label(w, board, "Question", Anchors::top(), {0, -118}, {560, 44},
+                   "Your money and weapons are kept.", parts::kCaptionType, parts::kMuted);
+    // The answers sit on the page itself, so they are reached as "ExitPage/Yes" and
+    // "ExitPage/No"; they grow in with the board.
+    auto answer = [&](const char* name, const char* text, Vec2 at, Color colour,
+                      bool quit) -> eng::Object& {
+        eng::Object& b = parts::soundButton(w, page, Anchors::center(), at, {240, 80}, colour, menu,
+                                            "Exit", text);
+        b.setName(name);
+        auto& actions = b.get<eng::Button>()->onClick();
+        actions.clear();
+        actions.add(menu, "Exit", eng::Value(quit));
+        return b;
+    };
+    eng::Object& yes = answer("Yes", "QUIT", {-135, -40}, parts::kRed, true);
+    eng::Object& no = answer("No", "STAY", {135, -40}, parts::kGreen, false);
+    auto& grow = page.add<UIScaleEffect>();
+    grow.ScaleObjs = {&board, &yes, &no};
+    page.setActive(false);
+    return page;
+}
+
+} // namespace
+
+void buildMenu(eng::SceneBuild& build) {
+    eng::World* world = &build.world();
+    // In slices, so the loading page's bar has something to show.
+    build.slice([world] { backdrop(*world); });
+    build.slice([world] {
+        eng::World& w = *world;
+        parts::audioManager(w);
+        auto& canvas = widgets::canvas(w, "Canvas");
+        auto& menu = w.create("Menu").add<Menu>();
+        eng::Object& panel = menuPanel(w, canvas, menu);
+        // Shown by the menu once it has started, so its entrance plays in front of the player.
+        panel.setActive(false);
+        menu.MenuPanel = &panel;
+        menu.StoryPannel = &storyPage(w, canvas, menu);
+        menu.SettingsPannel = &settingsPanel(w, canvas);
+        menu.StorePanel = &storePanel(w, canvas, panel);
+        menu.ExitPage = &exitPage(w, canvas, menu);
+        menu.LoadingPage = &parts::loadingPage(w, canvas);
+    });
+}
+
+} // namespace scenes
