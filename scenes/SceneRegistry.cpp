@@ -3,9 +3,12 @@
 #include "DeviceCheck.h"
 #include "LevelCompleteScene.h"
 #include "LevelFailedScene.h"
+#include "LevelSelectionScene.h"
 #include "LoadingScene.h"
-#include "StandIns.h"
+#include "MenuScene.h"
+#include "RxBullet.h"
 #include "Theme1.h"
+#include "WeaponSelectionScene.h"
 
 #include "engine/World.h"
 
@@ -13,13 +16,14 @@ namespace scenes {
 
 void registerScenes(eng::World& world) {
     world.registerScene("Loading", buildLoading);
-    world.registerScene("Menu", buildMenuStandIn);
-    world.registerScene("WeaponSelection", buildWeaponSelectionStandIn);
-    world.registerScene("LevelSelection", buildLevelSelectionStandIn);
+    world.registerScene("Menu", buildMenu);
+    world.registerScene("WeaponSelection", buildWeaponSelection);
+    world.registerScene("LevelSelection", buildLevelSelection);
     world.registerScene("LevelComplete", buildLevelComplete);
     world.registerScene("LevelFailed", buildLevelFailed);
     world.registerScene("DeviceCheck", buildDeviceCheck);
     world.registerScene("Theme1", buildTheme1);
+    registerTemplates(world);
 }
 
 } // namespace scenes

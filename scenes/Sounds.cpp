@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -567,9 +568,97 @@ std::vector<float> musicLoop() {
     return b;
 }
 
+// The last target's cry: a short voiced grunt (a falling pulse tone through a vowel-like band)
+// over a breath of noise, then the body's thud as it meets the ground.
+std::vector<float> deathCry() {
+    auto b = silence(1.1f);
+    Noise noise(97u);
+    Svf vowel;
+    vowel.set(620, 3.f);
+    Svf breathBand;
+    breathBand.set(1400, 1.2f);
+    OnePole thudLp;
+    thudLp.cutoff(240);
+    float phase = 0, thudPhase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float w = noise.next();
+        phase += 2 * kPi * glide(t, 150, 85, 0.3f) / kRate;
+        const float pulse = std::tanh(4.f * std::sin(phase)); // buzzy, like a voice
+        vowel.step(pulse);
+        const float voice = (vowel.bandOut + 0.25f * pulse) * envelope(t, 0.03f, 0.22f);
+        breathBand.step(w);
+        const float breath = breathBand.bandOut * envelope(t, 0.02f, 0.3f);
+        const float tt = t - 0.62f;
+        thudPhase += tt > 0 ? 2 * kPi * glide(tt, 90, 40, 0.06f) / kRate : 0.f;
+        const float thud = tt > 0 ? (std::sin(thudPhase) + 0.8f * thudLp.low(w)) *
+                                        envelope(tt, 0.002f, 0.09f)
+                                  : 0.f;
+        b[i] = std::tanh(1.8f * (voice + 0.35f * breath + 1.2f * thud));
+    }
+    normalise(b, 0.85f);
+    fadeEdges(b, 0.002f, 0.08f);
+    return b;
+}
+
+// The slow bullet: a deep rushing swell that builds for two seconds, then the sharp rush of
+// the speed-up as the band opens and the level drops away.
+std::vector<float> bulletWhoosh() {
+    auto b = silence(2.6f);
+    Noise noise(101u);
+    Svf rush;
+    OnePole rumble;
+    rumble.cutoff(90);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float w = noise.next();
+        const float open = t < 1.9f ? 250.f + 350.f * t / 1.9f : glide(t - 1.9f, 600, 3200, 0.08f);
+        rush.set(open, 1.8f);
+        rush.step(w);
+        const float swell = t < 1.9f ? 0.25f + 0.75f * t / 1.9f : decay(t - 1.9f, 0.18f);
+        b[i] = std::tanh(1.5f * (rush.bandOut * swell + 2.5f * rumble.low(w) * swell));
+    }
+    normalise(b, 0.6f);
+    fadeEdges(b, 0.05f, 0.1f);
+    return b;
+}
+
 } // namespace
 
+// The charging cell: a low electric hum that swells twice a second. Every partial fits a whole
+// number of cycles into the two seconds, so the loop has no seam.
+std::vector<float> cellHum() {
+    auto b = silence(2.f);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float pulse = 0.75f + 0.25f * std::sin(2 * kPi * 2.f * t);
+        b[i] = pulse * (0.6f * std::sin(2 * kPi * 110.f * t) + 0.3f * std::sin(2 * kPi * 220.f * t) +
+                        0.12f * softSquare(2 * kPi * 330.f * t));
+    }
+    normalise(b, 0.35f);
+    return b;
+}
+
+// The cell is charged: three rising bell tones.
+std::vector<float> cellReady() {
+    auto b = silence(0.9f);
+    const int notes[3] = {72, 76, 79};
+    for (int k = 0; k < 3; ++k) {
+        const float at = 0.12f * float(k), hz = noteHz(notes[k]);
+        for (std::size_t i = std::size_t(at * kRate); i < b.size(); ++i) {
+            const float t = float(i) / kRate - at;
+            b[i] += std::sin(2 * kPi * hz * t) * std::exp(-t * 5.f) * 0.4f;
+        }
+    }
+    normalise(b, 0.6f);
+    fadeEdges(b, 0.001f, 0.05f);
+    return b;
+}
+
 std::vector<eng::ClipRef> synthesiseSounds() {
+    // The music loop is the longest clip by far: it gets a thread of its own while the effects
+    // are made here, which halves the time a cold start may wait for the sounds.
+    auto music = std::async(std::launch::async, musicLoop);
     return {
         makeClip(sound::pistolShot, pistolShot()),
         makeClip(sound::rifleShot, rifleShot()),
@@ -585,7 +674,11 @@ std::vector<eng::ClipRef> synthesiseSounds() {
         makeClip(sound::panelClose, sweep(2400, 350, 0.26f, 91u)),
         makeClip(sound::levelComplete, levelComplete()),
         makeClip(sound::levelFailed, levelFailed()),
-        makeClip(sound::musicLoop, musicLoop()),
+        makeClip(sound::musicLoop, music.get()),
+        makeClip(sound::deathCry, deathCry()),
+        makeClip(sound::bulletWhoosh, bulletWhoosh()),
+        makeClip(sound::cellHum, cellHum()),
+        makeClip(sound::cellReady, cellReady()),
     };
 }
 

@@ -26,6 +26,10 @@ inline constexpr std::string_view panelClose = "PanelClose";
 inline constexpr std::string_view levelComplete = "LevelComplete";
 inline constexpr std::string_view levelFailed = "LevelFailed";
 inline constexpr std::string_view musicLoop = "MusicLoop";
+inline constexpr std::string_view deathCry = "DeathCry";
+inline constexpr std::string_view bulletWhoosh = "BulletWhoosh";
+inline constexpr std::string_view cellHum = "CellHum";     // loops while a power cell charges
+inline constexpr std::string_view cellReady = "CellReady"; // the cell is charged
 } // namespace sound
 
 inline constexpr int kSoundSampleRate = 44100;

@@ -3,12 +3,15 @@
 // and the mission interface. Built in slices so the loading screen can show real progress.
 #include "Theme1.h"
 
+#include "ExplosionBurst.h"
 #include "MissionControls.h"
 #include "Missions.h"
+#include "Sounds.h"
 #include "Weapons.h"
 #include "WidgetBuild.h"
 
 #include "controls/InputControl.h"
+#include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
@@ -20,11 +23,18 @@
 #include "engine/Slider.h"
 #include "engine/World.h"
 #include "kits/Enemy.h"
+#include "kits/AnimatorParams.h"
 #include "kits/FpsPlayer.h"
 #include "kits/CharacterRegistry.h"
+#include "kits/EnemySpawner.h"
+#include "kits/HumanoidPose.h"
+#include "kits/PathFollower.h"
 #include "kits/WeaponInventory.h"
 #include "mission/AlertManager.h"
+#include "mission/Cell.h"
+#include "mission/DirectionManager.h"
 #include "mission/GameManager.h"
+#include "mission/HumanController.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/PhysicsWorld.h"
@@ -51,6 +61,7 @@ struct Theme1Build {
     eng::Object* levelObjects[5] = {};
     eng::Object* levelChars[5] = {};
     std::vector<eng::Handle<eng::Object>> markers;
+    eng::Object* cellArrow = nullptr; // the arrow toward a mission's power cell, if any
 
     float rand01() {
         seed = seed * 1664525u + 1013904223u;
@@ -281,6 +292,174 @@ eng::Object& soldier(Theme1Build& b, eng::Object& parent, const SoldierPlacement
     return enemy.object();
 }
 
+eng::Humanoid::Style walkerStyle(Theme1Build& b, WalkerPlacement::Kind kind) {
+    using K = WalkerPlacement::Kind;
+    switch (kind) {
+    case K::Civilian: {
+        eng::Humanoid::Style s = kits::Enemy::civilianStyle();
+        const C shirts[] = {{0.75f, 0.62f, 0.3f, 1}, {0.3f, 0.55f, 0.7f, 1},
+                            {0.7f, 0.3f, 0.35f, 1}, {0.85f, 0.85f, 0.8f, 1}};
+        s.shirt = shirts[static_cast<int>(b.rand01() * 4) % 4];
+        s.height = 1.7f + b.rand01() * 0.15f;
+        return s;
+    }
+    case K::Fleeing: {
+        // The man everyone guards: a dark suit.
+        eng::Humanoid::Style s;
+        s.shirt = {0.12f, 0.13f, 0.16f, 1};
+        s.trousers = {0.1f, 0.1f, 0.12f, 1};
+        s.hair = {0.05f, 0.05f, 0.05f, 1};
+        return s;
+    }
+    case K::Bomber: {
+        eng::Humanoid::Style s = kits::Enemy::civilianStyle();
+        s.shirt = {0.55f, 0.5f, 0.42f, 1};
+        s.longSleeves = true;
+        return s;
+    }
+    case K::Gunman:
+        break;
+    }
+    eng::Humanoid::Style s = kits::Enemy::soldierStyle();
+    s.shirt = {0.2f, 0.22f, 0.26f, 1};
+    return s;
+}
+
+// The bomber's vest, strapped to its chest so it bends and falls with the figure.
+void bombVest(Theme1Build& b, kits::Enemy& bomber) {
+    // The scene is still being built: the character has not woken and found its pose yet.
+    auto* pose = bomber.object().get<kits::HumanoidPose>();
+    eng::Object* chest = pose ? pose->joints().chest.get() : nullptr;
+    if (!chest) return;
+    auto& vest = b.w.create("BombVest", chest);
+    vest.setLocalPosition({0, 0.12f, 0});
+    vest.add<eng::MeshRenderer>(eng::Mesh::box({0.44f, 0.36f, 0.3f}),
+                                C{0.32f, 0.33f, 0.22f, 1}, "fabric");
+    for (int i = 0; i < 3; ++i) {
+        auto& stick = b.w.create("Charge", &vest);
+        stick.setLocalPosition({-0.13f + i * 0.13f, 0, 0.16f});
+        stick.add<eng::MeshRenderer>(eng::Mesh::cylinder(0.045f, 0.26f, 10),
+                                     C{0.75f, 0.2f, 0.12f, 1});
+    }
+    auto& light = b.w.create("Blinker", &vest);
+    light.setLocalPosition({0.12f, 0.14f, 0.17f});
+    light.add<eng::MeshRenderer>(eng::Mesh::sphere(0.025f, 8, 6), C{1, 0.15f, 0.1f, 1})
+        .material.unlit = true;
+}
+
+eng::Object& walker(Theme1Build& b, eng::Object& parent, const WalkerPlacement& wp, int n) {
+    using K = WalkerPlacement::Kind;
+    const char* names[] = {"Civilian", "Target", "Bomber", "Gunman"};
+    kits::Enemy::Setup setup;
+    setup.name = names[static_cast<int>(wp.kind)] + std::to_string(n);
+    setup.civilian = wp.kind == K::Civilian;
+    // Walkers die through their death animation, so their own behaviour stops them and
+    // takes them away.
+    setup.deathByAnimation = true;
+    setup.bomber = wp.kind == K::Bomber;
+    setup.armed = wp.kind == K::Gunman;
+    setup.style = walkerStyle(b, wp.kind);
+    const V start = wp.path.empty() ? V(0) : wp.path.front();
+    float heading = 0;
+    if (wp.path.size() >= 2) {
+        const V d = wp.path[1] - wp.path[0];
+        heading = glm::degrees(std::atan2(d.x, d.z));
+    }
+    kits::Enemy& enemy = kits::Enemy::create(b.w, start, heading, setup, &parent);
+    enemy.returnsFire = false;
+    eng::Object& o = enemy.object();
+    auto& mover = o.add<kits::PathFollower>();
+    mover.points = wp.path;
+    mover.closed = wp.closed;
+    mover.endMode = wp.closed ? kits::PathFollower::EndMode::Loop : kits::PathFollower::EndMode::Stop;
+    auto& hc = o.add<HumanController>();
+    hc.WalkSpeed = wp.walkSpeed;
+    hc.RunSpeed = wp.runSpeed;
+    hc.FailOnReached = wp.kind == K::Fleeing || wp.kind == K::Bomber;
+    hc.HumanBomber = wp.kind == K::Bomber;
+    hc.FindCover = wp.kind == K::Gunman;
+    if (wp.kind == K::Bomber) {
+        bombVest(b, enemy);
+        auto& boom = b.w.create("Explosion", &o);
+        boom.add<ExplosionBurst>();
+        boom.setActive(false);
+        hc.Explosion = &boom;
+    }
+    if (auto* params = o.get<kits::AnimatorParams>()) params->setBool("Idle", true);
+    return o;
+}
+
+// A power cell on the street: a glowing core that spins while it charges, a halo while
+// charging, a beam of light once charged (seen from anywhere on the street), and the soldiers
+// that come for it while it charges.
+void powerCell(Theme1Build& b, eng::Object& root, eng::Object& objects, const CellObjective& co) {
+    auto& o = b.w.create("Cell", &objects);
+    o.setPosition(co.position);
+    o.add<eng::BoxCollider>(V(7, 3, 7), V(0, 1.5f, 0)).setTrigger(true);
+    o.add<eng::AudioSource>();
+    auto& cell = o.add<Cell>();
+    cell.ChargeTime = co.chargeTime;
+    b.part("Pad", eng::Mesh::cylinder(1.1f, 0.08f, 32), {0, 0.04f, 0}, V(1), {0.2f, 0.22f, 0.26f, 1},
+           "metal", &o);
+    auto& core = b.w.create("CellObj", &o);
+    core.setLocalPosition({0, 1.1f, 0});
+    auto& glow = b.part("Core", eng::Mesh::cylinder(0.22f, 0.9f, 24), {0, 0, 0}, V(1),
+                        {0.35f, 0.95f, 1.f, 1}, "white", &core);
+    glow.material.unlit = true;
+    for (int k = 0; k < 2; ++k)
+        b.part(k ? "CapTop" : "CapBottom", eng::Mesh::cylinder(0.3f, 0.12f, 24),
+               {0, k ? 0.5f : -0.5f, 0}, V(1), {0.55f, 0.58f, 0.62f, 1}, "metal", &core);
+    b.part("Fin", eng::Mesh::box(), {0, 0, 0}, {0.9f, 0.7f, 0.04f}, {0.55f, 0.58f, 0.62f, 1},
+           "metal", &core);
+    auto& charging = b.w.create("ParticleCharging", &o);
+    auto& halo = b.part("Halo", eng::Mesh::sphere(0.5f, 24, 16), {0, 1.1f, 0}, V(1),
+                        {0.4f, 0.9f, 1.f, 0.3f}, "white", &charging);
+    halo.material.unlit = true;
+    halo.castsShadows = false;
+    auto& active = b.w.create("ParticleActive", &o);
+    auto& beam = b.part("Beam", eng::Mesh::cylinder(0.35f, 30.f, 16), {0, 15.f, 0}, V(1),
+                        {0.5f, 1.f, 0.7f, 0.4f}, "white", &active);
+    beam.material.unlit = true;
+    beam.castsShadows = false;
+    cell.ParticleCharging = &charging;
+    cell.ParticleActive = &active;
+    cell.CellObj = &core;
+    cell.ChargeClip = b.w.audio().clip(std::string(sound::panelOpen));
+    cell.ChargeLoop = b.w.audio().clip(std::string(sound::cellHum));
+    cell.ReadyClip = b.w.audio().clip(std::string(sound::cellReady));
+    cell.CollectClip = b.w.audio().clip(std::string(sound::select));
+
+    auto& region = b.w.create("CellRegionNPCs", &root);
+    auto& spawner = region.add<kits::EnemySpawner>();
+    spawner.spawnPoints = co.spawnPoints;
+    spawner.interval = co.spawnInterval;
+    spawner.count = co.spawnCount;
+    spawner.spawnOnStart = true;
+    spawner.shootOnSpawn = true;
+    region.setActive(false);
+    cell.CellRegionNPCs = &region;
+
+    // The arrow walks with the player, ahead and below the eye, and is shown once the player
+    // has somewhere to go back to.
+    auto& dm = b.w.create("DirectionManager", &root);
+    auto& arrow = b.w.create("ArrowObj", &dm);
+    arrow.setLocalPosition({0, 1.05f, 1.4f});
+    auto& shaft = b.part("Shaft", eng::Mesh::box(), {0, 0, -0.08f}, {0.06f, 0.02f, 0.22f},
+                         {1.f, 0.8f, 0.2f, 1}, "white", &arrow);
+    shaft.material.unlit = true;
+    shaft.castsShadows = false;
+    for (int side = -1; side <= 1; side += 2) {
+        auto& barb = b.part("Head", eng::Mesh::box(), {0.05f * float(side), 0, 0.06f},
+                            {0.03f, 0.02f, 0.16f}, {1.f, 0.8f, 0.2f, 1}, "white", &arrow);
+        barb.object().setLocalEulerAngles({0, -35.f * float(side), 0});
+        barb.material.unlit = true;
+        barb.castsShadows = false;
+    }
+    arrow.setActive(false);
+    dm.add<DirectionManager>().ArrowObj = &arrow;
+    b.cellArrow = &dm;
+}
+
 void missions(Theme1Build& b) {
     const auto& table = theme1Missions();
     for (std::size_t m = 0; m < table.size() && m < 5; ++m) {
@@ -298,6 +477,12 @@ void missions(Theme1Build& b) {
             eng::Object& o = soldier(b, chars, s, ++k);
             if (s.attacker) alerts.FirstShotAttackers.emplace_back(&o);
         }
+        int civilians = 0, hostiles = 0;
+        for (const WalkerPlacement& wp : mc.walkers) {
+            eng::Object& o = walker(b, chars, wp, wp.hostile() ? ++hostiles : ++civilians);
+            if (wp.alerted) alerts.FirstShotAlerts.emplace_back(&o);
+        }
+        if (mc.cell) powerCell(b, root, objects, *mc.cell);
         auto& marker = b.w.create("PlayerPos" + n);
         marker.setPosition(mc.playerPosition);
         marker.setEulerAngles({0, mc.playerHeading, 0});
@@ -402,13 +587,25 @@ void interface(Theme1Build& b, GameManager& gm) {
     gm.RefillCircle = &refill;
     auto& activator = ui::image(w, hud, "CellActivator", eng::Anchors::bottomRight(), {-300, 120},
                                 {110, 110}, {0.95f, 0.8f, 0.2f, 0.9f}, "circle");
+    activator.object().add<eng::Button>().onClick().add(gm, "cellActions");
+    ui::label(w, activator.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "CHARGE", 20)
+        .setBold(true);
+    activator.object().setActive(false);
     gm.CellActivator = &activator;
     auto& collector = ui::image(w, hud, "CellCollector", eng::Anchors::bottomRight(), {-300, 120},
                                 {110, 110}, {0.3f, 0.8f, 0.95f, 0.9f}, "circle");
+    collector.object().add<eng::Button>().onClick().add(gm, "cellActions");
+    ui::label(w, collector.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "COLLECT", 20)
+        .setBold(true);
+    collector.object().setActive(false);
     gm.CellCollector = &collector;
-    auto& charging = ui::element(w, hud, "chargingHUD", eng::Anchors::top(), {0, -90}, {360, 30});
+    auto& charging = ui::element(w, hud, "chargingHUD", eng::Anchors::top(), {0, -100}, {420, 26});
+    ui::image(w, charging, "Track", eng::Anchors::stretch(), {0, 0}, {8, 8}, {0, 0, 0, 0.55f});
     auto& chargeStatus = ui::image(w, charging, "ChargeStatus", eng::Anchors::stretch(), {0, 0},
-                                   {0, 0}, {0.95f, 0.8f, 0.2f, 0.9f});
+                                   {0, 0}, {0.35f, 0.9f, 1.f, 0.95f});
+    ui::label(w, charging, "Caption", eng::Anchors::top(), {0, 24}, {420, 30}, "CHARGING THE CELL",
+              22)
+        .setBold(true);
     chargeStatus.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 0.f);
     charging.setActive(false);
     gm.chargingHUD = &charging;
@@ -535,6 +732,8 @@ void controller(Theme1Build& b) {
         gm.MissionTexts.push_back(mc.briefing);
     gm.Player = b.player;
     gm.PlayerPos = b.markers;
+    if (b.cellArrow)
+        if (auto* dm = b.cellArrow->get<DirectionManager>()) dm->Player = b.player;
     for (int m = 0; m < 5; ++m) {
         gm.Levels.emplace_back(b.levelRoots[m]);
         gm.LevelMissions.emplace_back(b.levelObjects[m]);

@@ -108,6 +108,8 @@ std::vector<WeaponEntry> makeSecondaries() {
               look({0.04f, 0.07f, 0.16f}, 0.12f, kSteel, kWood, false, false, 0, 0.014f), 1200),
         entry("Machine Pistol", C::Smg, {14, 14, 20, 120, 4.0f, 1.5f, 50, 1, 0.5f, 100},
               look({0.04f, 0.08f, 0.2f}, 0.05f, kGunmetal, kBlack, false, false, 0.18f), 2000),
+        entry("Hand Cannon", C::Pistol, {1.2f, 80, 5, 30, 1.2f, 2.6f, 40, 1, 4.f, 220},
+              look({0.05f, 0.085f, 0.22f}, 0.22f, kSand, kBlack, false, true, 0.07f, 0.016f), 3000),
     };
 }
 
@@ -119,7 +121,7 @@ std::vector<WeaponEntry> makeMelee() {
         entry("Machete", C::Melee, {1.8f, 65, 0, 0, 0, 0, 60, 1, 0, 2.1f},
               look({0.015f, 0.05f, 0.36f}, 0, kSteel, kWood, false, false, 0), 800),
         entry("Hatchet", C::Melee, {1.4f, 85, 0, 0, 0, 0, 60, 1, 0, 1.9f},
-              look({0.02f, 0.12f, 0.1f}, 0, kGunmetal, kWood, false, false, 0), 1500),
+              look({0.016f, 0.09f, 0.05f}, 0, kGunmetal, kWood, false, false, 0), 1500),
     };
 }
 

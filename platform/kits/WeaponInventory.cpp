@@ -15,6 +15,7 @@
 #include "physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kits {
 
@@ -80,12 +81,18 @@ void WeaponInventory::buildSlots() {
     holder.setLocalScale(eng::Vec3(kHeldScale));
     holder_ = &holder;
 
-    // The shop stores the chosen primary counting from 1; a missing key reads 0 and means the
-    // first, and a number past the list (a shorter list than the shop's) the last.
+    // The shop stores the chosen primary counting from 1. A value that names no weapon of the
+    // list gets the first one, as the shop shows it; so does a missing key (read as 0).
     WeaponSpec primary = unarmed;
     if (!primaryWeapons.empty()) {
         int n = static_cast<int>(primaryWeapons.size());
-        int sel = std::clamp(world().store().getInt("SelWeapon1"), 1, n);
+        int sel = world().store().getInt("SelWeapon1");
+        if (sel < 1 || sel > n) {
+            if (world().store().hasKey("SelWeapon1"))
+                world().log().info("SelWeapon1 " + std::to_string(sel) +
+                                   " is not a weapon; using weapon 1");
+            sel = 1;
+        }
         primary = primaryWeapons[sel - 1];
     }
     const WeaponSpec specs[kSlots] = {

@@ -1,4 +1,4 @@
-// The road between scenes through the real binary: from the start through the stand-in
+// The road between scenes through the real binary: from the start through the front-end
 // screens to mission 1 behind the loading screen's bar, and the ways on from the result pages.
 #include "GameRun.h"
 #include "RunFolder.h"
@@ -50,8 +50,8 @@ bool isNumber(const std::string& s) {
 
 } // namespace
 
-TEST_F(Flow, FromTheStartTheStandInsLeadToMission1BehindAMovingBar) {
-    GameRun r = run({"--frames", "300", "--input", e2e::scriptPath("flow_to_mission.txt")});
+TEST_F(Flow, FromTheStartTheScreensLeadToMission1BehindAMovingBar) {
+    GameRun r = run({"--frames", "420", "--input", e2e::scriptPath("flow_to_mission.txt")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(scenesOpened(), (std::vector<std::string>{"Loading", "Menu", "WeaponSelection",
                                                         "LevelSelection", "Loading", "Theme1"}));

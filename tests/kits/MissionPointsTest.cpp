@@ -244,7 +244,10 @@ TEST_F(MissionPointsTest, p6SlotOneHoldsTheStoredPrimary) {
         bool present;
         const char* expected;
     };
-    const Case cases[] = {{3, true, "P3"}, {1, true, "P1"}, {0, false, "P1"}, {9, true, "P4"}};
+    // A stored number that names no weapon of the list gets the first one, like a missing key.
+    const Case cases[] = {
+        {3, true, "P3"}, {1, true, "P1"}, {0, false, "P1"}, {9, true, "P1"}, {-2, true, "P1"},
+    };
     for (const Case& c : cases) {
         eng::World world;
         if (c.present) world.store().setInt("SelWeapon1", c.stored);

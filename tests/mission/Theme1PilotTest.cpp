@@ -1,9 +1,12 @@
 // "Theme1" played through: a test-only pilot sits on the player and does what a player's thumbs
-// do — closes the briefing, taps past the first-mission help, turns toward the nearest soldier
-// of the mission through the player's input record, and holds the fire control while on
-// target. Each mission must end in "LevelComplete" with its kill target in EnemiesKilled; a
+// do — closes the briefing, taps past the first-mission help, turns toward a hostile of the
+// mission through the player's input record, and holds the fire control while on target. Like
+// a player who read the briefing it takes a fleeing target first, and waits for a bomber to
+// come close, then zooms and shoots it in the head; it never aims at a civilian. Each mission
+// must end in "LevelComplete" with its kill target in EnemiesKilled and no civilian hit; a
 // pilot that never aims must die twice and end in "LevelFailed" with PlayerDead.
 #include "controls/InputControl.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -11,6 +14,7 @@
 #include "kits/FpsPlayer.h"
 #include "kits/WeaponInventory.h"
 #include "mission/GameManager.h"
+#include "mission/HumanController.h"
 #include "scenes/Missions.h"
 #include "scenes/SceneRegistry.h"
 
@@ -32,6 +36,8 @@ class Pilot : public eng::Behaviour {
 public:
     bool aims = true;
     int shotsAtSky = 0; // a pilot that does not aim still pulls the trigger once
+    // Plays for the power cell instead: never fires, presses the cell controls when they show.
+    bool cellRunner = false;
 
     void update() override {
         eng::World& w = world();
@@ -51,6 +57,13 @@ public:
         }
         if (!gm->GameCanvas || !gm->GameCanvas->activeSelf()) return;
 
+        if (cellRunner) {
+            auto shown = [](const eng::Handle<eng::Image>& h) {
+                return h && h->object().activeInHierarchy();
+            };
+            if (shown(gm->CellActivator) || shown(gm->CellCollector)) gm->call("cellActions");
+            return;
+        }
         if (!aims) {
             if (shotsAtSky == 0) {
                 ic->call("Fire", true);
@@ -60,14 +73,17 @@ public:
             }
             return;
         }
-        kits::Enemy* target = nearestSoldier(*gm, fps->object().position());
+        bool head = false;
+        kits::Enemy* target = chooseTarget(*gm, fps->object().position(), head);
+        kits::InputRecord* rec = fps->input();
+        if (rec->zoomHold != head) ic->call("Zoom"); // the zoom control, for a head shot
         if (!target) {
             ic->call("Fire", false);
             return;
         }
         eng::Object* eye = fps->cameraObject();
         eng::Vec3 from = eye->position();
-        eng::Vec3 to = target->object().position() + eng::Vec3(0, 1.3f, 0);
+        eng::Vec3 to = target->object().position() + eng::Vec3(0, head ? 1.69f : 1.3f, 0);
         eng::Vec3 d = to - from;
         float wantYaw = glm::degrees(std::atan2(d.x, d.z));
         float wantPitch = -glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
@@ -75,10 +91,15 @@ public:
         float pitchErr = wantPitch - fps->pitch();
         float k = fps->effectiveSensitivity() * std::max(w.timeScale(), 1e-3f);
         const float step = 8.f; // degrees a thumb turns the view in one frame, at most
-        kits::InputRecord* rec = fps->input();
         rec->lookX = std::clamp(yawErr, -step, step) / k;
         rec->lookY = -std::clamp(pitchErr, -step, step) / k;
-        bool onTarget = std::abs(yawErr) < 1.f && std::abs(pitchErr) < 1.f;
+        // A head is 0.14 m in radius: the sights must sit well inside it.
+        const float tolerance =
+            head ? 0.45f * glm::degrees(std::atan(0.14f / glm::length(d))) : 1.f;
+        bool onTarget = std::abs(yawErr) < tolerance && std::abs(pitchErr) < tolerance;
+        // A head shot is one careful shot at a time: the trigger is let go between shots.
+        if (head && firedLast_) onTarget = false;
+        firedLast_ = head && onTarget;
         ic->call("Fire", onTarget);
         if (gm->curBulletsLeft == 0 && gm->curAmmo > 0) {
             ic->call("Reload", true);
@@ -89,7 +110,12 @@ public:
     int* revives = nullptr; // owned by the test: the pilot goes with its scene
 
 private:
-    static kits::Enemy* nearestSoldier(GameManager& gm, eng::Vec3 at) {
+    bool firedLast_ = false;
+
+    // A fleeing target first, then the nearest hostile; a bomber only once it is close
+    // enough for a sure head shot (`head` says so).
+    static kits::Enemy* chooseTarget(GameManager& gm, eng::Vec3 at, bool& head) {
+        head = false;
         eng::Object* level = gm.CurLevelObj.get();
         if (!level) return nullptr;
         std::vector<kits::Enemy*> all;
@@ -98,7 +124,14 @@ private:
         float bestD = 1e9f;
         for (kits::Enemy* e : all) {
             if (e->dead() || e->civilian) continue;
+            const HumanController* walker = e->object().get<HumanController>();
             float dd = glm::distance(e->object().position(), at);
+            if (walker && walker->HumanBomber) {
+                if (dd > 9.f) continue;
+                head = true;
+                return e;
+            }
+            if (walker && walker->FailOnReached) dd -= 1000.f;
             if (dd < bestD) best = e, bestD = dd;
         }
         return best;
@@ -161,7 +194,8 @@ TEST_P(Theme1Missions, PilotWinsTheMission) {
 INSTANTIATE_TEST_SUITE_P(EachMission, Theme1Missions, ::testing::Values(1, 2, 3, 4, 5));
 
 TEST(Theme1Death, PilotThatNeverAimsDiesTwice) {
-    Flight f(2, false);
+    // Mission 5: no one there can end the mission but the soldiers.
+    Flight f(5, false);
     ASSERT_NE(f.pilot, nullptr);
     f.fly(300.f);
     EXPECT_EQ(f.w.sceneName(), "LevelFailed");
@@ -169,6 +203,19 @@ TEST(Theme1Death, PilotThatNeverAimsDiesTwice) {
     ASSERT_NE(GameManager::instance.record(), nullptr);
     EXPECT_EQ(GameManager::instance.record()->FailReason, failReason::PlayerDead);
     EXPECT_TRUE(GameManager::instance.record()->PlayerDead);
+}
+
+TEST(Theme1Cell, ChargingAndCollectingTheCellWinsMission5WithoutAKill) {
+    Flight f(5, true);
+    ASSERT_NE(f.pilot, nullptr);
+    f.pilot->cellRunner = true;
+    f.fly(120.f);
+    EXPECT_EQ(f.w.sceneName(), "LevelComplete");
+    EXPECT_EQ(f.w.log().count("ActivateCell"), 1u);
+    EXPECT_EQ(f.w.log().count("CollectCell"), 1u);
+    ASSERT_NE(GameManager::instance.record(), nullptr);
+    EXPECT_EQ(GameManager::instance.record()->EnemiesKilled, 0);
+    EXPECT_EQ(GameManager::instance.record()->FailReason, failReason::TimOut);
 }
 
 TEST(Theme1Load, BuildsInTheBackgroundOverSeveralFrames) {

@@ -1,5 +1,5 @@
 // The scenes in a headless world: the registry, the road from "Loading" to "Menu" and its
-// Quit button, the bindings table, and "DeviceCheck"'s controls.
+// exit page, the bindings table, and "DeviceCheck"'s controls.
 #include "scenes/DeviceProbe.h"
 #include "scenes/InputBindings.h"
 #include "scenes/SceneRegistry.h"
@@ -42,15 +42,21 @@ TEST_F(Scenes, TheRegistryHoldsTheFirstScenesAndTheDeviceCheck) {
         EXPECT_TRUE(world.hasScene(s)) << s;
 }
 
-TEST_F(Scenes, LoadingLeadsToMenuWhoseQuitAsksTheDeviceToQuit) {
+TEST_F(Scenes, LoadingLeadsToMenuWhoseExitPageAsksTheDeviceToQuit) {
     // The road `lastshot` takes with no options.
     ASSERT_TRUE(world.loadSceneNow("Loading"));
     for (int i = 0; i < 400 && world.sceneName() != "Menu"; ++i)
         frame();
     ASSERT_EQ(world.sceneName(), "Menu");
-    frame();
+    // A first run: the story opens after a second, and its next button closes it.
+    for (int i = 0; i < 60 && !world.find("StoryNext"); ++i)
+        frame();
+    tapOn("StoryNext");
+    tapOn("ShowExitpage");
+    for (int i = 0; i < 12; ++i) // the page grows in
+        frame();
     EXPECT_FALSE(world.requests().quitRequested);
-    tapOn("Quit");
+    tapOn("ExitPage/Yes");
     EXPECT_TRUE(world.requests().quitRequested);
 }
 

@@ -56,7 +56,9 @@ TEST(Sounds, EveryClipIsThereAndClean) {
                                       sound::sniperShot,    sound::reload,      sound::footstep,
                                       sound::hit,           sound::explosion,   sound::click,
                                       sound::select,        sound::panelOpen,   sound::panelClose,
-                                      sound::levelComplete, sound::levelFailed, sound::musicLoop};
+                                      sound::levelComplete, sound::levelFailed, sound::musicLoop,
+                                      sound::deathCry,      sound::bulletWhoosh,
+                                      sound::cellHum,       sound::cellReady};
     EXPECT_EQ(clips().size(), std::size(names));
     for (auto name : names) {
         const auto& c = clip(name);
@@ -69,7 +71,7 @@ TEST(Sounds, EveryClipIsThereAndClean) {
         }
         EXPECT_LE(peak, 1.f) << name;
         EXPECT_GT(peak, 0.3f) << name << " is nearly silent";
-        if (name != sound::musicLoop) {
+        if (name != sound::musicLoop && name != sound::cellHum) { // loops join their start
             EXPECT_LT(std::abs(c.samples.back()), 0.01f) << name << " ends on a click";
         }
     }
@@ -101,15 +103,21 @@ TEST(Sounds, PanelSweepsRiseToOpenAndFallToClose) {
     EXPECT_GT(crossingRate(close, 0.02, 0.1), 1.5 * crossingRate(close, 0.16, 0.24));
 }
 
-TEST(Sounds, TheMusicLoopJoinsWithoutASeam) {
-    const auto& m = clip(sound::musicLoop);
-    EXPECT_GT(m.length(), 4.0);
-    // The jump from the last sample to the first is no bigger than an ordinary step.
-    float biggestStep = 0;
-    for (std::size_t i = 1; i < m.samples.size(); ++i)
-        biggestStep = std::max(biggestStep, std::abs(m.samples[i] - m.samples[i - 1]));
-    EXPECT_LE(std::abs(m.samples.front() - m.samples.back()), biggestStep);
-    EXPECT_GT(rms(m, 0, m.length()), 0.05);
+TEST(Sounds, LoopsJoinWithoutASeam) {
+    struct Case {
+        std::string_view name;
+        double minLength;
+    };
+    for (const Case& c : {Case{sound::musicLoop, 4.0}, Case{sound::cellHum, 1.5}}) {
+        const auto& m = clip(c.name);
+        EXPECT_GT(m.length(), c.minLength) << c.name;
+        // The jump from the last sample to the first is no bigger than an ordinary step.
+        float biggestStep = 0;
+        for (std::size_t i = 1; i < m.samples.size(); ++i)
+            biggestStep = std::max(biggestStep, std::abs(m.samples[i] - m.samples[i - 1]));
+        EXPECT_LE(std::abs(m.samples.front() - m.samples.back()), biggestStep) << c.name;
+        EXPECT_GT(rms(m, 0, m.length()), 0.05) << c.name;
+    }
 }
 
 TEST(Sounds, EffectsAreNumberedAsTheAudioManagerPlaysThem) {

@@ -1,0 +1,45 @@
+#include "LevelButton.h"
+
+#include "LevelSelection.h"
+
+#include "engine/World.h"
+#include "progress/ProgressKeys.h"
+
+#include <charconv>
+#include <string>
+
+std::optional<int> LevelButton::levelNumberOf(std::string_view name) {
+    if (name.size() < 9) return std::nullopt;
+    std::string_view digits = name.substr(7, 2);
+    if (digits[1] == ')') digits = digits.substr(0, 1);
+    int n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return n;
+}
+
+void LevelButton::start() {
+    eng::SettingsStore& store = world().store();
+    progress::ensureLevelsUnlocked(store);
+    if (std::optional<int> n = levelNumberOf(object().name()))
+        LevelNum = *n;
+    else
+        world().log().info("LevelButton '" + object().name() + "' carries no level number");
+    if (eng::Label* t = LevelText.get()) t->setText(std::to_string(LevelNum));
+    const int u = progress::levelsUnlocked(store);
+    if (LevelNum < u) {
+        if (eng::Object* o = unlockBtn.get()) o->setActive(true);
+    } else if (LevelNum == u) {
+        if (eng::Object* o = unlockBtn.get()) o->setActive(true);
+        if (eng::Object* o = ActiveBtn.get()) o->setActive(true);
+    }
+    world().log().info("unlockedlevels" + std::to_string(u));
+}
+
+void LevelButton::onPointerClick(const eng::PointerEvent&) {
+    LevelSelection* screen = LevelSelection::instance.get();
+    if (screen) screen->diableAllActive();
+    if (progress::levelsUnlocked(world().store()) < LevelNum) return;
+    if (eng::Object* o = ActiveBtn.get()) o->setActive(true);
+    LevelSelection::startLevel(world(), screen, LevelNum, ThemeToLoad, true);
+}

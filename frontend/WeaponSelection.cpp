@@ -1,0 +1,308 @@
+#include "WeaponSelection.h"
+
+#include "Menu.h"
+#include "SceneFlow.h"
+
+#include "engine/Image.h"
+#include "engine/Shadow.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "progress/ProgressKeys.h"
+
+#include <algorithm>
+#include <string>
+
+using progress::WeaponKind;
+
+eng::InstanceSlot<WeaponSelection> WeaponSelection::instance;
+
+namespace {
+
+void setShown(const eng::Handle<eng::Object>& h, bool shown) {
+    if (eng::Object* o = h.get()) o->setActive(shown);
+}
+
+// Entry n (counted from 1) of a list of objects, or nothing when the list has no such entry.
+eng::Object* entry(const std::vector<eng::Handle<eng::Object>>& list, int n) {
+    if (n < 1 || n > static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<std::size_t>(n - 1)].get();
+}
+
+} // namespace
+
+// What the three category displays and purchases differ in.
+struct WeaponSelection::Category {
+    int type = 0;
+    WeaponKind kind = WeaponKind::Primary;
+    int* index = nullptr;
+    const std::vector<eng::Handle<eng::Object>>* models = nullptr;
+    const std::vector<eng::Handle<eng::Object>>* specs = nullptr;
+    const std::vector<int>* prices = nullptr;
+    const char* pricesName = "";
+    int count() const { return static_cast<int>(models->size()); }
+};
+
+WeaponSelection::WeaponSelection() {
+    op("SelUpdateType", &WeaponSelection::SelUpdateType);
+    op("next", &WeaponSelection::next);
+    op("prev", &WeaponSelection::prev);
+    op("BuyButtonAction", &WeaponSelection::BuyButtonAction);
+    op("Select", &WeaponSelection::Select);
+    op("Continue", &WeaponSelection::Continue);
+    op("GotoMenu", &WeaponSelection::GotoMenu);
+    op("ShowStore", &WeaponSelection::ShowStore);
+    op("UnLockAllGuns", &WeaponSelection::UnLockAllGuns);
+    op("BuyGuns", &WeaponSelection::BuyGuns);
+}
+
+WeaponSelection::Category WeaponSelection::category(int type) {
+    switch (type) {
+    case 2:
+        return {2, WeaponKind::Secondary, &sIndex, &sWeapons, &sSpecs, &SecPrices, "SecPrices"};
+    case 3:
+        return {3, WeaponKind::Melee, &mIndex, &mWeapons, &mSpecs, &MeleePrices, "MeleePrices"};
+    default:
+        return {1,       WeaponKind::Primary, &pIndex,        &pWeapons,
+                &pSpecs, &PrimaryPrices,      "PrimaryPrices"};
+    }
+}
+
+void WeaponSelection::start() {
+    instance.take(*this);
+    world().setTimeScale(1.f);
+    eng::SettingsStore& store = world().store();
+    progress::ensureWeaponDefaults(store);
+    world().log().info(progress::weaponStatus(store, WeaponKind::Primary, 2));
+    HideAllWeaponsAndSpecs();
+    if (eng::Object* first = TypeButtons.empty() ? nullptr : TypeButtons.front().get())
+        typPosX = first->position().x;
+    SelUpdateType(1);
+    // One line per stored selection that names no weapon of its list.
+    for (int type : {1, 2, 3}) {
+        Category c = category(type);
+        int stored = progress::selectedWeapon(store, c.kind);
+        if (stored < 1 || stored > c.count())
+            world().log().info("SelWeapon" + std::to_string(type) + " " + std::to_string(stored) +
+                               " is not a weapon; showing weapon 1");
+    }
+    pIndex = storedSelectionOrFirst(WeaponKind::Primary, static_cast<int>(pWeapons.size()));
+    updatePWeapon(true, false);
+}
+
+void WeaponSelection::onDestroy() {
+    instance.release(*this);
+}
+
+void WeaponSelection::update() {
+    if (eng::Object* stand = WeaponParent.get()) {
+        float degrees = rotateSpeed * world().time().deltaTime;
+        stand->setLocalRotation(stand->localRotation() *
+                                glm::angleAxis(glm::radians(degrees), eng::Vec3(0, 1, 0)));
+    }
+    if (eng::Label* money = MoneyText.get())
+        money->setText(std::to_string(progress::totalMoney(world().store())));
+}
+
+int WeaponSelection::storedSelectionOrFirst(WeaponKind kind, int count) {
+    int stored = progress::selectedWeapon(world().store(), kind);
+    return stored >= 1 && stored <= count ? stored : 1;
+}
+
+void WeaponSelection::HideAllWeaponsAndSpecs() {
+    for (Category c : {category(1), category(2), category(3)}) {
+        for (std::size_t i = 0; i < c.models->size(); ++i) {
+            setShown((*c.models)[i], false);
+            if (i < c.specs->size()) setShown((*c.specs)[i], false);
+        }
+    }
+}
+
+void WeaponSelection::SelUpdateType(int type) {
+    ActiveUpdate = type;
+    if (type == 3)
+        updateMWeapon(true, false);
+    else if (type == 2)
+        updateSWeapon(true, false);
+    else if (type == 1)
+        updatePWeapon(true, false);
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, TypeButtons.size()); ++i) {
+        eng::Object* b = TypeButtons[i].get();
+        if (!b) continue;
+        // A slide still running from the last choice would carry the tab out again.
+        world().tweens().stop(*b);
+        eng::Vec3 p = b->position();
+        b->setPosition({typPosX, p.y, p.z});
+        if (auto* shadow = b->get<eng::Shadow>()) shadow->setEnabled(false);
+    }
+    if (type < 1 || type > static_cast<int>(TypeButtons.size())) return;
+    if (eng::Object* chosen = TypeButtons[static_cast<std::size_t>(type - 1)].get()) {
+        world().tweens().moveXTo(*chosen, typPosX + 5.f, 0.2f).ease(eng::Ease::InCubic);
+        if (auto* shadow = chosen->get<eng::Shadow>()) shadow->setEnabled(true);
+    }
+}
+
+void WeaponSelection::setLabel(const std::string& text) {
+    if (eng::Label* l = ButtonText.get()) l->setText(text);
+}
+
+std::string WeaponSelection::label() const {
+    eng::Label* l = ButtonText.get();
+    return l ? l->text() : std::string();
+}
+
+std::optional<int> WeaponSelection::priceOf(const std::vector<int>& prices, int n,
+                                            const char* list) {
+    if (n >= 1 && n <= static_cast<int>(prices.size()))
+        return prices[static_cast<std::size_t>(n - 1)];
+    world().log().info(std::string(list) + " has no price for weapon " + std::to_string(n));
+    return std::nullopt;
+}
+
+void WeaponSelection::updateWeapon(const Category& c, bool updateonly, bool inc) {
+    eng::SettingsStore& store = world().store();
+    int& index = *c.index;
+    const int count = c.count();
+    if (!updateonly) index = std::clamp(index + (inc ? 1 : -1), 1, std::max(count, 1));
+    setShown(nextBtn, index != count);
+    setShown(prevBtn, index != 1);
+    HideAllWeaponsAndSpecs();
+    if (eng::Object* m = entry(*c.models, index)) m->setActive(true);
+    if (eng::Object* s = entry(*c.specs, index)) s->setActive(true);
+
+    const int selected = storedSelectionOrFirst(c.kind, count);
+    if (progress::weaponOwned(store, c.kind, index)) {
+        setShown(Lock, false);
+        if (c.kind != WeaponKind::Primary || index != selected) setLabel("Select");
+        if (c.kind == WeaponKind::Primary) setShown(BuyBtn, false);
+    } else {
+        setShown(Lock, true);
+        if (eng::Label* price = Price.get()) {
+            std::optional<int> p = priceOf(*c.prices, index, c.pricesName);
+            price->setText(p ? std::to_string(*p) : std::string());
+        }
+        setLabel("Buy");
+        if (c.kind == WeaponKind::Primary) setShown(BuyBtn, true);
+    }
+    // The lock stays on screen this once: the display above is not redone.
+    if (c.kind == WeaponKind::Primary && isGranted(index) && index <= count)
+        progress::setWeaponStatus(store, c.kind, index, progress::unlocked);
+    if (index == selected) setLabel("Selected");
+}
+
+void WeaponSelection::updatePWeapon(bool updateonly, bool inc) {
+    updateWeapon(category(1), updateonly, inc);
+}
+
+void WeaponSelection::updateSWeapon(bool updateonly, bool inc) {
+    updateWeapon(category(2), updateonly, inc);
+}
+
+void WeaponSelection::updateMWeapon(bool updateonly, bool inc) {
+    updateWeapon(category(3), updateonly, inc);
+}
+
+void WeaponSelection::next() {
+    if (ActiveUpdate >= 1 && ActiveUpdate <= 3) updateWeapon(category(ActiveUpdate), false, true);
+}
+
+void WeaponSelection::prev() {
+    if (ActiveUpdate >= 1 && ActiveUpdate <= 3) updateWeapon(category(ActiveUpdate), false, false);
+}
+
+void WeaponSelection::BuyButtonAction() {
+    if (ActiveUpdate < 1 || ActiveUpdate > 3) return;
+    const Category c = category(ActiveUpdate);
+    const std::string text = label();
+    if (text == "Select") {
+        progress::setSelectedWeapon(world().store(), c.kind, *c.index);
+        setLabel("Selected");
+    } else if (text == "Buy") {
+        buy(c);
+    }
+}
+
+void WeaponSelection::buy(const Category& c) {
+    eng::SettingsStore& store = world().store();
+    eng::Log& log = world().log();
+    const int i = *c.index;
+    const int m = progress::totalMoney(store);
+    const std::optional<int> price = priceOf(*c.prices, i, c.pricesName);
+    if (c.kind == WeaponKind::Primary) log.info("Buy1" + std::to_string(m));
+    if (!price || i < 1 || i > c.count()) return;
+    const int p = *price;
+    if (c.kind == WeaponKind::Primary) {
+        if (m < p) {
+            ShowStore();
+            return;
+        }
+        log.info("Buy2");
+    } else if (c.kind == WeaponKind::Secondary ? m < p : m <= p) {
+        // A melee weapon needs more money than its price; the others at least their price.
+        return;
+    }
+    progress::setTotalMoney(store, m - p);
+    progress::setWeaponStatus(store, c.kind, i, progress::unlocked);
+    progress::setSelectedWeapon(store, c.kind, i);
+    updateWeapon(c, true, false);
+    setLabel("Selected");
+    if (c.kind == WeaponKind::Primary) {
+        log.info(progress::weaponStatus(store, WeaponKind::Primary, 2));
+        progress::setWeaponStatus(store, c.kind, i, progress::unlocked);
+    }
+}
+
+void WeaponSelection::Select() {
+    if (eng::Object* b = Selectbtn.get())
+        if (auto* img = b->get<eng::Image>()) {
+            eng::Color col = img->color();
+            col.a = 0.5f;
+            img->setColor(col);
+        }
+    if (eng::Label* t = SelectText.get()) t->setText("SELECTED");
+    setShown(NextPlaybtn, true);
+}
+
+bool WeaponSelection::beginLeaving(const char* what) {
+    if (leaving_) {
+        world().log().info(std::string(what) + " ignored: the shop is already closing");
+        return false;
+    }
+    leaving_ = true;
+    return true;
+}
+
+void WeaponSelection::Continue() {
+    eng::SettingsStore& store = world().store();
+    world().log().info("pIndex" + std::to_string(pIndex));
+    if (pIndex < 1 || pIndex > static_cast<int>(pWeapons.size())) return;
+    if (!progress::weaponOwned(store, WeaponKind::Primary, pIndex)) return;
+    if (!beginLeaving("Continue")) return;
+    progress::setSelectedWeapon(store, WeaponKind::Primary, pIndex);
+    world().loadSceneAsync(flow::scene::levelSelection);
+}
+
+void WeaponSelection::GotoMenu() {
+    if (!beginLeaving("GotoMenu")) return;
+    world().loadScene(flow::scene::menu);
+}
+
+void WeaponSelection::ShowStore() {
+    if (!beginLeaving("ShowStore")) return;
+    Menu::ShowStoreFirst = true;
+    world().loadScene(flow::scene::menu);
+}
+
+void WeaponSelection::UnLockAllGuns(bool unlock) {
+    eng::SettingsStore& store = world().store();
+    const std::string_view status = unlock ? progress::unlocked : progress::locked;
+    for (int type : {1, 2, 3}) {
+        Category c = category(type);
+        for (int n = unlock ? 1 : 2; n <= c.count(); ++n)
+            progress::setWeaponStatus(store, c.kind, n, status);
+    }
+    updatePWeapon(true, false);
+    updateSWeapon(true, false);
+    updateMWeapon(true, false);
+}
+
+void WeaponSelection::BuyGuns() {}

@@ -1,0 +1,342 @@
+#include "WeaponSelectionScene.h"
+
+#include "ScreenParts.h"
+#include "Weapons.h"
+#include "WidgetBuild.h"
+
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Shadow.h"
+#include "engine/World.h"
+#include "frontend/WeaponSelection.h"
+#include "kits/Weapon.h"
+#include "results/ButtonSound.h"
+#include "results/Trackstweener.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace scenes {
+
+using eng::Anchors;
+using eng::Color;
+using eng::TextAlignment;
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+
+// Where the stand sits in the world and how long the weapon on show is drawn, in metres.
+const Vec3 kStandAt{-0.17f, 0.f, 0.f};
+constexpr float kShownLength = 0.55f;
+constexpr float kShownMeleeLength = 0.42f;
+constexpr float kMaxEnlarge = 1.4f;
+
+const Color kBarBack{0.22f, 0.26f, 0.34f, 1};
+const Color kTabColor{0.18f, 0.22f, 0.30f, 1};
+
+// Front-to-back extent of a model as the kit builds it: receiver, barrel and stock (or handle,
+// guard and blade), so every weapon can be shown at the same length, centred on the stand.
+void extentOf(const kits::WeaponSpec& spec, float& back, float& front) {
+    const kits::WeaponLook& l = spec.look;
+    if (spec.weaponClass == kits::WeaponClass::Melee) {
+        back = -0.07f;
+        front = 0.08f + l.body.z;
+        return;
+    }
+    back = -l.body.z * 0.5f - (l.stock ? 0.22f : 0.f);
+    front = l.body.z * 0.5f + l.barrelLength;
+}
+
+eng::Object& weaponModel(eng::World& w, eng::Object& stand, const std::string& name,
+                         const kits::WeaponSpec& spec) {
+    // A holder that lays the weapon across the view, its muzzle to the right.
+    auto& holder = w.create(name, &stand);
+    holder.setLocalEulerAngles({0, 90, 0});
+    auto& model = w.create("Model", &holder);
+    float back = 0, front = 0;
+    extentOf(spec, back, front);
+    const bool melee = spec.weaponClass == kits::WeaponClass::Melee;
+    // Short weapons are enlarged less, so a pistol still reads as smaller than a rifle.
+    const float scale = std::min(
+        (melee ? kShownMeleeLength : kShownLength) / std::max(front - back, 0.1f), kMaxEnlarge);
+    model.setLocalScale(Vec3(scale));
+    // Lifted so that the lowest part (grip, magazine or blade edge) clears the plate.
+    const kits::WeaponLook& l = spec.look;
+    const float below = melee ? std::max(l.body.y * 0.5f, 0.02f)
+                              : l.body.y * 0.5f + std::max(0.1f, l.magazineLength);
+    model.setLocalPosition({0, 0.04f + below * scale, -(back + front) * 0.5f * scale});
+    kits::Weapon::buildModel(w, model, spec);
+    return holder;
+}
+
+eng::Object& stand(eng::World& w) {
+    auto& rs = w.renderSettings();
+    rs.sunDirection = glm::normalize(Vec3(-0.35f, -0.8f, 0.5f));
+    rs.sunColor = {1.f, 0.97f, 0.9f, 1};
+    rs.sunIntensity = 1.15f;
+    rs.ambient = {0.52f, 0.54f, 0.6f, 1};
+    rs.fog = false;
+
+    auto& cam = w.create("MainCamera");
+    cam.setTag("MainCamera");
+    cam.setPosition({0.f, 0.26f, -1.3f});
+    cam.lookAt({0.f, -0.02f, 0.f});
+    auto& c = cam.add<eng::Camera>(52.f);
+    c.clear = eng::Camera::Clear::SolidColor;
+    c.background = parts::kPageColor;
+    c.nearClip = 0.05f;
+    c.farClip = 50.f;
+
+    auto& floor = w.create("Floor");
+    floor.setPosition({0, -0.22f, 1.5f});
+    floor.add<eng::MeshRenderer>(eng::Mesh::plane({12, 8}), Color{0.16f, 0.19f, 0.25f, 1},
+                                 "concrete");
+    auto& stage = w.create("Stage");
+    stage.setPosition(kStandAt + Vec3(0, -0.2f, 0));
+    stage.add<eng::MeshRenderer>(eng::Mesh::cylinder(0.36f, 0.04f, 48),
+                                 Color{0.24f, 0.27f, 0.33f, 1}, "metal");
+    auto& rim = w.create("StageRim", &stage);
+    rim.setLocalPosition({0, 0.022f, 0});
+    eng::MeshRenderer::Material glow;
+    glow.color = {1.f, 0.72f, 0.2f, 1};
+    glow.unlit = true;
+    rim.add<eng::MeshRenderer>(eng::Mesh::cylinder(0.365f, 0.006f, 48), glow).castsShadows = false;
+
+    // The part that turns: a plate with marks on it, so the turning shows even on a bare stand.
+    auto& parent = w.create("WeaponParent");
+    parent.setPosition(kStandAt + Vec3(0, -0.17f, 0));
+    auto& plate = w.create("Plate", &parent);
+    plate.add<eng::MeshRenderer>(eng::Mesh::cylinder(0.34f, 0.03f, 48),
+                                 Color{0.32f, 0.35f, 0.42f, 1}, "metal");
+    for (int i = 0; i < 4; ++i) {
+        auto& mark = w.create("Mark" + std::to_string(i + 1), &parent);
+        mark.setLocalEulerAngles({0, 45.f * static_cast<float>(i), 0});
+        mark.setLocalPosition({0, 0.017f, 0});
+        mark.add<eng::MeshRenderer>(eng::Mesh::box({0.62f, 0.004f, 0.015f}),
+                                    Color{0.2f, 0.22f, 0.27f, 1});
+    }
+    return parent;
+}
+
+// One row of a specification card: caption, bar and figure.
+void statRow(eng::World& w, eng::Object& panel, const std::string& name, float y,
+             const std::string& caption, float fraction, const std::string& figure) {
+    auto& c = widgets::label(w, panel, name + "Caption", Anchors::top(), {-60, y}, {220, 36},
+                             caption, 24, parts::kMuted);
+    c.setAlignment(TextAlignment::Left);
+    auto& v = widgets::label(w, panel, name, Anchors::top(), {110, y}, {120, 36}, figure, 26);
+    v.setAlignment(TextAlignment::Right);
+    v.setBold(true);
+    widgets::image(w, panel, name + "BarBack", Anchors::top(), {0, y - 28}, {340, 10}, kBarBack)
+        .setRounded(true);
+    auto& bar = widgets::image(w, panel, name + "Bar", Anchors::top(), {0, y - 28}, {340, 10},
+                               parts::kGold);
+    bar.setRounded(true);
+    bar.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left,
+                std::clamp(fraction, 0.04f, 1.f));
+}
+
+std::string className(kits::WeaponClass c) {
+    switch (c) {
+    case kits::WeaponClass::Pistol:
+        return "PISTOL";
+    case kits::WeaponClass::Rifle:
+        return "ASSAULT RIFLE";
+    case kits::WeaponClass::Shotgun:
+        return "SHOTGUN";
+    case kits::WeaponClass::Sniper:
+        return "SNIPER RIFLE";
+    case kits::WeaponClass::Smg:
+        return "SUBMACHINE GUN";
+    case kits::WeaponClass::Melee:
+        return "MELEE";
+    case kits::WeaponClass::Unarmed:
+        break;
+    }
+    return "";
+}
+
+std::string oneDecimal(float v) {
+    int tenths = static_cast<int>(v * 10.f + 0.5f);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+// The specification card of one weapon; the bars compare it with the best of its list.
+eng::Object& specPanel(eng::World& w, eng::Object& card, const std::string& name,
+                       const WeaponEntry& e, const std::vector<WeaponEntry>& list) {
+    float maxDamage = 1, maxRate = 1, maxMag = 1, maxRange = 1;
+    for (auto& o : list) {
+        maxDamage = std::max(maxDamage, o.spec.damage * static_cast<float>(o.spec.pellets));
+        maxRate = std::max(maxRate, o.spec.fireRate);
+        maxMag = std::max(maxMag, static_cast<float>(o.spec.magazine));
+        maxRange = std::max(maxRange, o.spec.range);
+    }
+    const kits::WeaponSpec& s = e.spec;
+    auto& panel = widgets::element(w, card, name, Anchors::stretch(), {0, 0}, {0, 0});
+    auto& title = widgets::label(w, panel, "WeaponName", Anchors::top(), {0, -44}, {360, 48},
+                                 s.name, 34, {1, 1, 1, 1});
+    title.setBold(true);
+    widgets::label(w, panel, "WeaponClass", Anchors::top(), {0, -82}, {360, 30},
+                   className(s.weaponClass), 22, parts::kGold);
+    const float damage = s.damage * static_cast<float>(s.pellets);
+    std::string damageText = std::to_string(static_cast<int>(s.damage));
+    if (s.pellets > 1) damageText += " x" + std::to_string(s.pellets);
+    statRow(w, panel, "Damage", -126, "Damage", damage / maxDamage, damageText);
+    if (s.isFirearm()) {
+        statRow(w, panel, "FireRate", -186, "Fire rate", s.fireRate / maxRate,
+                oneDecimal(s.fireRate) + "/s");
+        statRow(w, panel, "Magazine", -246, "Magazine", static_cast<float>(s.magazine) / maxMag,
+                std::to_string(s.magazine));
+        statRow(w, panel, "Range", -306, "Range", s.range / maxRange,
+                std::to_string(static_cast<int>(s.range)) + " m");
+    } else {
+        statRow(w, panel, "FireRate", -186, "Speed", s.fireRate / maxRate,
+                oneDecimal(s.fireRate) + "/s");
+        statRow(w, panel, "Range", -246, "Reach", s.range / maxRange, oneDecimal(s.range) + " m");
+    }
+    return panel;
+}
+
+eng::Object& button(eng::World& w, eng::Object& parent, const std::string& name, Anchors anchors,
+                    Vec2 offset, Vec2 size, Color color, WeaponSelection& shop,
+                    const std::string& op, const std::string& caption, eng::Value arg = {}) {
+    auto& img = widgets::image(w, parent, name, anchors, offset, size, color);
+    img.setRounded(true);
+    eng::Object& o = img.object();
+    o.add<eng::Button>().onClick().add(shop, op, std::move(arg));
+    o.add<eng::Shadow>(Color{0, 0, 0, 0.45f}, Vec2{0, -5});
+    o.add<ButtonSound>().sound = 0;
+    widgets::label(w, o, "Text", Anchors::stretch(), {0, 0}, {0, 0}, caption, size.y * 0.4f)
+        .setBold(true);
+    return o;
+}
+
+eng::Object& lockSign(eng::World& w, eng::Object& parent, WeaponSelection& shop) {
+    auto& lock = widgets::element(w, parent, "Lock", Anchors::center(), {-95, 190}, {340, 60});
+    auto& badge = widgets::image(w, lock, "Badge", Anchors::center(), {0, 0}, {340, 60},
+                                 Color{0.05f, 0.06f, 0.09f, 0.85f});
+    badge.setRounded(true);
+    badge.setRaycastTarget(false);
+    // A padlock drawn from a ring and a block.
+    widgets::image(w, lock, "Shackle", Anchors::center(), {-135, 10}, {30, 34}, parts::kRed, "ring")
+        .setRaycastTarget(false);
+    widgets::image(w, lock, "Body", Anchors::center(), {-135, -6}, {38, 28}, parts::kRed)
+        .setRaycastTarget(false);
+    widgets::label(w, lock, "LockedText", Anchors::center(), {-55, 0}, {130, 44}, "LOCKED", 26,
+                   parts::kRed)
+        .setBold(true);
+    widgets::image(w, lock, "Coin", Anchors::center(), {40, 0}, {28, 28}, parts::kGold, "circle")
+        .setRaycastTarget(false);
+    auto& price = widgets::label(w, lock, "Price", Anchors::center(), {120, 0}, {120, 44}, "0", 30,
+                                 parts::kGold);
+    price.setAlignment(TextAlignment::Left);
+    price.setBold(true);
+    shop.Price = &price;
+    return lock;
+}
+
+} // namespace
+
+void buildWeaponSelection(eng::SceneBuild& build) {
+    eng::World& w = build.world();
+    parts::audioManager(w);
+    eng::Object& parent = stand(w);
+
+    auto& shopObject = w.create("WeaponSelection");
+    auto& shop = shopObject.add<WeaponSelection>();
+    shop.WeaponParent = &parent;
+
+    auto& canvas = widgets::canvas(w, "Canvas");
+    auto& page = widgets::element(w, canvas, "ShopPage", Anchors::stretch(), {0, 0}, {0, 0});
+
+    // --- the top bar: back, title, money ---
+    auto& bar = widgets::image(w, page, "TopBar", Anchors::topStrip(), {0, -48}, {0, 96},
+                               Color{0.05f, 0.06f, 0.09f, 0.88f});
+    eng::Object& top = bar.object();
+    button(w, top, "GotoMenu", Anchors::left(), {110, 0}, {180, 64}, parts::kGrey, shop, "GotoMenu",
+           "BACK");
+    auto& title = widgets::label(w, top, "Title", Anchors::center(), {0, 0}, {600, 64},
+                                 "WEAPON SHOP", 44, parts::kGold);
+    title.setBold(true);
+    widgets::image(w, top, "Coin", Anchors::right(), {-302, 0}, {40, 40}, parts::kGold, "circle")
+        .setRaycastTarget(false);
+    auto& money = widgets::label(w, top, "MoneyText", Anchors::right(), {-180, 0}, {180, 60}, "0",
+                                 40, parts::kGold);
+    money.setAlignment(TextAlignment::Left);
+    money.setBold(true);
+    shop.MoneyText = &money;
+    button(w, top, "ShowStore", Anchors::right(), {-52, 0}, {64, 64}, parts::kGreen, shop,
+           "ShowStore", "+");
+
+    // --- the category tabs ---
+    auto& tabs = widgets::element(w, page, "TypeButtons", Anchors::left(), {150, 40}, {240, 300});
+    const char* tabNames[] = {"Primary", "Secondary", "Melee"};
+    for (int k = 0; k < 3; ++k) {
+        eng::Object& tab = button(w, tabs, tabNames[k], Anchors::center(),
+                                  {0, 95.f - 95.f * static_cast<float>(k)}, {230, 76}, kTabColor,
+                                  shop, "SelUpdateType", tabNames[k], eng::Value(k + 1));
+        // The chosen tab gets its shadow back and slides out of the row.
+        tab.get<eng::Shadow>()->setEffectColor(parts::kGold);
+        tab.get<eng::Shadow>()->setEffectDistance({-6, 0});
+        shop.TypeButtons.emplace_back(&tab);
+    }
+
+    // --- the weapon on show: arrows, lock and price ---
+    shop.prevBtn = &button(w, page, "prevBtn", Anchors::center(), {-330, -10}, {84, 110},
+                           parts::kPanelColor, shop, "prev", "<");
+    shop.nextBtn = &button(w, page, "nextBtn", Anchors::center(), {120, -10}, {84, 110},
+                           parts::kPanelColor, shop, "next", ">");
+    shop.Lock = &lockSign(w, page, shop);
+
+    // --- the specification card: one panel per weapon, shown with its weapon ---
+    eng::Object& card = parts::card(w, page, "SpecsCard", {400, 10}, {390, 400});
+    auto addCategory = [&](const std::vector<WeaponEntry>& list, const char* prefix,
+                           std::vector<eng::Handle<eng::Object>>& models,
+                           std::vector<eng::Handle<eng::Object>>& specs, std::vector<int>& prices) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            models.emplace_back(
+                &weaponModel(w, parent, std::string(prefix) + "Weapon" + n, list[i].spec));
+            specs.emplace_back(
+                &specPanel(w, card, std::string(prefix) + "Spec" + n, list[i], list));
+            prices.push_back(list[i].price);
+        }
+    };
+    addCategory(primaryWeapons(), "P", shop.pWeapons, shop.pSpecs, shop.PrimaryPrices);
+    addCategory(secondaryWeapons(), "S", shop.sWeapons, shop.sSpecs, shop.SecPrices);
+    addCategory(meleeWeapons(), "M", shop.mWeapons, shop.mSpecs, shop.MeleePrices);
+
+    // --- the action row ---
+    auto& row = widgets::element(w, page, "ActionRow", Anchors::bottomStrip(), {0, 70}, {0, 100});
+    eng::Object& action = button(w, row, "BuyButtonAction", Anchors::center(), {-95, 0}, {300, 88},
+                                 parts::kGreen, shop, "BuyButtonAction", "Select");
+    eng::Object* actionText = action.find("Text");
+    actionText->setName("ButtonText");
+    shop.ButtonText = actionText->get<eng::Label>();
+    shop.BuyBtn = &button(w, row, "BuyBtn", Anchors::center(), {160, 0}, {180, 72}, parts::kBlue,
+                          shop, "ShowStore", "GET COINS");
+    eng::Object& select = button(w, row, "Selectbtn", Anchors::right(), {-170, 0}, {280, 88},
+                                 parts::kBlue, shop, "Select", "READY");
+    eng::Object* selectText = select.find("Text");
+    selectText->setName("SelectText");
+    shop.SelectText = selectText->get<eng::Label>();
+    shop.Selectbtn = &select;
+    eng::Object& play = button(w, page, "NextPlaybtn", Anchors::bottomRight(), {-170, 170},
+                               {280, 88}, parts::kGreen, shop, "Continue", "CONTINUE");
+    play.setActive(false);
+    shop.NextPlaybtn = &play;
+
+    // Entrance: the bar drops in, the card slides from the right, the action row rises.
+    auto& entrance = page.add<Trackstweener>();
+    entrance.movefrom_obj.emplace_back(&top);
+    entrance.fromRight_obj.emplace_back(&card);
+    entrance.fromDown_obj.emplace_back(&row);
+}
+
+} // namespace scenes

@@ -1,0 +1,11 @@
+// "WeaponSelection": the weapon shop, with the weapon on show turning on a lit stand, its
+// specification card, the three category tabs, buying and selecting, and the ways on.
+#pragma once
+
+#include "engine/SceneBuild.h"
+
+namespace scenes {
+
+void buildWeaponSelection(eng::SceneBuild& build);
+
+} // namespace scenes
