@@ -68,7 +68,8 @@ std::vector<WeaponEntry> makePrimaries() {
         entry("Scout Carbine", C::Rifle, {6, 28, 30, 120, 1.6f, 2.0f, 40},
               look({0.06f, 0.09f, 0.34f}, 0.24f, kGunmetal, kBlack, true, false, 0.12f), 0),
         entry("Viper SMG", C::Smg, {11, 18, 32, 160, 3.0f, 1.8f, 48, 1, 0.6f, 120},
-              look({0.055f, 0.09f, 0.26f}, 0.1f, kBlack, kGunmetal, false, false, 0.16f), 1500),
+              // Priced so that the pay of the first mission buys it: an upgrade right away.
+              look({0.055f, 0.09f, 0.26f}, 0.1f, kBlack, kGunmetal, false, false, 0.16f), 150),
         entry("Breacher", C::Shotgun, {1.2f, 16, 6, 36, 5.5f, 3.0f, 50, 8, 3.5f, 60},
               look({0.07f, 0.08f, 0.3f}, 0.42f, kGunmetal, kWood, true, false, 0, 0.02f), 2500),
         entry("Longbow", C::Sniper, {0.9f, 90, 5, 30, 0.4f, 3.2f, 18, 1, 4.f, 600},

@@ -121,6 +121,55 @@ TEST_F(Flow, TheLevelFailedPageOpensTheStoreSearchAndRetryLeadsToTheWeaponShop) 
     EXPECT_FALSE(s->hasKey("TotalMoney"));
 }
 
+// Mean difference per channel over the lower right of the picture, where the weapon in hand is.
+static double heldWeaponDifference(const e2e::Png& a, const e2e::Png& b) {
+    double sum = 0;
+    long n = 0;
+    for (int y = a.height * 3 / 4; y < a.height; y += 2)
+        for (int x = a.width * 5 / 8; x < a.width * 13 / 16; x += 2) {
+            auto p = a.at(x, y), q = b.at(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            n += 3;
+        }
+    return n ? sum / double(n) : 0;
+}
+
+TEST_F(Flow, AFirstEveningFromTheStoryToMission2WithTheWeaponBoughtFromMission1sPay) {
+    // No options: the game starts on "Loading", which opens "Menu" and, on this fresh store,
+    // the story. Everything after that is a tap on a named button (and mission 1's shot).
+    GameRun r = run({"--fixed-dt", "0.02", "--frames", "1580", "--input",
+                     e2e::scriptPath("first_evening.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scenesOpened(),
+              (std::vector<std::string>{"Loading", "Menu", "WeaponSelection", "LevelSelection",
+                                        "Loading", "Theme1", "LevelComplete", "WeaponSelection",
+                                        "LevelSelection", "Loading", "Theme1"}));
+    const auto lines = log();
+    auto has = [&](const std::string& l) {
+        return std::find(lines.begin(), lines.end(), l) != lines.end();
+    };
+    const int pay = scenes::levelRewards()[0] + scenes::levelBonuses()[0];
+    for (const std::string& l : std::vector<std::string>{"SelGun1", "EnemyKilled1", "rchd", "UnlockLevel2",
+                                "Buy1" + std::to_string(pay), "Buy2", "SelGun2", "SelLevl2"})
+        EXPECT_TRUE(has(l)) << l;
+    for (const auto& l : lines) EXPECT_EQ(l.rfind("Error:", 0), std::string::npos) << l;
+
+    auto s = store();
+    EXPECT_EQ(s->getString("StoryShown"), "true");
+    EXPECT_EQ(s->getInt("TotalMoney"), 0) << "mission 1's pay went on the weapon";
+    EXPECT_EQ(s->getString("PWepStatus2"), "Unlocked");
+    EXPECT_EQ(s->getInt("SelWeapon1"), 2);
+    EXPECT_EQ(s->getInt("SelectedLevel"), 2);
+    EXPECT_EQ(s->getInt("LevelsUnlocked"), 2);
+
+    // Another model is in the player's hands in mission 2 than in mission 1.
+    auto before = e2e::readPng(dir + "/shots/mission1_held.png");
+    auto after = e2e::readPng(dir + "/shots/mission2_held.png");
+    ASSERT_TRUE(before && after);
+    EXPECT_TRUE(e2e::readPng(dir + "/shots/shop_bought.png").has_value());
+    EXPECT_GT(heldWeaponDifference(*before, *after), 20.0);
+}
+
 TEST_F(Flow, DyingTwiceInMission1EndsOnTheFailedPage) {
     // The script asks for the revive every two seconds; only the one offer takes the tap, the
     // others find no revive button and say so.
