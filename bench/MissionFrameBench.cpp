@@ -3,6 +3,7 @@
 // destroyed, one camera left). Arg 0 times World::advance alone, the CPU work of physics,
 // behaviours, routines and tweens; arg 1 adds the offscreen render of the frame, so it also
 // holds Mesa's software rasteriser, which a phone's GPU does instead.
+#include "HeadlessDisplay.h"
 #include "device/Display.h"
 #include "device/Renderer.h"
 
@@ -21,15 +22,7 @@
 namespace {
 
 dev::Display* display() {
-    static std::unique_ptr<dev::Display> d = [] {
-        std::string error;
-        dev::DisplayOptions o;
-        o.headless = true;
-        auto p = dev::Display::open(o, error);
-        if (!p) std::fprintf(stderr, "no display: %s\n", error.c_str());
-        return p;
-    }();
-    return d.get();
+    return benchutil::headlessDisplay();
 }
 
 // Mission 1 with the briefing closed and the first-mission help tapped away, a second in.

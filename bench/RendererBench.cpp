@@ -2,6 +2,7 @@
 // and the street scene with its interface, in both qualities. Counters report draw calls and
 // objects drawn. On Mesa's software rasteriser the figures measure CPU-side work plus
 // rasterisation on the CPU, so compare them with each other rather than with a phone.
+#include "HeadlessDisplay.h"
 #include "device/Display.h"
 #include "device/Renderer.h"
 
@@ -17,15 +18,7 @@
 namespace {
 
 dev::Display* display() {
-    static std::unique_ptr<dev::Display> d = [] {
-        std::string error;
-        dev::DisplayOptions o;
-        o.headless = true;
-        auto p = dev::Display::open(o, error);
-        if (!p) std::fprintf(stderr, "no display: %s\n", error.c_str());
-        return p;
-    }();
-    return d.get();
+    return benchutil::headlessDisplay();
 }
 
 void run(benchmark::State& state, eng::World& world) {
