@@ -288,6 +288,9 @@ eng::Object& soldier(Theme1Build& b, eng::Object& parent, const SoldierPlacement
     kits::Enemy::Setup setup;
     setup.name = "Soldier" + std::to_string(n);
     setup.patrolPoints = s.patrol;
+    // Soldiers play their fall rather than drop as rag dolls, so the mission's last one still
+    // stands when the bullet camera's bullet reaches him and falls as it strikes.
+    setup.deathByAnimation = true;
     kits::Enemy& enemy = kits::Enemy::create(b.w, s.position, s.heading, setup, &parent);
     return enemy.object();
 }
