@@ -23,6 +23,16 @@ struct ListStep {
 
 inline constexpr float kSlideTime = 0.5f;
 
+// The five element lists of both list tweeners, in their declaration order: slide in from
+// above, from the left, grow from nothing, from the right, from below.
+struct Lists {
+    std::vector<eng::Handle<eng::Object>> movefrom_obj;
+    std::vector<eng::Handle<eng::Object>> fromLeft_obj;
+    std::vector<eng::Handle<eng::Object>> scalefrom_obj;
+    std::vector<eng::Handle<eng::Object>> fromRight_obj;
+    std::vector<eng::Handle<eng::Object>> fromDown_obj;
+};
+
 // Sends one tween per live entry; entry k waits firstDelay + k * step.
 void run(const std::vector<eng::Handle<eng::Object>>& list, const ListStep& how);
 

@@ -3,20 +3,12 @@
 // recipe, with long sideways slides.
 #pragma once
 
+#include "EntranceSteps.h"
+
 #include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
 
-#include <vector>
-
-class Trackstweener : public eng::Behaviour {
+class Trackstweener : public eng::Behaviour, public entrance::Lists {
 public:
-    std::vector<eng::Handle<eng::Object>> movefrom_obj;
-    std::vector<eng::Handle<eng::Object>> fromLeft_obj;
-    std::vector<eng::Handle<eng::Object>> scalefrom_obj;
-    std::vector<eng::Handle<eng::Object>> fromRight_obj;
-    std::vector<eng::Handle<eng::Object>> fromDown_obj;
-
     void onEnable() override;
 
 private:

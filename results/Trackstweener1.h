@@ -3,20 +3,12 @@
 // Trackstweener; replayed every time the panel is shown.
 #pragma once
 
+#include "EntranceSteps.h"
+
 #include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
 
-#include <vector>
-
-class Trackstweener1 : public eng::Behaviour {
+class Trackstweener1 : public eng::Behaviour, public entrance::Lists {
 public:
-    std::vector<eng::Handle<eng::Object>> movefrom_obj;
-    std::vector<eng::Handle<eng::Object>> fromLeft_obj;
-    std::vector<eng::Handle<eng::Object>> scalefrom_obj;
-    std::vector<eng::Handle<eng::Object>> fromRight_obj;
-    std::vector<eng::Handle<eng::Object>> fromDown_obj;
-
     void onEnable() override;
 
 private:

@@ -1,6 +1,7 @@
 // Level selection: which levels show open and highlighted for a stored count, level numbers
 // from button names, the level sets, the play button's choice, starting a level, a theme
 // scene that is not built, and the loading page of the level page.
+#include "TapOn.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LevelButton.h"
 #include "frontend/Loading.h"
@@ -428,12 +429,7 @@ TEST_F(LevelScene, TappingLevelOneByNameStartsItAndEveryButtonIsBigEnough) {
     for (LevelButton* b : world.findAll<LevelButton>(true))
         EXPECT_GE(b->object().get<eng::RectTransform>()->size().y * scale, 48.f)
             << b->object().path();
-    eng::Object* one = world.find("Level (1)");
-    ASSERT_NE(one, nullptr);
-    auto c = world.ui().screenCenterOf(*one);
-    ASSERT_TRUE(c);
-    world.ui().pointerDown(3, *c);
-    world.ui().pointerUp(3, *c);
+    testutil::tapOn(world, "Level (1)");
     frames(1);
     EXPECT_EQ(world.sceneName(), "Loading");
     EXPECT_EQ(Loading::LevelToLoad, "Theme1");

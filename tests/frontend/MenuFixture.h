@@ -3,6 +3,7 @@
 // manager played last. The static slots and flags the menu touches are reset around each test.
 #pragma once
 
+#include "TapOn.h"
 #include "frontend/Menu.h"
 #include "results/AudioManager.h"
 #include "results/Settings.h"
@@ -71,14 +72,7 @@ struct MenuFixture : ::testing::Test {
         ADD_FAILURE() << "no object " << name;
         return false;
     }
-    void tapOn(const std::string& path) {
-        eng::Object* o = world.find(path);
-        ASSERT_NE(o, nullptr) << path;
-        auto c = world.ui().screenCenterOf(*o);
-        ASSERT_TRUE(c) << path;
-        world.ui().pointerDown(5, *c);
-        world.ui().pointerUp(5, *c);
-    }
+    void tapOn(const std::string& path) { testutil::tapOn(world, path, 5); }
     Menu& menu() {
         EXPECT_NE(Menu::instace.get(), nullptr);
         return *Menu::instace.get();

@@ -1,5 +1,6 @@
 // The weapon shop: what it shows for each weapon, buying and selecting in every category, the
 // money rules, the ways out, the turning stand, and what it does with bad stored values.
+#include "TapOn.h"
 #include "frontend/WeaponSelection.h"
 #include "frontend/Menu.h"
 
@@ -606,14 +607,7 @@ struct ShopScene : ::testing::Test {
             world.advance(0.05f);
         }
     }
-    void tapOn(const std::string& path) {
-        eng::Object* o = world.find(path);
-        ASSERT_NE(o, nullptr) << path;
-        auto c = world.ui().screenCenterOf(*o);
-        ASSERT_TRUE(c) << path;
-        world.ui().pointerDown(3, *c);
-        world.ui().pointerUp(3, *c);
-    }
+    void tapOn(const std::string& path) { testutil::tapOn(world, path); }
     WeaponSelection* shop() { return WeaponSelection::instance.get(); }
     eng::World world;
 };

@@ -82,22 +82,7 @@ void expectDelay(const std::map<std::string, float>& dep, const std::string& nam
 
 enum class List { Top, Left, Scale, Down, Right };
 
-Handles& listOf(Trackstweener& t, List l) {
-    switch (l) {
-    case List::Top:
-        return t.movefrom_obj;
-    case List::Left:
-        return t.fromLeft_obj;
-    case List::Scale:
-        return t.scalefrom_obj;
-    case List::Down:
-        return t.fromDown_obj;
-    case List::Right:
-        return t.fromRight_obj;
-    }
-    return t.movefrom_obj;
-}
-Handles& listOf(Trackstweener1& t, List l) {
+Handles& listOf(entrance::Lists& t, List l) {
     switch (l) {
     case List::Top:
         return t.movefrom_obj;

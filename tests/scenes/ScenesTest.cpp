@@ -1,5 +1,6 @@
 // The scenes in a headless world: the registry, the road from "Loading" to "Menu" and its
 // exit page, the bindings table, and "DeviceCheck"'s controls.
+#include "TapOn.h"
 #include "scenes/DeviceProbe.h"
 #include "scenes/InputBindings.h"
 #include "scenes/SceneRegistry.h"
@@ -24,14 +25,7 @@ struct Scenes : ::testing::Test {
         world.input().beginFrame();
         world.advance(0.05f);
     }
-    void tapOn(const std::string& path) {
-        eng::Object* o = world.find(path);
-        ASSERT_NE(o, nullptr) << path;
-        auto c = world.ui().screenCenterOf(*o);
-        ASSERT_TRUE(c) << path;
-        world.ui().pointerDown(3, *c);
-        world.ui().pointerUp(3, *c);
-    }
+    void tapOn(const std::string& path) { testutil::tapOn(world, path); }
     eng::World world;
 };
 
