@@ -124,7 +124,7 @@ eng::Object& stand(eng::World& w) {
     return parent;
 }
 
-// One row of a specification card: caption, bar and figure.
+// One row of a stats card: caption, bar and figure.
 void statRow(eng::World& w, eng::Object& panel, const std::string& name, float y,
              const std::string& caption, float fraction, const std::string& figure) {
     auto& c = widgets::label(w, panel, name + "Caption", Anchors::top(), {-60, y}, {220, 36},
@@ -167,7 +167,7 @@ std::string oneDecimal(float v) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
-// The specification card of one weapon; the bars compare it with the best of its list.
+// The stats card of one weapon; the bars compare it with the best of its list.
 eng::Object& specPanel(eng::World& w, eng::Object& card, const std::string& name,
                        const WeaponEntry& e, const std::vector<WeaponEntry>& list) {
     float maxDamage = 1, maxRate = 1, maxMag = 1, maxRange = 1;
@@ -294,7 +294,7 @@ void buildWeaponSelection(eng::SceneBuild& build) {
                            parts::kPanelColor, shop, "next", ">");
     shop.Lock = &lockSign(w, page, shop);
 
-    // --- the specification card: one panel per weapon, shown with its weapon ---
+    // --- the stats card: one panel per weapon, shown with its weapon ---
     eng::Object& card = parts::card(w, page, "SpecsCard", {400, 10}, {390, 400});
     auto addCategory = [&](const std::vector<WeaponEntry>& list, const char* prefix,
                            std::vector<eng::Handle<eng::Object>>& models,

@@ -1,5 +1,5 @@
 // "WeaponSelection": the weapon shop, with the weapon on show turning on a lit stand, its
-// specification card, the three category tabs, buying and selecting, and the ways on.
+// stats card, the three category tabs, buying and selecting, and the ways on.
 #pragma once
 
 #include "engine/SceneBuild.h"
