@@ -36,15 +36,7 @@ eng::Label& row(eng::World& w, eng::Object& board, const std::string& name,
 
 void buildLevelComplete(eng::SceneBuild& build) {
     eng::World& w = build.world();
-    parts::camera(w);
-    parts::audioManager(w);
-
-    auto& canvas = widgets::canvas(w, "Canvas");
-    auto& page = widgets::image(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0},
-                                parts::kPageColor);
-    eng::Object& p = page.object();
-    widgets::image(w, p, "Glow", Anchors::center(), {0, 60}, {1100, 560},
-                   {0.14f, 0.30f, 0.20f, 0.30f}, "circle");
+    eng::Object& p = parts::resultPage(w, {0.14f, 0.30f, 0.20f, 0.30f});
 
     auto& lc = w.create("LevelComplete").add<LevelComplete>();
     lc.LevelReward = levelRewards();
@@ -81,7 +73,7 @@ void buildLevelComplete(eng::SceneBuild& build) {
     arrival.Arrow1 = &home;
     arrival.Arrow2 = &next;
 
-    lc.LoadingPage = &parts::loadingPage(w, canvas);
+    lc.LoadingPage = &parts::loadingPage(w, *p.parent()); // on the canvas, over the page
 }
 
 } // namespace scenes

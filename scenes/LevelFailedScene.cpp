@@ -19,15 +19,7 @@ using eng::TextAlignment;
 
 void buildLevelFailed(eng::SceneBuild& build) {
     eng::World& w = build.world();
-    parts::camera(w);
-    parts::audioManager(w);
-
-    auto& canvas = widgets::canvas(w, "Canvas");
-    auto& page = widgets::image(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0},
-                                parts::kPageColor);
-    eng::Object& p = page.object();
-    widgets::image(w, p, "Glow", Anchors::center(), {0, 60}, {1100, 560},
-                   {0.34f, 0.10f, 0.10f, 0.30f}, "circle");
+    eng::Object& p = parts::resultPage(w, {0.34f, 0.10f, 0.10f, 0.30f});
 
     auto& lf = w.create("LevelFailed").add<LevelFailed>();
 
@@ -62,7 +54,7 @@ void buildLevelFailed(eng::SceneBuild& build) {
     lines.AllChilds = true;
     lines.UseDealy = true;
 
-    lf.LoadingPage = &parts::loadingPage(w, canvas);
+    lf.LoadingPage = &parts::loadingPage(w, *p.parent()); // on the canvas, over the page
 }
 
 } // namespace scenes

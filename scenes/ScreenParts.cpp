@@ -84,4 +84,15 @@ eng::Object& soundButton(eng::World& w, eng::Object& parent, eng::Anchors anchor
     return o;
 }
 
+eng::Object& resultPage(eng::World& w, eng::Color glow) {
+    camera(w);
+    audioManager(w);
+    auto& canvas = widgets::canvas(w, "Canvas");
+    auto& page = widgets::image(w, canvas, "Background", eng::Anchors::stretch(), {0, 0}, {0, 0},
+                                kPageColor);
+    eng::Object& p = page.object();
+    widgets::image(w, p, "Glow", eng::Anchors::center(), {0, 60}, {1100, 560}, glow, "circle");
+    return p;
+}
+
 } // namespace scenes::parts

@@ -41,6 +41,10 @@ eng::Object& loadingPage(eng::World& w, eng::Object& canvas);
 // The audio manager's object: sources 0 (unused), 1 (the looping music) and 2 (effects), the
 // effect clips numbered as the game plays them. Only the first one of a run survives.
 eng::Object& audioManager(eng::World& w);
+// The start of a result page: the page camera, the audio manager, a canvas with the page
+// background and a soft glow of `glow` behind the middle. Returns the background, the parent
+// of everything the page shows.
+eng::Object& resultPage(eng::World& w, eng::Color glow);
 // A rounded panel image with a drop shadow, the card a result page shows its figures on.
 eng::Object& card(eng::World& w, eng::Object& parent, const std::string& name, eng::Vec2 offset,
                   eng::Vec2 size);
