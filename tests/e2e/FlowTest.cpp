@@ -121,12 +121,13 @@ TEST_F(Flow, TheLevelFailedPageOpensTheStoreSearchAndRetryLeadsToTheWeaponShop) 
     EXPECT_FALSE(s->hasKey("TotalMoney"));
 }
 
-// Mean difference per channel over the lower right of the picture, where the weapon in hand is.
-static double heldWeaponDifference(const e2e::Png& a, const e2e::Png& b) {
+// Mean difference per channel between two pictures over a box given in fractions of the size.
+static double meanDifference(const e2e::Png& a, const e2e::Png& b, double x0, double x1, double y0,
+                             double y1) {
     double sum = 0;
     long n = 0;
-    for (int y = a.height * 3 / 4; y < a.height; y += 2)
-        for (int x = a.width * 5 / 8; x < a.width * 13 / 16; x += 2) {
+    for (int y = int(a.height * y0); y < int(a.height * y1); y += 2)
+        for (int x = int(a.width * x0); x < int(a.width * x1); x += 2) {
             auto p = a.at(x, y), q = b.at(x, y);
             sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
             n += 3;
@@ -167,7 +168,50 @@ TEST_F(Flow, AFirstEveningFromTheStoryToMission2WithTheWeaponBoughtFromMission1s
     auto after = e2e::readPng(dir + "/shots/mission2_held.png");
     ASSERT_TRUE(before && after);
     EXPECT_TRUE(e2e::readPng(dir + "/shots/shop_bought.png").has_value());
-    EXPECT_GT(heldWeaponDifference(*before, *after), 20.0);
+    // The lower right of the picture, where the weapon in hand is.
+    EXPECT_GT(meanDifference(*before, *after, 5 / 8.0, 13 / 16.0, 3 / 4.0, 1.0), 20.0);
+}
+
+TEST_F(Flow, EachWayOfLosingShowsItsOwnReasonOnTheFailedPage) {
+    // Shooting a civilian in mission 1, letting mission 2's fleeing target get away, and dying
+    // twice in mission 1: each run ends on the failed page with a screenshot of it.
+    struct Case {
+        const char* script;
+        const char* level;
+        const char* frameTime;
+        const char* frames;
+        const char* logLine; // a line the run must log before the page opens
+    };
+    const Case cases[] = {
+        {"lose_civilian_mission1.txt", "1", "0.02", "2150", "EnemyKilled0"},
+        {"lose_fleeing_mission2.txt", "2", "0.02", "1260", "Reached"},
+        {"die_twice_mission1.txt", "1", "0.05", "1460", "Scene opened: Theme1"},
+    };
+    std::vector<e2e::Png> pages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        fs::remove(dir + "/game.log");
+        fs::remove(dir + "/store.db");
+        fs::remove(dir + "/shots/failed.png");
+        GameRun r = run({"--scene", "Theme1", "--level", c.level, "--fixed-dt", c.frameTime,
+                         "--frames", c.frames, "--input", e2e::scriptPath(c.script)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(scenesOpened(), (std::vector<std::string>{"Theme1", "LevelFailed"}));
+        const auto lines = log();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.logLine), lines.end());
+        EXPECT_EQ(store()->getInt("TotalMoney"), 0) << "a lost mission pays nothing";
+        auto page = e2e::readPng(dir + "/shots/failed.png");
+        ASSERT_TRUE(page);
+        pages.push_back(*page);
+    }
+    // The same page, the reason line differs: the title band is alike in every pair, the band
+    // of the reason is not.
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        for (std::size_t j = i + 1; j < pages.size(); ++j) {
+            SCOPED_TRACE(std::to_string(i) + " and " + std::to_string(j));
+            EXPECT_LT(meanDifference(pages[i], pages[j], 0.2, 0.8, 0.08, 0.22), 1.0);
+            EXPECT_GT(meanDifference(pages[i], pages[j], 0.25, 0.75, 0.49, 0.58), 4.0);
+        }
 }
 
 TEST_F(Flow, DyingTwiceInMission1EndsOnTheFailedPage) {
