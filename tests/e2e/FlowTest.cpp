@@ -214,6 +214,25 @@ TEST_F(Flow, EachWayOfLosingShowsItsOwnReasonOnTheFailedPage) {
         }
 }
 
+TEST_F(Flow, Mission5IsWonByChargingAndCollectingThePowerCell) {
+    store()->setInt("LevelsUnlocked", 5);
+    GameRun r = run({"--scene", "Theme1", "--level", "5", "--fixed-dt", "0.05", "--frames", "1140",
+                     "--input", e2e::scriptPath("cell_mission5.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scenesOpened(), (std::vector<std::string>{"Theme1", "LevelComplete"}));
+    const auto lines = log();
+    const auto at = [&](const std::string& l) {
+        return std::find(lines.begin(), lines.end(), l) - lines.begin();
+    };
+    EXPECT_LT(at("ActivateCell"), at("CollectCell"));
+    EXPECT_LT(at("CollectCell"), at("Scene opened: LevelComplete"));
+    EXPECT_LT(at("Scene opened: LevelComplete"), std::ptrdiff_t(lines.size()));
+    auto s = store();
+    EXPECT_EQ(s->getInt("TotalMoney"), scenes::levelRewards()[4] + scenes::levelBonuses()[4]);
+    EXPECT_EQ(s->getInt("LevelsUnlocked"), 6);
+    EXPECT_TRUE(e2e::readPng(dir + "/shots/charging.png").has_value());
+}
+
 TEST_F(Flow, DyingTwiceInMission1EndsOnTheFailedPage) {
     // The script asks for the revive every two seconds; only the one offer takes the tap, the
     // others find no revive button and say so.
