@@ -113,6 +113,14 @@ void GameManager::awake() {
     instance.take(*this);
     kits::MissionLink::set(this, this);
 
+    // The kit's registry marks each character it registers with a copy of the indicator (a
+    // template of the same name), on the mission's interface.
+    if (eng::Object* indicator = EnemyIndicator.get(); indicator && CanvasMain) {
+        auto& registry = kits::CharacterRegistry::of(w);
+        registry.indicatorTemplate = indicator->name();
+        registry.indicatorCanvas = CanvasMain;
+    }
+
     if (!testLevel) SelectedLevel = progress::missionInTheme(progress::selectedLevel(w.store()));
 
     show(MissionObjects, false);

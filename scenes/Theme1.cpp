@@ -26,6 +26,7 @@
 #include "kits/AnimatorParams.h"
 #include "kits/FpsPlayer.h"
 #include "kits/CharacterRegistry.h"
+#include "kits/EnemyMarker.h"
 #include "kits/EnemySpawner.h"
 #include "kits/HumanoidPose.h"
 #include "kits/PathFollower.h"
@@ -524,10 +525,29 @@ eng::Button& opButton(eng::World& w, eng::Object& parent, eng::Anchors a, eng::V
     return btn;
 }
 
+// The mark over each hostile: a red ring with a dot, kept small so it points the way
+// without covering the target.
+eng::Object& enemyIndicator(eng::World& w) {
+    auto& o = w.create("EnemyIndicator");
+    o.add<eng::RectTransform>(eng::Anchors::bottomLeft(), eng::Vec2(40, 40));
+    o.add<kits::EnemyMarker>();
+    ui::image(w, o, "Ring", eng::Anchors::center(), {0, 0}, {30, 30}, {0.95f, 0.2f, 0.15f, 0.85f},
+              "ring");
+    ui::image(w, o, "Dot", eng::Anchors::center(), {0, 0}, {8, 8}, {0.95f, 0.2f, 0.15f, 0.85f},
+              "circle");
+    return o;
+}
+
 void interface(Theme1Build& b, GameManager& gm) {
     eng::World& w = b.w;
     auto& canvasMain = ui::canvas(w, "CanvasMain", 1);
     gm.CanvasMain = &canvasMain;
+    // The kit's registry copies the template for every character; the controller hands it over.
+    w.registerTemplate("EnemyIndicator", enemyIndicator);
+    auto& indicator = enemyIndicator(w);
+    indicator.setParent(&canvasMain, false);
+    indicator.setActive(false);
+    gm.EnemyIndicator = &indicator;
 
     // In-game interface: health, ammunition, pause, zoom, objective controls.
     auto& game = ui::element(w, canvasMain, "GameCanvas", eng::Anchors::stretch(), {0, 0}, {0, 0});
@@ -713,10 +733,6 @@ void interface(Theme1Build& b, GameManager& gm) {
     pop.object().add<eng::Shadow>();
     pop.object().setActive(false);
     gm.PopUpTextRef = &pop;
-    auto& indicator = ui::image(w, canvasMain, "EnemyIndicator", eng::Anchors::center(), {0, 0},
-                                {26, 26}, {0.95f, 0.2f, 0.15f, 0.9f}, "arrow");
-    indicator.object().setActive(false);
-    gm.EnemyIndicator = &indicator.object();
 
     auto& loading = ui::image(w, canvasMain, "Loadingpage", eng::Anchors::stretch(), {0, 0}, {0, 0},
                               {0.05f, 0.06f, 0.08f, 1});

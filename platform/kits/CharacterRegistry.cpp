@@ -1,5 +1,7 @@
 #include "CharacterRegistry.h"
 
+#include "EnemyMarker.h"
+
 #include "engine/World.h"
 
 #include <algorithm>
@@ -18,8 +20,10 @@ eng::Object* CharacterRegistry::add(eng::Object& character) {
     Entry e{&character, nullptr};
     if (auto* canvas = indicatorCanvas.get(); canvas && !indicatorTemplate.empty()) {
         if (auto* copy = world().instantiate(indicatorTemplate, canvas->position(),
-                                             canvas->rotation(), canvas))
+                                             canvas->rotation(), canvas)) {
             e.indicator = copy;
+            if (auto* mark = copy->get<EnemyMarker>()) mark->character = &character;
+        }
     }
     entries_.push_back(std::move(e));
     return entries_.back().indicator.get();

@@ -1,0 +1,59 @@
+// The mark over a hostile character. See EnemyMarker.h.
+#include "EnemyMarker.h"
+
+#include "Enemy.h"
+
+#include "engine/Camera.h"
+#include "engine/RectTransform.h"
+#include "engine/Ui.h"
+#include "engine/World.h"
+
+#include <cmath>
+
+namespace kits {
+
+void EnemyMarker::show(bool on) {
+    shown_ = on;
+    // The look is in the children, so this behaviour keeps running while the mark is hidden.
+    for (auto& child : object().children()) child->setActive(on);
+}
+
+void EnemyMarker::update() {
+    eng::World& w = world();
+    eng::Object* who = character.get();
+    const Enemy* enemy = who ? who->get<Enemy>() : nullptr;
+    eng::Object* eye = w.findWithTag("MainCamera");
+    const eng::Camera* cam = eye ? eye->get<eng::Camera>() : nullptr;
+    auto* rect = object().get<eng::RectTransform>();
+    // A frozen game (paused, briefed, offered a revive) shows its panels without marks.
+    if (!who || !who->activeInHierarchy() || !enemy || enemy->civilian || enemy->dead() || !cam ||
+        !cam->rendersNow() || !rect || w.screenHeight() <= 0 || w.timeScale() <= 0.f) {
+        show(false);
+        return;
+    }
+    // Another camera in front of the player's own has the screen.
+    for (const eng::Camera* other : w.findAll<eng::Camera>())
+        if (other != cam && other->rendersNow() && other->depth > cam->depth) {
+            show(false);
+            return;
+        }
+
+    const float aspect = float(w.screenWidth()) / float(w.screenHeight());
+    const eng::Vec3 head = who->position() + eng::Vec3(0, heightAboveFeet, 0);
+    const eng::Vec4 clip = cam->projectionMatrix(aspect) * cam->viewMatrix() * eng::Vec4(head, 1);
+    if (clip.w <= 0.1f) {
+        show(false);
+        return;
+    }
+    const eng::Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+    if (std::abs(ndc.x) > 1.f || std::abs(ndc.y) > 1.f) {
+        show(false);
+        return;
+    }
+    const eng::Vec2 canvas = w.ui().canvasSize();
+    rect->setAnchors(eng::Anchors::bottomLeft());
+    rect->setAnchoredPosition((ndc + eng::Vec2(1)) * 0.5f * canvas);
+    show(true);
+}
+
+} // namespace kits
