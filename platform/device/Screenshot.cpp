@@ -21,7 +21,7 @@ void Screenshot::readPixels(GLuint framebuffer, int width, int height,
 }
 
 bool Screenshot::writePng(const std::string& path, int width, int height,
-                          const std::vector<std::uint8_t>& rgba, std::string& error) {
+                          std::vector<std::uint8_t>& rgba, std::string& error) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
         error = fmt::format("cannot write screenshot {}: no frame has been rendered", path);
         return false;
@@ -37,28 +37,21 @@ bool Screenshot::writePng(const std::string& path, int width, int height,
             return false;
         }
     }
-    // Top-down and opaque RGB: the frame's alpha is whatever blending left. One row of the
-    // copy per source row keeps the peak memory of a screenshot low.
-    const std::size_t in = static_cast<std::size_t>(width) * 4;
-    const std::size_t out = static_cast<std::size_t>(width) * 3;
-    std::vector<std::uint8_t> rgb(out * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* src = &rgba[in * static_cast<std::size_t>(height - 1 - y)];
-        std::uint8_t* dst = &rgb[out * static_cast<std::size_t>(y)];
-        for (int x = 0; x < width; ++x, src += 4, dst += 3) {
-            dst[0] = src[0];
-            dst[1] = src[1];
-            dst[2] = src[2];
-        }
-    }
-
+    // Opaque (the frame's alpha is whatever blending left) and written top row first, straight
+    // from the frame's own bytes: no copy of the picture on top of the encoder's.
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    const int stride = width * 4;
     std::vector<unsigned char> png;
     auto sink = [](void* ctx, void* data, int size) {
         auto* buffer = static_cast<std::vector<unsigned char>*>(ctx);
         auto* bytes = static_cast<unsigned char*>(data);
         buffer->insert(buffer->end(), bytes, bytes + size);
     };
-    if (!stbi_write_png_to_func(sink, &png, width, height, 3, rgb.data(), static_cast<int>(out))) {
+    stbi_flip_vertically_on_write(1);
+    const int ok = stbi_write_png_to_func(sink, &png, width, height, 4, rgba.data(), stride);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) {
         error = fmt::format("cannot write screenshot {}: PNG encoding failed", path);
         return false;
     }

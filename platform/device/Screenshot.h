@@ -15,9 +15,10 @@ public:
     // RGBA rows from the bottom up, as GL returns them, from the bound read framebuffer.
     static void readPixels(GLuint framebuffer, int width, int height,
                            std::vector<std::uint8_t>& rgba);
-    // Writes bottom-up RGBA rows as a top-down PNG with an opaque alpha channel.
+    // Writes bottom-up RGBA rows as a top-down PNG with an opaque alpha channel; the alpha of
+    // `rgbaBottomUp` is made opaque on the way.
     static bool writePng(const std::string& path, int width, int height,
-                         const std::vector<std::uint8_t>& rgbaBottomUp, std::string& error);
+                         std::vector<std::uint8_t>& rgbaBottomUp, std::string& error);
 };
 
 } // namespace dev
