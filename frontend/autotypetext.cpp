@@ -31,12 +31,7 @@ eng::Routine autotypetext::type() {
         if (eng::Label* label = object().get<eng::Label>())
             label->setText(label->text() + message.substr(i, n));
         i += n;
-        // A frame wait that begins before this frame's routine pass (the first one, started
-        // from the start step) would end in that same pass; the letter is meant to stay
-        // alone on screen for a whole frame.
-        const long long frame = world().time().frameCount;
         co_await eng::NextFrame{};
-        if (world().time().frameCount == frame) co_await eng::NextFrame{};
         co_await eng::WaitSeconds{kLetterPause};
     }
 }

@@ -26,7 +26,7 @@ bool Scheduler::hasCall(const Behaviour& owner, std::string_view op) const {
 }
 
 RoutineId Scheduler::addRoutine(Behaviour& owner, Routine r) {
-    Running run{Handle<Behaviour>(&owner), &owner, r.release(), nextRoutine_++, 0};
+    Running run{Handle<Behaviour>(&owner), &owner, r.release(), nextRoutine_++, 0, 0};
     RoutineId id = run.id;
     // A routine runs at once up to its first wait, as a direct call would.
     double scaledNow = world_.time().time, realNow = world_.time().unscaledTime;
@@ -79,6 +79,9 @@ bool Scheduler::resume(Running& r, double scaledNow, double realNow) {
     case WaitKind::RealSeconds: r.resumeAt = realNow + p.waitAmount; break;
     default: r.resumeAt = 0; break;
     }
+    // A routine started in a start or per-frame step waits into the next frame too, not just
+    // until this frame's routine pass.
+    r.waitFrom = world_.time().frameCount;
     return true;
 }
 
@@ -106,7 +109,9 @@ void Scheduler::run(double scaledNow, double realNow, bool scaledRan) {
         auto kind = r.h.promise().waitKind;
         bool ready = false;
         if (kind == WaitKind::RealSeconds) ready = realNow + 1e-9 >= r.resumeAt;
-        else if (scaledRan) ready = kind == WaitKind::Frame || scaledNow + 1e-9 >= r.resumeAt;
+        else if (scaledRan)
+            ready = kind == WaitKind::Frame ? world_.time().frameCount > r.waitFrom
+                                            : scaledNow + 1e-9 >= r.resumeAt;
         if (!ready) continue;
         Running copy = r;
         if (!resume(copy, scaledNow, realNow)) {
@@ -115,6 +120,7 @@ void Scheduler::run(double scaledNow, double realNow, bool scaledRan) {
             routines_[i].h = {};
         } else {
             routines_[i].resumeAt = copy.resumeAt;
+            routines_[i].waitFrom = copy.waitFrom;
         }
     }
     std::erase_if(routines_, [](Running& r) {

@@ -162,3 +162,42 @@ TEST(Scheduler, PhysicsStepsFollowScaledTimeAtTheFixedRate) {
     w.advance(0.02f); // +0.01: one more
     EXPECT_EQ(only(trace, "fixed").size(), 3u);
 }
+
+TEST(Scheduler, AOneFrameWaitAlwaysEndsInALaterFrame) {
+    // Started from a start step, a per-frame step, a routine pass and before any frame: the
+    // wait ends in the frame after the one it began in, never in the same frame's pass.
+    struct Stepper : Behaviour {
+        bool fromStart = false, fromUpdate = false;
+        std::vector<long long>* frames = nullptr;
+        Routine Run() {
+            const long long began = world().time().frameCount;
+            co_await NextFrame{};
+            frames->push_back(world().time().frameCount - began);
+            co_await NextFrame{};
+            frames->push_back(world().time().frameCount - began);
+        }
+        void start() override {
+            if (fromStart) startRoutine(Run());
+        }
+        void update() override {
+            if (fromUpdate && world().time().frameCount == 3) startRoutine(Run());
+        }
+    };
+    struct Case {
+        const char* from;
+        bool start, update, beforeAnyFrame;
+    };
+    for (const Case& c : {Case{"start step", true, false, false}, Case{"per-frame step", false, true, false},
+                          Case{"outside a frame", false, false, true}}) {
+        SCOPED_TRACE(c.from);
+        World w;
+        std::vector<long long> frames;
+        auto& s = w.create("S").add<Stepper>();
+        s.frames = &frames;
+        s.fromStart = c.start;
+        s.fromUpdate = c.update;
+        if (c.beforeAnyFrame) s.startRoutine(s.Run());
+        for (int i = 0; i < 8; ++i) w.advance(0.02f);
+        EXPECT_EQ(frames, (std::vector<long long>{1, 2}));
+    }
+}
