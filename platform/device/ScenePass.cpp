@@ -55,11 +55,21 @@ ScenePass::~ScenePass() {
     destroy();
 }
 
+bool ScenePass::buildPrograms(eng::World& world) {
+    if (programs_ != Programs::NotBuilt) return programs_ == Programs::Ready;
+    std::string error;
+    const bool ok = mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) &&
+                    depth_.build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error) &&
+                    sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+    programs_ = ok ? Programs::Ready : Programs::Failed;
+    if (!ok) world.log().error("Renderer: the 3-D view cannot be drawn: " + error);
+    return ok;
+}
+
 bool ScenePass::init(std::string& error) {
-    if (!mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-    if (!depth_.build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error))
-        return false;
-    if (!sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    // The 3-D programs are linked when a frame first has a 3-D view: compiling them is a large
+    // part of a cold start on a software rasteriser, and the first screens are flat.
+    programs_ = Programs::NotBuilt;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &skyVao_);
 
@@ -102,6 +112,7 @@ void ScenePass::destroy() {
     mesh_.destroy();
     depth_.destroy();
     sky_.destroy();
+    programs_ = Programs::NotBuilt;
     batches_.clear();
     batchIndex_.clear();
 }
@@ -203,7 +214,8 @@ bool ScenePass::gather(eng::World& world, Textures& textures) {
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if ((*it)->activeSelf()) stack_.push_back({it->get(), m});
     }
-    return camera_ && (camera_->clear == eng::Camera::Clear::Sky || objectsSeen_ > 0);
+    return camera_ && (camera_->clear == eng::Camera::Clear::Sky || objectsSeen_ > 0) &&
+           buildPrograms(world);
 }
 
 template <class Visible, class Wanted>
