@@ -29,6 +29,7 @@ const std::vector<MissionContent>& theme1Missions() {
             {{W::Civilian, pavementLoop(-8.8f, 4, 18), true, 1, 3, true},
              {W::Civilian, pavementLoop(8.8f, 16, 6), true, 1, 3, true}},
             std::nullopt,
+            std::nullopt,
         },
         {
             V(-4, 0, 32),
@@ -46,6 +47,7 @@ const std::vector<MissionContent>& theme1Missions() {
               true},
              {W::Civilian, pavementLoop(8.8f, 34, 46), true, 1, 3, true}},
             std::nullopt,
+            V(-3.5f, 0, 36.5f),
         },
         {
             V(4, 0, 64),
@@ -66,6 +68,7 @@ const std::vector<MissionContent>& theme1Missions() {
               2,
               true}},
             std::nullopt,
+            V(5.8f, 0, 68),
         },
         {
             V(0, 0, 96),
@@ -82,6 +85,7 @@ const std::vector<MissionContent>& theme1Missions() {
              {W::Gunman, {V(7, 0, 126), V(7.5f, 0, 115), V(5.3f, 0, 107)}, false, 0, 4, true},
              {W::Civilian, pavementLoop(-8.8f, 98, 108), true, 1, 3, true}},
             std::nullopt,
+            V(-2, 0, 100),
         },
         {
             V(0, 0, -6),
@@ -99,6 +103,7 @@ const std::vector<MissionContent>& theme1Missions() {
              {K::Barrel, V(-7.8f, 0, -20), 0}},
             {{W::Gunman, {V(6, 0, -40), V(5, 0, -30), V(-4, 0, -21)}, false, 0, 3, true}},
             CellObjective{V(3, 0, -4.5f), 45.f, {V(-6, 0, -46), V(6, 0, -48)}, 7.f, 4},
+            std::nullopt,
         },
     };
     return missions;

@@ -61,6 +61,8 @@ struct MissionContent {
     std::vector<CoverPiece> cover;
     std::vector<WalkerPlacement> walkers;
     std::optional<CellObjective> cell;
+    // An ammo crate whose surroundings top up the player's spare ammunition once, if any.
+    std::optional<eng::Vec3> refillStation;
 };
 
 // The five missions of "Theme1", mission 1 first.
