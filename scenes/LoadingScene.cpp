@@ -3,6 +3,7 @@
 #include "ScreenParts.h"
 #include "WidgetBuild.h"
 
+#include "controls/FPSHUD.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/World.h"
@@ -17,6 +18,13 @@ void buildLoading(eng::SceneBuild& build) {
     parts::camera(w);
     // The first scene of a run, so the audio manager usually starts here.
     parts::audioManager(w);
+    // The frame-rate readout of the run, in the bottom-left corner below the move stick. A
+    // diagnostic: hidden until its key (F3) is pressed on a desktop.
+    auto& fps = widgets::canvas(w, "FPSHUD", 100);
+    auto& fpsText = widgets::label(w, fps, "Text", Anchors::bottomLeft(), {80, 18}, {150, 30}, "",
+                                   20, parts::kMuted);
+    fpsText.setAlignment(eng::TextAlignment::Left);
+    fps.add<FPSHUD>().shown = false;
 
     auto& canvas = widgets::canvas(w, "Canvas");
     // The camera clears to the page colour, so the page has no full-screen image of its own:
