@@ -3,6 +3,8 @@
 #include "ScreenParts.h"
 #include "WidgetBuild.h"
 
+#include "controls/Rotate.h"
+#include "controls/SlowRotateCamera.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
@@ -60,12 +62,34 @@ eng::MeshRenderer& block(eng::World& w, const std::string& name, Vec3 at, Vec3 s
     return r;
 }
 
+// A wind-driven roof ventilator: a stub pipe with a finned cowl that turns on top.
+void ventilator(eng::World& w, Vec3 at) {
+    auto& vent = w.create("Ventilator");
+    vent.setLocalPosition(at);
+    vent.setLocalScale(Vec3(1.8f)); // seen from two streets away
+    vent.add<eng::MeshRenderer>(eng::Mesh::cylinder(0.3f, 1.2f, 12), Color{0.42f, 0.43f, 0.45f, 1},
+                                "metal");
+    auto& cowl = w.create("Cowl", &vent);
+    cowl.setLocalPosition({0, 0.9f, 0});
+    cowl.add<Rotate>().Speed = 120;
+    cowl.add<eng::MeshRenderer>(eng::Mesh::sphere(0.55f, 14, 10), Color{0.74f, 0.75f, 0.77f, 1},
+                                "metal");
+    for (int i = 0; i < 4; ++i) {
+        auto& fin = w.create("Fin", &cowl);
+        fin.setLocalEulerAngles({0, i * 45.f, 0});
+        fin.setLocalScale({1.3f, 0.7f, 0.06f});
+        fin.add<eng::MeshRenderer>(eng::Mesh::box(), Color{0.3f, 0.31f, 0.34f, 1}, "metal");
+    }
+}
+
 void backdrop(eng::World& w) {
     auto& cam = w.create("MainCamera");
     cam.setTag("MainCamera");
     cam.add<eng::Camera>(55.f);
     cam.setLocalPosition({-2, 40.2f, -16.5f});
     cam.setLocalEulerAngles({9, 12, 0});
+    // The marksman scans the skyline: a slow sweep across the blocks and back.
+    cam.add<SlowRotateCamera>().RotateValue = -6;
 
     // The roof the marksman lies on, its ledge across the bottom of the view.
     block(w, "Roof", {0, 37.5f, -22}, {40, 1, 16}, {0.62f, 0.60f, 0.58f, 1}, "concrete", 0.25f);
@@ -105,6 +129,9 @@ void backdrop(eng::World& w) {
                   textures[n % 5], 0.25f);
             block(w, "BlockRoof", {x, height + 0.3f, z}, {width + 0.6f, 0.6f, depth + 0.6f},
                   {0.45f, 0.45f, 0.48f, 1}, "concrete", 0.5f);
+            // The nearest roofs hide below the ledge; the second row is the first in view.
+            if (row == 1 && (col == 0 || col == 1))
+                ventilator(w, {x - width * 0.25f, height + 0.6f + 1.08f, z - depth * 0.3f});
         }
     }
 }

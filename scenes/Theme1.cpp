@@ -11,6 +11,9 @@
 #include "WidgetBuild.h"
 
 #include "controls/InputControl.h"
+#include "controls/offsetmover.h"
+#include "controls/rotaoeanti.h"
+#include "controls/rotateNew.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -32,10 +35,15 @@
 #include "kits/PathFollower.h"
 #include "kits/WeaponInventory.h"
 #include "mission/AlertManager.h"
+#include "mission/AmmoBase.h"
 #include "mission/Cell.h"
 #include "mission/DirectionManager.h"
 #include "mission/GameManager.h"
+#include "mission/HelpDone.h"
 #include "mission/HumanController.h"
+#include "mission/RefillAmmo.h"
+#include "mission/Timer.h"
+#include "mission/TypeWriter.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/PhysicsWorld.h"
@@ -283,6 +291,56 @@ void streetFurniture(Theme1Build& b) {
     car(b, nullptr, {-5.3f, 0, 140}, 178, {0.2f, 0.22f, 0.2f, 1});
 }
 
+// Things on the house fronts that keep moving while the player waits: lit marquee signs that
+// jut out over the pavement with their lights running upwards, and wall fans spinning in their
+// housings. Nothing here is solid, so none of it stops a bullet or the player. Fixed places,
+// no draw from the scene's random numbers, so the rest of the street stays as it was.
+void streetMotion(Theme1Build& b) {
+    struct Sign {
+        float side, z;
+        C light;
+    };
+    const Sign signs[] = {{1, 28, {1.f, 0.72f, 0.2f, 1}},
+                          {-1, 40, {0.35f, 0.9f, 1.f, 1}},
+                          {1, 70, {1.f, 0.35f, 0.4f, 1}}};
+    for (const Sign& s : signs) {
+        auto& sign = b.w.create("Marquee");
+        sign.setPosition({s.side * 10.7f, 6.3f, s.z});
+        b.part("Bracket", eng::Mesh::box(), {s.side * 0.75f, 1.45f, 0}, {1.6f, 0.1f, 0.1f},
+               {0.2f, 0.21f, 0.24f, 1}, "metal", &sign);
+        b.part("Frame", eng::Mesh::box(), {0, 0, 0}, {1.5f, 2.8f, 0.14f}, {0.12f, 0.12f, 0.14f, 1},
+               "metal", &sign);
+        auto& face = b.part("Lights", eng::Mesh::box(), {0, 0, 0}, {1.3f, 2.6f, 0.18f}, s.light,
+                            "checker", &sign);
+        face.material.unlit = true;
+        face.material.textureScale = {2, 4};
+        face.object().add<offsetmover>().scrollSpeed = 0.5f;
+    }
+
+    struct Fan {
+        float side, z;
+        bool backwards;
+    };
+    const Fan fans[] = {{-1, 14, false}, {1, 20, true}, {-1, 50, true}, {1, 46, false}};
+    for (const Fan& f : fans) {
+        b.part("WallFan", eng::Mesh::box(), {f.side * 11.95f, 5.4f, f.z}, {0.3f, 1.3f, 1.3f},
+               {0.3f, 0.31f, 0.33f, 1}, "metal");
+        auto& rotor = b.w.create("Rotor");
+        rotor.setPosition({f.side * 11.75f, 5.4f, f.z});
+        // Its own z axis points out of the wall, the axis the blades turn about.
+        rotor.setEulerAngles({0, f.side < 0 ? 90.f : -90.f, 0});
+        for (float roll : {0.f, 90.f}) {
+            auto& blade = b.part("Blade", eng::Mesh::box(), {0, 0, 0}, {1.1f, 0.18f, 0.04f},
+                                 {0.62f, 0.63f, 0.66f, 1}, "metal", &rotor);
+            blade.object().setLocalEulerAngles({0, 0, roll + 20.f});
+        }
+        if (f.backwards)
+            rotor.add<rotaoeanti>();
+        else
+            rotor.add<rotateNew>();
+    }
+}
+
 // --- missions ---
 
 eng::Object& soldier(Theme1Build& b, eng::Object& parent, const SoldierPlacement& s, int n) {
@@ -464,6 +522,33 @@ void powerCell(Theme1Build& b, eng::Object& root, eng::Object& objects, const Ce
     b.cellArrow = &dm;
 }
 
+// An ammo refill station: an olive crate with a round of brass on its lid, on a painted pad
+// that marks the volume the player stands in while the refill ring fills.
+void refillStation(Theme1Build& b, eng::Object& objects, V at) {
+    auto& o = b.w.create("RefillAmmo", &objects);
+    o.setPosition(at);
+    o.add<eng::BoxCollider>(V(3, 2.5f, 3), V(0, 1.25f, 0)).setTrigger(true);
+    o.add<eng::AudioSource>();
+    auto& station = o.add<RefillAmmo>();
+    station.pickupSound = b.w.audio().clip(std::string(sound::select));
+    station.fullSound = b.w.audio().clip(std::string(sound::reload));
+    b.part("Pad", eng::Mesh::cylinder(1.45f, 0.03f, 32), {0, 0.015f, 0}, V(1),
+           {0.85f, 0.7f, 0.2f, 1}, "concrete", &o)
+        .castsShadows = false;
+    b.part("PadInner", eng::Mesh::cylinder(1.25f, 0.035f, 32), {0, 0.018f, 0}, V(1),
+           {0.3f, 0.32f, 0.28f, 1}, "concrete", &o)
+        .castsShadows = false;
+    auto& crate = b.w.create("AmmoBase", &o);
+    crate.setLocalEulerAngles({0, 15, 0});
+    b.solid("Box", {0, 0.3f, 0}, {0.95f, 0.6f, 0.6f}, {0.33f, 0.4f, 0.22f, 1}, "metal", &crate);
+    b.part("Band", eng::Mesh::box(), {0, 0.42f, 0}, {0.97f, 0.1f, 0.62f}, {0.9f, 0.75f, 0.2f, 1},
+           "white", &crate);
+    for (int i = 0; i < 4; ++i)
+        b.part("Round", eng::Mesh::cylinder(0.03f, 0.16f, 10), {-0.2f + 0.13f * float(i), 0.68f, 0},
+               V(1), {0.85f, 0.65f, 0.25f, 1}, "metal", &crate);
+    crate.add<AmmoBase>().Refiller = &station;
+}
+
 void missions(Theme1Build& b) {
     const auto& table = theme1Missions();
     for (std::size_t m = 0; m < table.size() && m < 5; ++m) {
@@ -487,6 +572,7 @@ void missions(Theme1Build& b) {
             if (wp.alerted) alerts.FirstShotAlerts.emplace_back(&o);
         }
         if (mc.cell) powerCell(b, root, objects, *mc.cell);
+        if (mc.refillStation) refillStation(b, objects, *mc.refillStation);
         auto& marker = b.w.create("PlayerPos" + n);
         marker.setPosition(mc.playerPosition);
         marker.setEulerAngles({0, mc.playerHeading, 0});
@@ -589,6 +675,13 @@ void interface(Theme1Build& b, GameManager& gm) {
     ammo.object().add<eng::Shadow>();
     gm.AmmoText = &ammo;
 
+    // A countdown for whatever mission wants one; idle and blank until something starts it.
+    auto& timerText =
+        ui::label(w, hud, "Timer", eng::Anchors::top(), {0, -42}, {200, 48}, "", 36);
+    timerText.setBold(true);
+    timerText.object().add<eng::Shadow>();
+    timerText.object().add<Timer>().text = &timerText;
+
     ui::image(w, hud, "Crosshair", eng::Anchors::center(), {0, 0}, {28, 28}, {1, 1, 1, 0.85f},
               "ring")
         .setRaycastTarget(false);
@@ -607,6 +700,14 @@ void interface(Theme1Build& b, GameManager& gm) {
     auto& refill = ui::image(w, hud, "RefillCircle", eng::Anchors::center(), {0, -90}, {90, 90},
                              {0.3f, 0.85f, 0.4f, 0.9f}, "ring");
     refill.setFill(eng::FillMethod::Radial360, eng::FillOrigin::Top, 0.f);
+    // A faint full ring shows how far the fill has to go; the caption says what fills.
+    ui::image(w, refill.object(), "Track", eng::Anchors::stretch(), {0, 0}, {0, 0},
+              {1, 1, 1, 0.22f}, "ring")
+        .setRaycastTarget(false);
+    auto& refillCaption = ui::label(w, refill.object(), "Caption", eng::Anchors::stretch(), {0, 0},
+                                    {0, 0}, "AMMO", 18);
+    refillCaption.setBold(true);
+    refillCaption.object().add<eng::Shadow>();
     gm.RefillCircle = &refill;
     auto& activator = ui::image(w, hud, "CellActivator", eng::Anchors::bottomRight(), {-300, 120},
                                 {110, 110}, {0.95f, 0.8f, 0.2f, 0.9f}, "circle");
@@ -648,27 +749,53 @@ void interface(Theme1Build& b, GameManager& gm) {
     gm.Sliderparent = &sliderParent;
     gm.ZoomSlider = &slider;
 
-    // Help panels; the shooting and weapon-switch helps close with a tap on them.
+    // Help panels; the shooting and weapon-switch helps close with a tap on them. Each marks
+    // the side of the screen its control is on.
     struct HelpPanel {
         const char* name;
         const char* text;
         const char* closeOp; // nullptr: no close control
         eng::Handle<eng::Object>* field;
+        bool right;
     };
     const HelpPanel helps[] = {
-        {"Help1", "Drag on the right to look around", nullptr, &gm.Help1},
-        {"Help2", "Use the stick to move", nullptr, &gm.Help2},
-        {"Help3", "Press FIRE to shoot", "hideShootHelp", &gm.Help3},
-        {"Help4", "Tap SWITCH to change weapon", "hideSwitchHelp", &gm.Help4},
+        {"Help1", "Drag on the right to look around", nullptr, &gm.Help1, true},
+        {"Help2", "Use the stick to move", nullptr, &gm.Help2, false},
+        {"Help3", "Press FIRE to shoot", "hideShootHelp", &gm.Help3, true},
+        {"Help4", "Tap SWITCH to change weapon", "hideSwitchHelp", &gm.Help4, true},
     };
     for (const HelpPanel& hp : helps) {
         auto& h = panel(w, game, hp.name, {520, 90}, {0, 0, 0, 0.6f});
         h.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
         ui::label(w, h, "Text", eng::Anchors::stretch(), {0, 0}, {-20, 0}, hp.text, 26);
         if (hp.closeOp) h.add<eng::Button>().onClick().add(gm, hp.closeOp);
+        h.add<HelpDone>().right = hp.right;
         h.setActive(false);
         *hp.field = &h;
     }
+    // The radio message typed where the help panels stand when the play view first shows. In
+    // the first mission it waits under the first-mission help, which holds the game, and types
+    // once that is tapped away; it closes by itself. Nothing on it takes a pointer, so taps
+    // and drags reach the controls and the look area beneath.
+    auto& tint = ui::image(w, game, "Tint", eng::Anchors::center(), {0, 180}, {780, 112},
+                           {0.02f, 0.05f, 0.03f, 0.55f}, "rounded");
+    tint.setRounded(true);
+    tint.setRaycastTarget(false);
+    tint.object().setActive(false);
+    auto& dialogue = panel(w, game, "HelpDialogue", {740, 84}, {0.05f, 0.12f, 0.07f, 0.85f});
+    dialogue.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
+    dialogue.get<eng::Image>()->setRaycastTarget(false);
+    auto& typed = ui::label(w, dialogue, "TextMsg", eng::Anchors::stretch(), {0, 0}, {-40, -12},
+                            "", 24, {0.65f, 1.f, 0.7f, 1});
+    typed.setAlignment(eng::TextAlignment::Left);
+    auto& writer = dialogue.add<TypeWriter>();
+    writer.letterPause = 0.03f;
+    writer.TextMsg = &typed;
+    writer.Tint = &tint.object();
+    writer.autoClose = true;
+    writer.AllMessages = {"Command here. Your targets are in the street ahead.",
+                          "Civilians walk there too: hit one and you are done.",
+                          "Take your shot when you are ready. Good luck."};
     gm.Level1Help = gm.Help1;
     auto& newHelp = panel(w, canvasMain, "NewHelp", {640, 200}, {0, 0, 0, 0.7f});
     ui::label(w, newHelp, "Text", eng::Anchors::stretch(), {0, 10}, {-30, -30},
@@ -779,7 +906,10 @@ void buildTheme1(eng::SceneBuild& build) {
     });
     build.slice([b] { buildings(*b, -1); });
     build.slice([b] { buildings(*b, 1); });
-    build.slice([b] { streetFurniture(*b); });
+    build.slice([b] {
+        streetFurniture(*b);
+        streetMotion(*b);
+    });
     build.slice([b] { missions(*b); });
     build.slice([b] {
         b->player =
