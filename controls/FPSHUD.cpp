@@ -2,6 +2,7 @@
 
 #include "engine/Input.h"
 #include "engine/Label.h"
+#include "engine/RunLong.h"
 #include "engine/World.h"
 
 #include <fmt/format.h>
@@ -9,14 +10,7 @@
 eng::InstanceSlot<FPSHUD> FPSHUD::instance;
 
 void FPSHUD::awake() {
-    if (instance.live() && instance.get() != this) {
-        // Runs nothing more, not even in the frame before the object goes.
-        object().setActive(false);
-        world().destroy(object());
-        return;
-    }
-    instance.take(*this);
-    world().keepAcrossScenes(object());
+    if (!eng::keepFirstForTheRun(instance, *this)) return;
 }
 
 void FPSHUD::onDestroy() {

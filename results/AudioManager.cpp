@@ -1,5 +1,6 @@
 #include "AudioManager.h"
 
+#include "engine/RunLong.h"
 #include "engine/World.h"
 
 #include <string>
@@ -12,14 +13,8 @@ AudioManager::AudioManager() {
 }
 
 void AudioManager::awake() {
-    if (instance.live() && instance.get() != this) {
-        // Silent at once, not only at the end of the frame when the object goes.
-        object().setActive(false);
-        world().destroy(object());
-        return;
-    }
-    instance.take(*this);
-    world().keepAcrossScenes(object());
+    // A later one is silent at once, not only at the end of the frame when the object goes.
+    if (!eng::keepFirstForTheRun(instance, *this)) return;
     Sources.clear();
     for (eng::AudioSource* s : object().getAll<eng::AudioSource>())
         Sources.emplace_back(s);
