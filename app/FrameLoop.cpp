@@ -102,15 +102,15 @@ int FrameLoop::run() {
         // those a screenshot takes): the software rasteriser is by far the slowest part of a
         // frame, and what is never read cannot differ from what a window would show.
         const bool wanted = !config_.headless || frames_ == 0 || !shots.empty();
-        drawnThisFrame_ = false;
+        // Screenshots read the frame before it is presented: a swap leaves it undefined.
         if (renderer_ && display_ && wanted) {
             renderer_->render(world_);
-            display_->present();
-            rendered_ = drawnThisFrame_ = true;
+            rendered_ = true;
         }
         for (const auto& path : shots)
             if (!writeScreenshot(path)) return 2;
         shots.clear();
+        if (renderer_ && display_ && wanted) display_->present();
 
         // 5. sound
         if (sound_)
@@ -122,7 +122,9 @@ int FrameLoop::run() {
         if (world_.requests().quitRequested) break;
     }
     if (!config_.finalScreenshot.empty()) {
-        if (renderer_ && display_ && !drawnThisFrame_) { // the last frame was not drawn yet
+        // The last frame again: it may not have been drawn (headless), and a drawn one has
+        // been presented since. Drawing changes nothing in the world, so it is the same frame.
+        if (renderer_ && display_) {
             renderer_->render(world_);
             rendered_ = true;
         }

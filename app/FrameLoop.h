@@ -67,7 +67,6 @@ private:
     std::function<std::string(std::string_view)> resolveKey_;
     long frames_ = 0;
     bool rendered_ = false;
-    bool drawnThisFrame_ = false;
     bool screenAwake_ = false;
     std::string error_;
 };

@@ -15,7 +15,7 @@ namespace dev {
 Renderer::Renderer(Display& display) : display_(display) {}
 
 Renderer::~Renderer() {
-    destroyTargets();
+    destroySceneTarget();
     scene_.destroy();
     canvas_.destroy();
     text_.destroy();
@@ -50,29 +50,6 @@ void Renderer::destroySceneTarget() {
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     sceneFbo_ = sceneColour_ = sceneDepth_ = 0;
     sceneWidth_ = sceneHeight_ = 0;
-}
-
-void Renderer::destroyTargets() {
-    destroySceneTarget();
-    if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
-    if (frameColour_) glDeleteRenderbuffers(1, &frameColour_);
-    frameFbo_ = frameColour_ = 0;
-    width_ = height_ = 0;
-}
-
-void Renderer::ensureFrameTarget(int width, int height) {
-    if (width == width_ && height == height_ && frameFbo_) return;
-    destroyTargets(); // the 3-D target follows the frame's size
-    width_ = width;
-    height_ = height;
-    haveFrame_ = false;
-    glGenRenderbuffers(1, &frameColour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, frameColour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenFramebuffers(1, &frameFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColour_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::ensureSceneTarget(bool highQuality) {
@@ -112,42 +89,38 @@ void Renderer::render(eng::World& world) {
     // The interface lays itself out for the world's screen size: keep it that of the drawable.
     if (world.screenWidth() != w || world.screenHeight() != h) world.setScreenSize(w, h);
     bool hq = world.renderSettings().highQuality;
-    ensureFrameTarget(w, h);
+    if (w != width_ || h != height_) destroySceneTarget(); // the 3-D target follows the size
+    width_ = w;
+    height_ = h;
 
     if (scene_.gather(world, textures_)) {
         ensureSceneTarget(hq);
         ScenePass::Result s = scene_.draw(world, sceneFbo_, sceneWidth_, sceneHeight_, hq);
         stats_.drawCalls += s.drawCalls;
         stats_.objects = s.objects;
-        // Resolve the multisampled (or smaller) view into the frame.
+        // Resolve the multisampled (or smaller) view into the display's frame.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
                           sceneWidth_ == w && sceneHeight_ == h ? GL_NEAREST : GL_LINEAR);
     } else {
         const eng::Color c = scene_.flatColour(world);
-        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     CanvasPass::Result c = canvas_.draw(world, textures_, text_, w, h);
     stats_.drawCalls += c.drawCalls;
     stats_.widgets = c.widgets;
-
-    // Show it.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     haveFrame_ = true;
 }
 
 bool Renderer::readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (!haveFrame_) return false;
-    Screenshot::readPixels(frameFbo_, width_, height_, rgba);
+    Screenshot::readPixels(0, width_, height_, rgba);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     width = width_;
     height = height_;

@@ -1,6 +1,8 @@
 // Draws the world: the 3-D view from the camera that renders now, then the interface canvas
-// over it, into a frame buffer of our own that is then shown on the display. Keeping the frame
-// in our own buffer lets a screenshot read the last frame at any time, even after a swap.
+// over it, straight into the display's frame. No frame buffer of our own sits between: copying
+// a whole frame to the display costs bandwidth on a phone, and a software GL compiled a
+// format-converting blit for it that doubled the time to the first frame. The frame can be
+// read back (screenshots) until the display presents it.
 //
 // Quality (the world's RenderSettings.highQuality) changes the cost for real: high quality
 // adds a sun shadow map and 4x multisampling; low quality drops both, draws the 3-D view at
@@ -42,21 +44,22 @@ public:
     void setFontDirectory(std::string directory) { fontDirectory_ = std::move(directory); }
     bool init(std::string& error);  // shaders, fonts, textures
     void render(eng::World& world); // 3-D view from the active camera, then the canvas
-    bool screenshot(const std::string& path, std::string& error); // the last rendered frame
+    // The frame rendered last, read before the display presents it (a swap leaves the back
+    // buffer undefined).
+    bool screenshot(const std::string& path, std::string& error);
     Stats stats() const { return stats_; }
 
-    // The last frame's pixels, RGBA rows from the bottom up; false before the first frame.
+    // The last frame's pixels, RGBA rows from the bottom up, read before the display presents
+    // it; false before the first frame.
     bool readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     static constexpr float kLowQualityScale = 0.7f;
 
 private:
-    // The finished frame at the drawable's size; the 3-D target only once a frame has a
-    // 3-D view, so interface-only screens never pay for a multisampled buffer.
-    void ensureFrameTarget(int width, int height);
+    // The 3-D target only once a frame has a 3-D view, so interface-only screens never pay
+    // for a multisampled buffer.
     void ensureSceneTarget(bool highQuality);
     void destroySceneTarget();
-    void destroyTargets();
 
     Display& display_;
     std::string fontDirectory_ = Text::kDefaultDirectory;
@@ -66,9 +69,8 @@ private:
     ScenePass scene_;
     CanvasPass canvas_;
 
-    // The 3-D view (multisampled in high quality), and the finished frame at full size.
+    // The 3-D view (multisampled in high quality); width_ and height_ are the frame's.
     GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
-    GLuint frameFbo_ = 0, frameColour_ = 0;
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0, samples_ = 0;
     bool sceneHighQuality_ = true;
     bool softwareRasteriser_ = false; // Mesa's CPU rasterisers: no multisampling
