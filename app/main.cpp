@@ -21,7 +21,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <random>
 #include <string>
@@ -87,11 +86,6 @@ int run(const app::Options& o) {
         return fail("there is no scene '" + o.scene + "'; the scenes are: " + names);
     }
 
-    // The clips are pure number work: synthesise them while the display and the renderer
-    // start (shader compiling dominates that), and hand them to the audio model here on the
-    // main thread before any scene opens.
-    auto clips = std::async(std::launch::async, scenes::synthesiseSounds);
-
     std::string why;
     if (!o.headless && !displayAvailable(why))
         return fail("no display (" + why + "); run with --headless to play without a window");
@@ -116,7 +110,10 @@ int run(const app::Options& o) {
     world.setStore(eng::SettingsStore::open(
         o.store.empty() ? eng::SettingsStore::defaultPath() : o.store, world.log()));
     if (o.level) progress::setSelectedLevel(world.store(), *o.level);
-    for (auto& clip : clips.get()) world.audio().addClip(std::move(clip));
+    // The clips' samples are made only where they can be heard: with a sound device, on the
+    // sound output's worker while the first frames draw; headless, never.
+    scenes::addSounds(world.audio());
+    if (sound) sound->prepare(world.audio());
 
     world.onSceneOpened = [&world](const std::string& name) {
         world.log().info("Scene opened: " + name);

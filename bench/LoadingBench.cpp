@@ -26,7 +26,7 @@ double ms(Clock::duration d) {
 }
 
 std::unique_ptr<eng::World> gameWorld() {
-    static const std::vector<eng::ClipRef> clips = scenes::synthesiseSounds();
+    static const std::vector<eng::ClipRef> clips = scenes::soundClips();
     auto w = std::make_unique<eng::World>();
     w->log().setMemoryLimit(256);
     scenes::registerScenes(*w);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -73,8 +72,12 @@ float glide(float t, float a, float b, float tau) {
     return b + (a - b) * std::exp(-t / tau);
 }
 
+std::size_t frameCount(float seconds) {
+    return std::size_t(seconds * kRate);
+}
+
 std::vector<float> silence(float seconds) {
-    return std::vector<float>(std::size_t(seconds * kRate), 0.f);
+    return std::vector<float>(frameCount(seconds), 0.f);
 }
 
 void normalise(std::vector<float>& s, float peak) {
@@ -97,18 +100,9 @@ void fadeEdges(std::vector<float>& s, float inSeconds, float outSeconds) {
         s[s.size() - 1 - i] *= float(i) / float(out);
 }
 
-eng::ClipRef makeClip(std::string_view name, std::vector<float> samples) {
-    auto c = std::make_shared<eng::AudioClip>();
-    c->name = std::string(name);
-    c->sampleRate = kSoundSampleRate;
-    c->samples = std::move(samples);
-    return c;
-}
-
 // ------------------------------------------------------------------ weapons
 
 struct ShotShape {
-    float length;
     float crackTau, crackLevel;                 // supersonic crack: high-passed noise
     float bodyTau, bodyFrom, bodyTo, bodyLevel; // muzzle blast: low-passed noise, closing filter
     float thumpFrom, thumpTo, thumpTau, thumpLevel; // chest thump: falling sine
@@ -118,8 +112,8 @@ struct ShotShape {
     std::uint32_t seed;
 };
 
-std::vector<float> gunshot(const ShotShape& p) {
-    auto out = silence(p.length);
+std::vector<float> gunshot(float seconds, const ShotShape& p) {
+    auto out = silence(seconds);
     Noise noise(p.seed);
     OnePole crackFilter;
     crackFilter.cutoff(2500);
@@ -155,81 +149,77 @@ std::vector<float> gunshot(const ShotShape& p) {
     return out;
 }
 
-std::vector<float> pistolShot() {
-    return gunshot({0.45f,
-                    0.004f,
-                    0.6f,
-                    0.045f,
-                    7000,
-                    700,
-                    1.6f,
-                    180,
-                    70,
-                    0.035f,
-                    0.7f,
-                    0.14f,
-                    900,
-                    1.2f,
-                    1.6f,
-                    {{0.11f, 0.18f}},
-                    11u});
+std::vector<float> pistolShot(float seconds) {
+    return gunshot(seconds, {0.004f,
+                             0.6f,
+                             0.045f,
+                             7000,
+                             700,
+                             1.6f,
+                             180,
+                             70,
+                             0.035f,
+                             0.7f,
+                             0.14f,
+                             900,
+                             1.2f,
+                             1.6f,
+                             {{0.11f, 0.18f}},
+                             11u});
 }
-std::vector<float> rifleShot() {
-    return gunshot({0.6f,
-                    0.006f,
-                    1.0f,
-                    0.06f,
-                    8500,
-                    900,
-                    1.7f,
-                    140,
-                    55,
-                    0.05f,
-                    0.8f,
-                    0.22f,
-                    800,
-                    1.4f,
-                    1.8f,
-                    {{0.14f, 0.22f}, {0.29f, 0.1f}},
-                    23u});
+std::vector<float> rifleShot(float seconds) {
+    return gunshot(seconds, {0.006f,
+                             1.0f,
+                             0.06f,
+                             8500,
+                             900,
+                             1.7f,
+                             140,
+                             55,
+                             0.05f,
+                             0.8f,
+                             0.22f,
+                             800,
+                             1.4f,
+                             1.8f,
+                             {{0.14f, 0.22f}, {0.29f, 0.1f}},
+                             23u});
 }
-std::vector<float> shotgunShot() {
-    return gunshot({0.9f,
-                    0.005f,
-                    0.5f,
-                    0.11f,
-                    4500,
-                    350,
-                    2.2f,
-                    95,
-                    40,
-                    0.09f,
-                    1.1f,
-                    0.3f,
-                    600,
-                    1.6f,
-                    2.2f,
-                    {{0.16f, 0.25f}, {0.34f, 0.12f}},
-                    37u});
+std::vector<float> shotgunShot(float seconds) {
+    return gunshot(seconds, {0.005f,
+                             0.5f,
+                             0.11f,
+                             4500,
+                             350,
+                             2.2f,
+                             95,
+                             40,
+                             0.09f,
+                             1.1f,
+                             0.3f,
+                             600,
+                             1.6f,
+                             2.2f,
+                             {{0.16f, 0.25f}, {0.34f, 0.12f}},
+                             37u});
 }
-std::vector<float> sniperShot() {
-    return gunshot({1.4f,
-                    0.009f,
-                    1.4f,
-                    0.08f,
-                    9500,
-                    600,
-                    1.8f,
-                    75,
-                    32,
-                    0.12f,
-                    1.2f,
-                    0.45f,
-                    500,
-                    1.5f,
-                    2.0f,
-                    {{0.19f, 0.35f}, {0.42f, 0.2f}, {0.71f, 0.1f}},
-                    41u});
+std::vector<float> sniperShot(float seconds) {
+    return gunshot(seconds, {0.009f,
+                             1.4f,
+                             0.08f,
+                             9500,
+                             600,
+                             1.8f,
+                             75,
+                             32,
+                             0.12f,
+                             1.2f,
+                             0.45f,
+                             500,
+                             1.5f,
+                             2.0f,
+                             {{0.19f, 0.35f}, {0.42f, 0.2f}, {0.71f, 0.1f}},
+                             41u});
 }
 
 // A metallic click: a tick of noise and two damped rings, optionally with a low knock.
@@ -262,8 +252,8 @@ void addScrape(std::vector<float>& b, float from, float to, float level, float h
     }
 }
 
-std::vector<float> reloadSound() {
-    auto b = silence(1.05f);
+std::vector<float> reloadSound(float seconds) {
+    auto b = silence(seconds);
     Noise noise(53u);
     addClick(b, 0.04f, 0.8f, 2300, 3700, 0.012f, 0, noise);   // magazine catch
     addScrape(b, 0.08f, 0.26f, 0.35f, 2600, noise);           // magazine slides out
@@ -279,8 +269,8 @@ std::vector<float> reloadSound() {
 
 // ------------------------------------------------------------------ bodies and blasts
 
-std::vector<float> footstep() {
-    auto b = silence(0.32f);
+std::vector<float> footstep(float seconds) {
+    auto b = silence(seconds);
     Noise noise(67u);
     // Heel then toe: each a soft low thud with a gravelly crunch of grains.
     for (auto [at, level] : {std::pair{0.f, 1.f}, std::pair{0.05f, 0.6f}}) {
@@ -305,8 +295,8 @@ std::vector<float> footstep() {
     return b;
 }
 
-std::vector<float> hitSound() {
-    auto b = silence(0.26f);
+std::vector<float> hitSound(float seconds) {
+    auto b = silence(seconds);
     Noise noise(71u);
     Svf band;
     band.set(900, 1.6f);
@@ -328,8 +318,8 @@ std::vector<float> hitSound() {
     return b;
 }
 
-std::vector<float> explosion() {
-    auto b = silence(3.f);
+std::vector<float> explosion(float seconds) {
+    auto b = silence(seconds);
     Noise noise(83u);
     Svf blast;
     OnePole rumble;
@@ -360,8 +350,8 @@ std::vector<float> explosion() {
 
 // ------------------------------------------------------------------ interface
 
-std::vector<float> clickSound() {
-    auto b = silence(0.06f);
+std::vector<float> clickSound(float seconds) {
+    auto b = silence(seconds);
     Noise noise(97u);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = float(i) / kRate;
@@ -379,8 +369,8 @@ float softSquare(float phase) {
     return std::sin(phase) + std::sin(3 * phase) / 3.f + std::sin(5 * phase) / 8.f;
 }
 
-std::vector<float> selectSound() {
-    auto b = silence(0.13f);
+std::vector<float> selectSound(float seconds) {
+    auto b = silence(seconds);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = float(i) / kRate;
         const bool second = t >= 0.05f;
@@ -432,8 +422,8 @@ void addBell(std::vector<float>& b, float at, float hz, float tau, float level, 
     }
 }
 
-std::vector<float> levelComplete() {
-    auto b = silence(1.9f);
+std::vector<float> levelComplete(float seconds) {
+    auto b = silence(seconds);
     const int arpeggio[] = {72, 76, 79, 84}; // C major, rising to the octave
     for (int i = 0; i < 4; ++i)
         addBell(b, 0.12f * float(i), noteHz(arpeggio[i]), i == 3 ? 0.6f : 0.22f,
@@ -452,8 +442,8 @@ std::vector<float> levelComplete() {
     return b;
 }
 
-std::vector<float> levelFailed() {
-    auto b = silence(2.1f);
+std::vector<float> levelFailed(float seconds) {
+    auto b = silence(seconds);
     // Four falling steps, the last one held and sagging: a saw voice through a "wah" filter.
     const int notes[] = {67, 66, 65, 64};
     for (int i = 0; i < 4; ++i) {
@@ -490,10 +480,15 @@ std::vector<float> levelFailed() {
 
 // A four-bar loop (Am F C G) at 100 beats a minute: a filtered pad, a bass line, kick,
 // snare and hats. Percussion tails wrap around the end so the loop joins without a seam.
-std::vector<float> musicLoop() {
-    constexpr float beat = 0.6f;
-    constexpr float bar = 4 * beat;
-    auto b = silence(4 * bar);
+// Four bars of four beats at 100 beats a minute.
+constexpr float kBeat = 0.6f;
+constexpr float kBar = 4 * kBeat;
+constexpr float kMusicSeconds = 4 * kBar;
+
+std::vector<float> musicLoop(float seconds) {
+    constexpr float beat = kBeat;
+    constexpr float bar = kBar;
+    auto b = silence(seconds);
     const std::size_t n = b.size();
     Noise noise(101u);
     auto mixWrapped = [&](float at, float seconds, auto&& voice) {
@@ -570,8 +565,8 @@ std::vector<float> musicLoop() {
 
 // The last target's cry: a short voiced grunt (a falling pulse tone through a vowel-like band)
 // over a breath of noise, then the body's thud as it meets the ground.
-std::vector<float> deathCry() {
-    auto b = silence(1.1f);
+std::vector<float> deathCry(float seconds) {
+    auto b = silence(seconds);
     Noise noise(97u);
     Svf vowel;
     vowel.set(620, 3.f);
@@ -591,9 +586,9 @@ std::vector<float> deathCry() {
         const float breath = breathBand.bandOut * envelope(t, 0.02f, 0.3f);
         const float tt = t - 0.62f;
         thudPhase += tt > 0 ? 2 * kPi * glide(tt, 90, 40, 0.06f) / kRate : 0.f;
-        const float thud = tt > 0 ? (std::sin(thudPhase) + 0.8f * thudLp.low(w)) *
-                                        envelope(tt, 0.002f, 0.09f)
-                                  : 0.f;
+        const float thud =
+            tt > 0 ? (std::sin(thudPhase) + 0.8f * thudLp.low(w)) * envelope(tt, 0.002f, 0.09f)
+                   : 0.f;
         b[i] = std::tanh(1.8f * (voice + 0.35f * breath + 1.2f * thud));
     }
     normalise(b, 0.85f);
@@ -603,8 +598,8 @@ std::vector<float> deathCry() {
 
 // The slow bullet: a deep rushing swell that builds for two seconds, then the sharp rush of
 // the speed-up as the band opens and the level drops away.
-std::vector<float> bulletWhoosh() {
-    auto b = silence(2.6f);
+std::vector<float> bulletWhoosh(float seconds) {
+    auto b = silence(seconds);
     Noise noise(101u);
     Svf rush;
     OnePole rumble;
@@ -623,25 +618,24 @@ std::vector<float> bulletWhoosh() {
     return b;
 }
 
-} // namespace
-
 // The charging cell: a low electric hum that swells twice a second. Every partial fits a whole
 // number of cycles into the two seconds, so the loop has no seam.
-std::vector<float> cellHum() {
-    auto b = silence(2.f);
+std::vector<float> cellHum(float seconds) {
+    auto b = silence(seconds);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = float(i) / kRate;
         const float pulse = 0.75f + 0.25f * std::sin(2 * kPi * 2.f * t);
-        b[i] = pulse * (0.6f * std::sin(2 * kPi * 110.f * t) + 0.3f * std::sin(2 * kPi * 220.f * t) +
-                        0.12f * softSquare(2 * kPi * 330.f * t));
+        b[i] =
+            pulse * (0.6f * std::sin(2 * kPi * 110.f * t) + 0.3f * std::sin(2 * kPi * 220.f * t) +
+                     0.12f * softSquare(2 * kPi * 330.f * t));
     }
     normalise(b, 0.35f);
     return b;
 }
 
 // The cell is charged: three rising bell tones.
-std::vector<float> cellReady() {
-    auto b = silence(0.9f);
+std::vector<float> cellReady(float seconds) {
+    auto b = silence(seconds);
     const int notes[3] = {72, 76, 79};
     for (int k = 0; k < 3; ++k) {
         const float at = 0.12f * float(k), hz = noteHz(notes[k]);
@@ -655,35 +649,49 @@ std::vector<float> cellReady() {
     return b;
 }
 
-std::vector<eng::ClipRef> synthesiseSounds() {
-    // The music loop is the longest clip by far: it gets a thread of its own while the effects
-    // are made here, which halves the time a cold start may wait for the sounds.
-    auto music = std::async(std::launch::async, musicLoop);
-    return {
-        makeClip(sound::pistolShot, pistolShot()),
-        makeClip(sound::rifleShot, rifleShot()),
-        makeClip(sound::shotgunShot, shotgunShot()),
-        makeClip(sound::sniperShot, sniperShot()),
-        makeClip(sound::reload, reloadSound()),
-        makeClip(sound::footstep, footstep()),
-        makeClip(sound::hit, hitSound()),
-        makeClip(sound::explosion, explosion()),
-        makeClip(sound::click, clickSound()),
-        makeClip(sound::select, selectSound()),
-        makeClip(sound::panelOpen, sweep(350, 2400, 0.3f, 89u)),
-        makeClip(sound::panelClose, sweep(2400, 350, 0.26f, 91u)),
-        makeClip(sound::levelComplete, levelComplete()),
-        makeClip(sound::levelFailed, levelFailed()),
-        makeClip(sound::musicLoop, music.get()),
-        makeClip(sound::deathCry, deathCry()),
-        makeClip(sound::bulletWhoosh, bulletWhoosh()),
-        makeClip(sound::cellHum, cellHum()),
-        makeClip(sound::cellReady, cellReady()),
-    };
+// Every clip: its name, its length and the routine that synthesises it.
+struct Recipe {
+    std::string_view name;
+    float seconds;
+    std::vector<float> (*make)(float seconds);
+};
+
+constexpr Recipe kRecipes[] = {
+    {sound::pistolShot, 0.45f, pistolShot},
+    {sound::rifleShot, 0.6f, rifleShot},
+    {sound::shotgunShot, 0.9f, shotgunShot},
+    {sound::sniperShot, 1.4f, sniperShot},
+    {sound::reload, 1.05f, reloadSound},
+    {sound::footstep, 0.32f, footstep},
+    {sound::hit, 0.26f, hitSound},
+    {sound::explosion, 3.f, explosion},
+    {sound::click, 0.06f, clickSound},
+    {sound::select, 0.13f, selectSound},
+    {sound::panelOpen, 0.3f, [](float s) { return sweep(350, 2400, s, 89u); }},
+    {sound::panelClose, 0.26f, [](float s) { return sweep(2400, 350, s, 91u); }},
+    {sound::levelComplete, 1.9f, levelComplete},
+    {sound::levelFailed, 2.1f, levelFailed},
+    {sound::musicLoop, kMusicSeconds, musicLoop},
+    {sound::deathCry, 1.1f, deathCry},
+    {sound::bulletWhoosh, 2.6f, bulletWhoosh},
+    {sound::cellHum, 2.f, cellHum},
+    {sound::cellReady, 0.9f, cellReady},
+};
+
+} // namespace
+
+std::vector<eng::ClipRef> soundClips() {
+    std::vector<eng::ClipRef> out;
+    for (const Recipe& r : kRecipes) {
+        out.push_back(std::make_shared<eng::AudioClip>(
+            std::string(r.name), kSoundSampleRate, frameCount(r.seconds),
+            [make = r.make, seconds = r.seconds] { return make(seconds); }));
+    }
+    return out;
 }
 
 void addSounds(eng::Audio& audio) {
-    for (auto& c : synthesiseSounds())
+    for (auto& c : soundClips())
         audio.addClip(std::move(c));
 }
 

@@ -1,6 +1,7 @@
-// The game's sounds, synthesised at start-up: gunshots per weapon class, reload, footstep,
-// hit, explosion, interface sounds, the result jingles and a looping music bed. Nothing is
-// loaded from files; the same build always makes the same samples.
+// The game's sounds, synthesised: gunshots per weapon class, reload, footstep, hit,
+// explosion, interface sounds, the result jingles and a looping music bed. Nothing is loaded
+// from files; the same build always makes the same samples. A clip's samples are made the
+// first time something asks for them, so creating the clips costs next to nothing.
 #pragma once
 
 #include "engine/Audio.h"
@@ -34,9 +35,9 @@ inline constexpr std::string_view cellReady = "CellReady"; // the cell is charge
 
 inline constexpr int kSoundSampleRate = 44100;
 
-// Every clip, freshly synthesised.
-std::vector<eng::ClipRef> synthesiseSounds();
-// Synthesises every clip and adds it to the audio model.
+// Every clip, new, with its samples still to be made.
+std::vector<eng::ClipRef> soundClips();
+// Adds every clip to the audio model.
 void addSounds(eng::Audio& audio);
 
 // The interface and result effects in the order the audio manager numbers them:

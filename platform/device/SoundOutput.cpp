@@ -24,7 +24,67 @@ int mixVolume(float v) {
 } // namespace
 
 SoundOutput::~SoundOutput() {
+    stopMaking();
     close();
+}
+
+void SoundOutput::prepare(const eng::Audio& audio) {
+    if (!open_) return;
+    stopMaking();
+    {
+        std::lock_guard lock(makerMutex_);
+        toMake_.clear();
+        for (const auto& [name, clip] : audio.clips())
+            if (clip && !clip->ready()) toMake_.push_back(clip);
+        if (toMake_.empty()) return;
+        makerStop_ = false;
+        makerRunning_ = true;
+    }
+    maker_ = std::thread([this] {
+        std::size_t next = 0;
+        for (;;) {
+            eng::ClipRef clip;
+            {
+                std::lock_guard lock(makerMutex_);
+                if (makerStop_) break;
+                if (!urgent_.empty()) {
+                    clip = std::move(urgent_.front());
+                    urgent_.pop_front();
+                } else if (next < toMake_.size()) {
+                    clip = toMake_[next++];
+                } else {
+                    break;
+                }
+            }
+            clip->samples();
+        }
+        std::lock_guard lock(makerMutex_);
+        makerRunning_ = false;
+        toMake_.clear();
+        urgent_.clear();
+    });
+}
+
+void SoundOutput::stopMaking() {
+    {
+        std::lock_guard lock(makerMutex_);
+        makerStop_ = true;
+    }
+    if (maker_.joinable()) maker_.join();
+}
+
+bool SoundOutput::clipReady(const eng::ClipRef& clip) {
+    if (!clip || clip->ready()) return true;
+    {
+        std::lock_guard lock(makerMutex_);
+        if (makerRunning_ && !makerStop_) {
+            if (std::find(urgent_.begin(), urgent_.end(), clip) == urgent_.end())
+                urgent_.push_back(clip);
+            return false;
+        }
+    }
+    clip->samples(); // no worker: make it here
+    return true;
 }
 
 bool SoundOutput::open(eng::Log& log) {
@@ -64,18 +124,18 @@ void SoundOutput::close() {
 }
 
 Mix_Chunk* SoundOutput::chunkFor(const eng::ClipRef& clip) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
+    if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return nullptr;
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
     // Mono floats at the clip's rate -> interleaved 16-bit at the device's rate, linearly
     // resampled (the clips are synthesised at 44.1 kHz, which most devices take as is).
     const double step = double(clip->sampleRate) / double(rate_);
-    const auto frames = std::size_t(double(clip->samples.size()) / step);
+    const auto& in = clip->samples();
+    const auto frames = std::size_t(double(in.size()) / step);
     Chunk c;
     c.clip = clip;
     c.pcm.resize(frames * std::size_t(channels_) * sizeof(std::int16_t));
     auto* out = reinterpret_cast<std::int16_t*>(c.pcm.data());
-    const auto& in = clip->samples;
     for (std::size_t f = 0; f < frames; ++f) {
         const double pos = double(f) * step;
         const std::size_t i = std::size_t(pos);
@@ -156,47 +216,73 @@ void SoundOutput::drain(eng::Audio& audio) {
     auto events = audio.takeEvents();
     if (!open_) return;
     using Kind = eng::AudioEvent::Kind;
-    for (const auto& e : events) {
-        switch (e.kind) {
-        case Kind::Play: {
-            auto& s = sources_[e.source];
-            halt(s.main);
-            s.volume = e.volume;
-            s.mute = e.mute;
-            s.main = start(e.clip, e.loop, e.volume, e.mute);
-            break;
+    const double now = audio.clock();
+    // Held events come first, in the order they were asked for, then this frame's.
+    std::vector<Waiting> queue = std::exchange(waiting_, {});
+    for (auto& e : events)
+        queue.push_back({std::move(e), now});
+    for (auto& w : queue) {
+        const auto& e = w.event;
+        const bool starts = e.kind == Kind::Play || e.kind == Kind::OneShot;
+        if (e.kind == Kind::Play || e.kind == Kind::Stop) {
+            // A new play or a stop replaces whatever this source still waits to start.
+            std::erase_if(waiting_, [&](const Waiting& h) {
+                return h.event.source == e.source &&
+                       (e.kind == Kind::Stop || h.event.kind == Kind::Play);
+            });
+        } else if (e.kind == Kind::SetMute) {
+            for (auto& h : waiting_)
+                if (h.event.source == e.source) h.event.mute = e.mute;
         }
-        case Kind::OneShot: {
-            auto& s = sources_[e.source];
-            s.mute = e.mute;
-            if (Voice v = start(e.clip, false, e.volume, e.mute); v.channel >= 0)
-                s.shots.push_back(v);
-            break;
+        if (starts && !clipReady(e.clip)) {
+            if (e.kind == Kind::Play || now - w.since <= kOneShotPatience)
+                waiting_.push_back(std::move(w));
+            continue;
         }
-        case Kind::Stop: {
-            auto it = sources_.find(e.source);
-            if (it == sources_.end()) break;
-            halt(it->second.main);
-            for (const auto& v : it->second.shots)
-                halt(v);
-            it->second.main = {};
-            it->second.shots.clear();
-            break;
-        }
-        case Kind::SetMute: {
-            // A muted source keeps running silently, so unmuting resumes it mid-clip.
-            auto& s = sources_[e.source];
-            s.mute = e.mute;
-            s.volume = e.volume;
-            applyVolume(s);
-            break;
-        }
-        case Kind::SetVolume:
-            Mix_MasterVolume(mixVolume(e.volume));
-            break;
-        }
+        carryOut(e);
     }
     if (++drains_ % 120 == 0) prune();
+}
+
+void SoundOutput::carryOut(const eng::AudioEvent& e) {
+    using Kind = eng::AudioEvent::Kind;
+    switch (e.kind) {
+    case Kind::Play: {
+        auto& s = sources_[e.source];
+        halt(s.main);
+        s.volume = e.volume;
+        s.mute = e.mute;
+        s.main = start(e.clip, e.loop, e.volume, e.mute);
+        break;
+    }
+    case Kind::OneShot: {
+        auto& s = sources_[e.source];
+        s.mute = e.mute;
+        if (Voice v = start(e.clip, false, e.volume, e.mute); v.channel >= 0) s.shots.push_back(v);
+        break;
+    }
+    case Kind::Stop: {
+        auto it = sources_.find(e.source);
+        if (it == sources_.end()) break;
+        halt(it->second.main);
+        for (const auto& v : it->second.shots)
+            halt(v);
+        it->second.main = {};
+        it->second.shots.clear();
+        break;
+    }
+    case Kind::SetMute: {
+        // A muted source keeps running silently, so unmuting resumes it mid-clip.
+        auto& s = sources_[e.source];
+        s.mute = e.mute;
+        s.volume = e.volume;
+        applyVolume(s);
+        break;
+    }
+    case Kind::SetVolume:
+        Mix_MasterVolume(mixVolume(e.volume));
+        break;
+    }
 }
 
 } // namespace dev

@@ -1,12 +1,19 @@
 // Sound through SDL2_mixer: plays the audio model's queue of play, one-shot, stop, mute and
 // volume events. Clips are converted to the device's format once and kept while the game
 // holds them. With no sound device the game runs on silent after one log line.
+//
+// Clips whose samples are still to be made can be made on a worker thread (prepare()): a
+// sound asked for before its clip is ready waits for it, the worker takes that clip next, and
+// the frame never stalls on synthesis.
 #pragma once
 
 #include "engine/Audio.h"
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 struct Mix_Chunk;
@@ -29,8 +36,18 @@ public:
     bool open(eng::Log& log);
     bool active() const { return open_; }
 
-    // Carries out (or, silent, drops) every queued event of the audio model.
+    // Makes the samples of every clip the audio model has now on a worker thread. Without
+    // it, a clip's samples are made on the main thread the first time it plays.
+    void prepare(const eng::Audio& audio);
+
+    // Carries out (or, silent, drops) every queued event of the audio model. A play whose
+    // clip the worker has not made yet is held until it has; a one-shot held longer than
+    // kOneShotPatience seconds of real time is dropped, as a late shot is worse than none.
     void drain(eng::Audio& audio);
+    static constexpr double kOneShotPatience = 0.3;
+
+    // Events held for clips still being made (tests and diagnostics).
+    std::size_t waitingEvents() const { return waiting_.size(); }
 
     // Channels playing for a source right now (tests and diagnostics).
     int playingChannels(const void* source) const;
@@ -52,7 +69,15 @@ private:
         bool mute = false;
     };
 
+    struct Waiting {
+        eng::AudioEvent event;
+        double since = 0;
+    };
+
     Mix_Chunk* chunkFor(const eng::ClipRef& clip);
+    bool clipReady(const eng::ClipRef& clip);
+    void carryOut(const eng::AudioEvent& e);
+    void stopMaking();
     bool owns(const Voice& v) const;
     void halt(const Voice& v);
     Voice start(const eng::ClipRef& clip, bool loop, float volume, bool mute);
@@ -67,6 +92,15 @@ private:
     std::map<const void*, SourceState> sources_;
     std::vector<unsigned> generation_; // per mixer channel: bumped by every start on it
     long drains_ = 0;
+    std::vector<Waiting> waiting_;
+
+    // The clip maker: the clips to make in order, and those a sound waits for, first.
+    std::thread maker_;
+    std::mutex makerMutex_;
+    std::vector<eng::ClipRef> toMake_;
+    std::deque<eng::ClipRef> urgent_;
+    bool makerRunning_ = false;
+    bool makerStop_ = false;
 };
 
 } // namespace dev

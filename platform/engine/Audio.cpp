@@ -7,6 +7,28 @@
 
 namespace eng {
 
+AudioClip::AudioClip(std::string n, int rate, std::vector<float> s)
+    : name(std::move(n)), sampleRate(rate), frames_(s.size()), samples_(std::move(s)),
+      ready_(true) {}
+
+AudioClip::AudioClip(std::string n, int rate, std::size_t frames, Maker make)
+    : name(std::move(n)), sampleRate(rate), frames_(frames), make_(std::move(make)) {
+    if (!make_) {
+        samples_.assign(frames_, 0.f);
+        ready_.store(true, std::memory_order_release);
+    }
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (ready()) return samples_;
+    std::call_once(once_, [this] {
+        samples_ = make_();
+        samples_.resize(frames_, 0.f);
+        ready_.store(true, std::memory_order_release);
+    });
+    return samples_;
+}
+
 ClipRef Audio::clip(const std::string& name) const {
     auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : it->second;
@@ -17,7 +39,9 @@ void Audio::setVolume(float v) {
     push({AudioEvent::Kind::SetVolume, nullptr, nullptr, volume_, false, false});
 }
 
-Audio* AudioSource::audio() const { return attached() ? &object().world().audio() : nullptr; }
+Audio* AudioSource::audio() const {
+    return attached() ? &object().world().audio() : nullptr;
+}
 
 void AudioSource::play() {
     Audio* a = audio();

@@ -5,19 +5,47 @@
 
 #include "Component.h"
 
+#include <atomic>
+#include <functional>
 #include <map>
-#include <utility>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
 
-struct AudioClip {
+// A clip's samples are either given at once or made by a maker the first time anyone asks
+// for them, on whichever thread asks first. Its length is known from the start either way, so
+// a game with no sound device never pays for making samples nobody will hear.
+class AudioClip {
+public:
+    using Maker = std::function<std::vector<float>()>;
+
+    AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+    // `make` must give `frames` samples; a maker that gives more or fewer is cut or padded
+    // with silence, so length() never changes once the clip exists.
+    AudioClip(std::string name, int sampleRate, std::size_t frames, Maker make);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples; // mono, -1..1
-    double length() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0; }
+
+    std::size_t frames() const { return frames_; }
+    double length() const { return sampleRate > 0 ? double(frames_) / sampleRate : 0; }
+    // True once the samples exist; never waits.
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
+    // Mono, -1..1. Makes them first if they are not made yet; safe to call from any thread.
+    const std::vector<float>& samples() const;
+
+private:
+    std::size_t frames_ = 0;
+    Maker make_;
+    mutable std::once_flag once_;
+    mutable std::vector<float> samples_;
+    mutable std::atomic<bool> ready_{false};
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 

@@ -33,9 +33,7 @@ public:
 
 struct FrameLoopRun : ::testing::Test {
     FrameLoopRun() {
-        auto clip = std::make_shared<eng::AudioClip>();
-        clip->name = "beep";
-        clip->samples.assign(100, 0.5f);
+        auto clip = std::make_shared<eng::AudioClip>("beep", 44100, std::vector<float>(100, 0.5f));
         world.audio().addClip(clip);
         auto& o = world.create("Asker");
         asker = &o.add<Asker>();

@@ -44,8 +44,8 @@ class BulletFixture : public kittest::KitFixture {
 public:
     GameManager* gm = nullptr;
     Presets presets;
-    eng::ClipRef cry = std::make_shared<eng::AudioClip>(
-        eng::AudioClip{"TestCry", 44100, std::vector<float>(4410, 0.1f)});
+    eng::ClipRef cry =
+        std::make_shared<eng::AudioClip>("TestCry", 44100, std::vector<float>(4410, 0.1f));
 
     BulletFixture() {
         floor();

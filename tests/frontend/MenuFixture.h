@@ -27,7 +27,7 @@ struct MenuFixture : ::testing::Test {
     MenuFixture() {
         resetStatics();
         scenes::registerScenes(world);
-        static const std::vector<eng::ClipRef> clips = scenes::synthesiseSounds();
+        static const std::vector<eng::ClipRef> clips = scenes::soundClips();
         for (const auto& c : clips)
             world.audio().addClip(c);
     }

@@ -4,8 +4,8 @@
 #include "KitFixture.h"
 
 #include "engine/SettingsStore.h"
-#include "kits/HumanoidPose.h"
 #include "kits/CharacterRegistry.h"
+#include "kits/HumanoidPose.h"
 #include "kits/Weapon.h"
 
 #include <functional>
@@ -319,9 +319,7 @@ TEST_F(MissionPointsTest, p8DeathPlaysTheSoundAndStopsMovement) {
     floor();
     RecordingHooks hooks;
     auto& p = makePlayer();
-    auto clip = std::make_shared<eng::AudioClip>();
-    clip->name = "DeathCry";
-    clip->samples.assign(100, 0.f);
+    auto clip = std::make_shared<eng::AudioClip>("DeathCry", 44100, std::vector<float>(100, 0.f));
     p.deathSound = clip;
     frames(5);
     w.audio().takeEvents();

@@ -61,10 +61,8 @@ struct CellRun {
             cellScript.ParticleCharging = &w.create("ParticleCharging", &c);
             cellScript.ParticleActive = &w.create("ParticleActive", &c);
             auto clip = [](const char* name) {
-                auto c = std::make_shared<eng::AudioClip>();
-                c->name = name;
-                c->samples.assign(4410, 0.f); // 0.1 s
-                return c;
+                return std::make_shared<eng::AudioClip>(name, 44100,
+                                                        std::vector<float>(4410, 0.f)); // 0.1 s
             };
             cellScript.ChargeClip = clip("Charge");
             cellScript.ChargeLoop = clip("ChargeLoop");
@@ -168,8 +166,7 @@ TEST(PowerCell, ChargesInScaledTimeAndCollectingCompletesTheMission) {
     EXPECT_FALSE(r.shown("CellObj"));
     EXPECT_FALSE(r.shown("CellCollector"));
     EXPECT_FALSE(r.region->activeSelf());
-    EXPECT_FALSE(r.cell->object().get<eng::Collider>()->enabled())
-        << "the volume stops reporting";
+    EXPECT_FALSE(r.cell->object().get<eng::Collider>()->enabled()) << "the volume stops reporting";
     r.run(5.8f);
     EXPECT_EQ(r.w.sceneName(), "Mission");
     r.run(0.4f);
@@ -230,7 +227,8 @@ TEST(PowerCell, SpawnersHoldWhileChargedAndCollectingCallsTheHuntOff) {
     for (auto& h : r.spawner->soldiers())
         if (h) soldiers.push_back(h.get());
     ASSERT_FALSE(soldiers.empty());
-    for (kits::Enemy* e : soldiers) e->StartShooting();
+    for (kits::Enemy* e : soldiers)
+        e->StartShooting();
     r.frame();
     EXPECT_TRUE(soldiers.front()->shooting());
     r.gm().cellActions();

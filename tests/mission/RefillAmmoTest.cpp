@@ -81,10 +81,7 @@ struct RefillRun {
             s.add<eng::AudioSource>();
             auto& refill = s.add<RefillAmmo>();
             auto clip = [](const char* name) {
-                auto c = std::make_shared<eng::AudioClip>();
-                c->name = name;
-                c->samples.assign(441, 0.f);
-                return c;
+                return std::make_shared<eng::AudioClip>(name, 44100, std::vector<float>(441, 0.f));
             };
             refill.pickupSound = clip("Pickup");
             refill.fullSound = clip("Full");

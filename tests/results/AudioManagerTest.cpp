@@ -22,7 +22,7 @@ namespace {
 struct Audio : ::testing::Test {
     Audio() {
         AudioManager::instance.clear();
-        static const std::vector<eng::ClipRef> clips = scenes::synthesiseSounds();
+        static const std::vector<eng::ClipRef> clips = scenes::soundClips();
         for (const auto& c : clips)
             world.audio().addClip(c);
         world.registerScene("First",

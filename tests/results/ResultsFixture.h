@@ -26,7 +26,7 @@ struct ResultsFixture : ::testing::Test {
         Loading::LevelToLoad = "Menu";
         scenes::registerScenes(world);
         // Synthesised once for the whole program: the clips are the same every time.
-        static const std::vector<eng::ClipRef> clips = scenes::synthesiseSounds();
+        static const std::vector<eng::ClipRef> clips = scenes::soundClips();
         for (const auto& c : clips)
             world.audio().addClip(c);
         world.registerScene("Mission", [](eng::SceneBuild& b) {

@@ -17,7 +17,7 @@ namespace {
 const std::map<std::string, eng::ClipRef>& clips() {
     static const auto all = [] {
         std::map<std::string, eng::ClipRef> m;
-        for (auto& c : synthesiseSounds())
+        for (auto& c : soundClips())
             m[c->name] = c;
         return m;
     }();
@@ -32,20 +32,20 @@ const eng::AudioClip& clip(std::string_view name) {
 
 double rms(const eng::AudioClip& c, double from, double to) {
     const auto a = std::size_t(from * c.sampleRate),
-               b = std::min(c.samples.size(), std::size_t(to * c.sampleRate));
+               b = std::min(c.samples().size(), std::size_t(to * c.sampleRate));
     double sum = 0;
     for (std::size_t i = a; i < b; ++i)
-        sum += double(c.samples[i]) * c.samples[i];
+        sum += double(c.samples()[i]) * c.samples()[i];
     return b > a ? std::sqrt(sum / double(b - a)) : 0;
 }
 
 // Zero crossings a second over a stretch: a rough measure of how high it sounds.
 double crossingRate(const eng::AudioClip& c, double from, double to) {
     const auto a = std::size_t(from * c.sampleRate),
-               b = std::min(c.samples.size(), std::size_t(to * c.sampleRate));
+               b = std::min(c.samples().size(), std::size_t(to * c.sampleRate));
     int n = 0;
     for (std::size_t i = a + 1; i < b; ++i)
-        n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+        n += (c.samples()[i - 1] < 0) != (c.samples()[i] < 0);
     return double(n) / (to - from);
 }
 
@@ -65,22 +65,24 @@ TEST(Sounds, EveryClipIsThereAndClean) {
         EXPECT_EQ(c.sampleRate, kSoundSampleRate) << name;
         ASSERT_GT(c.length(), 0.04) << name;
         float peak = 0;
-        for (float s : c.samples) {
+        for (float s : c.samples()) {
             ASSERT_TRUE(std::isfinite(s)) << name;
             peak = std::max(peak, std::abs(s));
         }
         EXPECT_LE(peak, 1.f) << name;
         EXPECT_GT(peak, 0.3f) << name << " is nearly silent";
         if (name != sound::musicLoop && name != sound::cellHum) { // loops join their start
-            EXPECT_LT(std::abs(c.samples.back()), 0.01f) << name << " ends on a click";
+            EXPECT_LT(std::abs(c.samples().back()), 0.01f) << name << " ends on a click";
         }
     }
 }
 
 TEST(Sounds, TheSameBuildMakesTheSameSamples) {
-    auto again = synthesiseSounds();
+    auto again = soundClips();
     for (auto& c : again)
-        EXPECT_EQ(c->samples, clip(c->name).samples) << c->name;
+        EXPECT_FALSE(c->ready()) << c->name << ": made before anything asked for it";
+    for (auto& c : again)
+        EXPECT_EQ(c->samples(), clip(c->name).samples()) << c->name;
 }
 
 TEST(Sounds, GunshotsHitAtOnceAndHeavierGunsRingLonger) {
@@ -113,9 +115,9 @@ TEST(Sounds, LoopsJoinWithoutASeam) {
         EXPECT_GT(m.length(), c.minLength) << c.name;
         // The jump from the last sample to the first is no bigger than an ordinary step.
         float biggestStep = 0;
-        for (std::size_t i = 1; i < m.samples.size(); ++i)
-            biggestStep = std::max(biggestStep, std::abs(m.samples[i] - m.samples[i - 1]));
-        EXPECT_LE(std::abs(m.samples.front() - m.samples.back()), biggestStep) << c.name;
+        for (std::size_t i = 1; i < m.samples().size(); ++i)
+            biggestStep = std::max(biggestStep, std::abs(m.samples()[i] - m.samples()[i - 1]));
+        EXPECT_LE(std::abs(m.samples().front() - m.samples().back()), biggestStep) << c.name;
         EXPECT_GT(rms(m, 0, m.length()), 0.05) << c.name;
     }
 }
