@@ -89,6 +89,8 @@ int run(const app::Options& o) {
     std::string why;
     if (!o.headless && !displayAvailable(why))
         return fail("no display (" + why + "); run with --headless to play without a window");
+    // The interface pictures are made while the display starts.
+    auto prepared = dev::Renderer::prepare();
     dev::DisplayOptions dopts;
     dopts.width = o.width;
     dopts.height = o.height;
@@ -96,7 +98,7 @@ int run(const app::Options& o) {
     auto display = dev::Display::open(dopts, why);
     if (!display) return fail(o.headless ? why : "no display: " + why);
     dev::Renderer renderer(*display);
-    if (!renderer.init(why)) return fail("the renderer cannot start: " + why);
+    if (!renderer.init(why, std::move(prepared))) return fail("the renderer cannot start: " + why);
     world.setScreenSize(display->width(), display->height());
 
     // Headless runs have no sound device at all: the audio queue is drained and dropped.

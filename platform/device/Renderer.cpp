@@ -22,7 +22,11 @@ Renderer::~Renderer() {
     textures_.destroy();
 }
 
-bool Renderer::init(std::string& error) {
+Renderer::Preparation Renderer::prepare() {
+    return {std::async(std::launch::async, Textures::makeAtlas)};
+}
+
+bool Renderer::init(std::string& error, Preparation prepared) {
     ready_ = false;
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
         const std::string_view r(name);
@@ -33,7 +37,7 @@ bool Renderer::init(std::string& error) {
     if (!canvas_.init(error)) return false;
     if (!text_.open(fontDirectory_, error)) return false;
     // Interface pictures now; surface textures as scenes first ask for them.
-    textures_.picture("white");
+    textures_.adoptAtlas(prepared.atlas.valid() ? prepared.atlas.get() : Textures::makeAtlas());
     GLenum e = glGetError();
     if (e != GL_NO_ERROR) {
         error = fmt::format("OpenGL ES error 0x{:x} while setting up the renderer", e);

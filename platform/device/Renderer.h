@@ -18,6 +18,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,17 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // What the renderer can make before a GL context exists (the interface pictures), made
+    // on a worker thread. Started before the display opens and handed to init, that work
+    // overlaps the display's start instead of following it.
+    struct Preparation {
+        std::future<Textures::Atlas> atlas;
+    };
+    static Preparation prepare();
+
     // Where the DejaVu fonts are looked for; set before init.
     void setFontDirectory(std::string directory) { fontDirectory_ = std::move(directory); }
-    bool init(std::string& error);  // shaders, fonts, textures
+    bool init(std::string& error, Preparation prepared = {}); // shaders, fonts, textures
     void render(eng::World& world); // 3-D view from the active camera, then the canvas
     // The frame rendered last, read before the display presents it (a swap leaves the back
     // buffer undefined).

@@ -404,12 +404,13 @@ void Textures::destroy() {
     pictures_.clear();
 }
 
-void Textures::buildAtlas() {
+Textures::Atlas Textures::makeAtlas() {
     std::vector<const Entry*> pics;
     for (const auto& e : table())
         if (e.picture || std::string_view(e.name) == "white") pics.push_back(&e);
     const int cell = kPictureSize + 2 * kPictureGutter;
     const int cols = 4, rows = static_cast<int>((pics.size() + cols - 1) / cols);
+    Atlas result;
     Image atlas;
     atlas.width = cols * cell;
     atlas.height = rows * cell;
@@ -436,15 +437,22 @@ void Textures::buildAtlas() {
         p.u1 = static_cast<float>(ox + kPictureGutter + kPictureSize) / w;
         p.v0 = static_cast<float>(oy + kPictureGutter) / h;
         p.v1 = static_cast<float>(oy + kPictureGutter + kPictureSize) / h;
-        pictures_.emplace(pics[i]->name, p);
+        result.pictures.emplace(pics[i]->name, p);
     }
-    atlas_ = upload(atlas, true);
+    result.levels = mipChain(std::move(atlas));
+    return result;
+}
+
+void Textures::adoptAtlas(Atlas atlas) {
+    if (atlas_) glDeleteTextures(1, &atlas_);
+    atlas_ = upload(atlas.levels, true);
+    pictures_ = std::move(atlas.pictures);
     for (auto& [name, p] : pictures_)
         p.texture = atlas_;
 }
 
 Textures::Picture Textures::picture(std::string_view name, bool* isKnown) {
-    if (!atlas_) buildAtlas();
+    if (!atlas_) adoptAtlas(makeAtlas());
     if (auto it = pictures_.find(name); it != pictures_.end()) {
         if (isKnown) *isKnown = true;
         return it->second;
@@ -463,7 +471,8 @@ float maxAnisotropy() {
         GLint n = 0;
         glGetIntegerv(GL_NUM_EXTENSIONS, &n);
         for (GLint i = 0; i < n; ++i) {
-            auto ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            auto ext =
+                reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
             if (ext && std::string_view(ext) == "GL_EXT_texture_filter_anisotropic") {
                 GLfloat m = 1;
                 glGetFloatv(0x84FF /* GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT */, &m);
@@ -485,7 +494,8 @@ Textures::Image Textures::halve(const Image& img) {
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
             const int x0 = std::min(2 * x, img.width - 1), x1 = std::min(2 * x + 1, img.width - 1);
-            const int y0 = std::min(2 * y, img.height - 1), y1 = std::min(2 * y + 1, img.height - 1);
+            const int y0 = std::min(2 * y, img.height - 1),
+                      y1 = std::min(2 * y + 1, img.height - 1);
             const std::uint8_t *a = img.at(x0, y0), *b = img.at(x1, y0), *c = img.at(x0, y1),
                                *d = img.at(x1, y1);
             std::uint8_t* o = out.at(x, y);
@@ -495,22 +505,25 @@ Textures::Image Textures::halve(const Image& img) {
     return out;
 }
 
-GLuint Textures::upload(const Image& img, bool picture) {
+std::vector<Textures::Image> Textures::mipChain(Image img) {
+    // The chain is box-filtered here rather than by glGenerateMipmap: a software GL compiles a
+    // blit shader for that on first use, which cost a cold start ~150 ms, and the CPU filter is
+    // a few milliseconds for every texture the game makes.
+    std::vector<Image> levels;
+    levels.push_back(std::move(img));
+    while (levels.back().width > 1 || levels.back().height > 1)
+        levels.push_back(halve(levels.back()));
+    return levels;
+}
+
+GLuint Textures::upload(const std::vector<Image>& levels, bool picture) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img.rgba.data());
-    // The mip chain is box-filtered here rather than by glGenerateMipmap: a software GL
-    // compiles a blit shader for that on first use, which cost a cold start ~150 ms, and the
-    // CPU filter is a few milliseconds for every texture the game makes.
-    Image level = img;
-    for (int i = 1; level.width > 1 || level.height > 1; ++i) {
-        level = halve(level);
-        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, level.rgba.data());
-    }
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, levels[i].width,
+                     levels[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba.data());
     GLint wrapMode = picture ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
@@ -522,9 +535,9 @@ GLuint Textures::upload(const Image& img, bool picture) {
 }
 
 void Textures::createAll() {
-    if (!atlas_) buildAtlas();
+    if (!atlas_) adoptAtlas(makeAtlas());
     for (const auto& e : table())
-        if (!gl_.count(e.name)) gl_.emplace(e.name, upload(generate(e.name), e.picture));
+        if (!gl_.count(e.name)) gl_.emplace(e.name, upload(mipChain(generate(e.name)), e.picture));
 }
 
 GLuint Textures::get(std::string_view name, bool* isKnown) {
@@ -535,7 +548,7 @@ GLuint Textures::get(std::string_view name, bool* isKnown) {
     const Entry* e = find(name);
     if (isKnown) *isKnown = e != nullptr;
     if (!e) return get("checker");
-    GLuint id = upload(generate(name), e->picture);
+    GLuint id = upload(mipChain(generate(name)), e->picture);
     gl_.emplace(std::string(name), id);
     return id;
 }

@@ -47,6 +47,16 @@ public:
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     };
 
+    // The interface pictures packed in one atlas, every mip level made: CPU work only, so it
+    // can be made on any thread, before a GL context exists.
+    struct Atlas {
+        std::vector<Image> levels;                            // level 0 first
+        std::map<std::string, Picture, std::less<>> pictures; // texture still 0
+    };
+    static Atlas makeAtlas();
+    // The mip chain of an image, the image itself first.
+    static std::vector<Image> mipChain(Image img);
+
     Textures() = default;
     ~Textures();
     Textures(const Textures&) = delete;
@@ -55,6 +65,9 @@ public:
     // Uploads every known texture (needs a current GL context). Otherwise each is made the
     // first time it is asked for.
     void createAll();
+    // Uploads an atlas made beforehand (needs a current GL context); without one, the atlas is
+    // made when the first picture is asked for.
+    void adoptAtlas(Atlas atlas);
     // The GL texture for a name; an unknown name gets the checker pattern and `known` false.
     GLuint get(std::string_view name, bool* known = nullptr);
     // An interface picture in the atlas; any other known texture comes whole, an unknown name
@@ -66,8 +79,7 @@ public:
     static constexpr int kPictureGutter = 8; // edge pixels repeated round each picture
 
 private:
-    GLuint upload(const Image& img, bool picture);
-    void buildAtlas();
+    GLuint upload(const std::vector<Image>& levels, bool picture);
     std::map<std::string, GLuint, std::less<>> gl_;
     GLuint atlas_ = 0;
     std::map<std::string, Picture, std::less<>> pictures_;

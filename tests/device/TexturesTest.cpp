@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using dev::Textures;
@@ -141,3 +142,46 @@ TEST(Textures, PicturesCoverWhatTheirNamesSay) {
 }
 
 } // namespace
+
+TEST(Textures, TheAtlasIsMadeOffTheGlThreadWithEveryPictureApart) {
+    // Made on a thread of its own, with no GL context anywhere in this program.
+    Textures::Atlas atlas;
+    std::thread([&] { atlas = Textures::makeAtlas(); }).join();
+
+    ASSERT_FALSE(atlas.levels.empty());
+    EXPECT_EQ(atlas.levels.back().width, 1);
+    EXPECT_EQ(atlas.levels.back().height, 1);
+    for (std::size_t i = 1; i < atlas.levels.size(); ++i)
+        EXPECT_EQ(atlas.levels[i].width, std::max(1, atlas.levels[i - 1].width / 2));
+
+    const auto& full = atlas.levels.front();
+    std::vector<std::string> expected{"white"};
+    for (const auto& n : Textures::names())
+        if (Textures::isPicture(n)) expected.push_back(n);
+    ASSERT_EQ(atlas.pictures.size(), expected.size());
+    for (const auto& name : expected) {
+        SCOPED_TRACE(name);
+        auto it = atlas.pictures.find(name);
+        ASSERT_NE(it, atlas.pictures.end());
+        const auto& p = it->second;
+        EXPECT_EQ(p.texture, 0u) << "no GL texture before the atlas is uploaded";
+        EXPECT_GE(p.u0, 0.f);
+        EXPECT_LE(p.u1, 1.f);
+        EXPECT_GE(p.v0, 0.f);
+        EXPECT_LE(p.v1, 1.f);
+        for (const auto& [other, q] : atlas.pictures) {
+            if (other == name) continue;
+            EXPECT_TRUE(p.u1 <= q.u0 || q.u1 <= p.u0 || p.v1 <= q.v0 || q.v1 <= p.v0)
+                << "overlaps " << other;
+        }
+    }
+    // The circle's middle is covered and its corner is not, where the atlas says it lies.
+    const auto& c = atlas.pictures.at("circle");
+    auto alphaAt = [&](float u, float v) {
+        const int x = static_cast<int>(u * static_cast<float>(full.width));
+        const int y = static_cast<int>(v * static_cast<float>(full.height));
+        return full.at(x, y)[3];
+    };
+    EXPECT_EQ(alphaAt(0.5f * (c.u0 + c.u1), 0.5f * (c.v0 + c.v1)), 255);
+    EXPECT_EQ(alphaAt(c.u0 + 0.01f * (c.u1 - c.u0), c.v0 + 0.01f * (c.v1 - c.v0)), 0);
+}
