@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,56 @@ namespace dev {
 
 namespace {
 constexpr int kMixChannels = 32;
+
+// SDL2_mixer is loaded when a sound device is first opened rather than with the program: it
+// brings a dozen decoder libraries, with start-up work of their own, that a run without sound
+// never uses, and that cost every start several milliseconds before main.
+#define LASTSHOT_MIXER_FUNCTIONS(X)                                                                \
+    X(Mix_OpenAudio)                                                                               \
+    X(Mix_QuerySpec)                                                                               \
+    X(Mix_CloseAudio)                                                                              \
+    X(Mix_AllocateChannels)                                                                        \
+    X(Mix_HaltChannel)                                                                             \
+    X(Mix_FreeChunk)                                                                               \
+    X(Mix_QuickLoad_RAW)                                                                           \
+    X(Mix_PlayChannelTimed)                                                                        \
+    X(Mix_Playing)                                                                                 \
+    X(Mix_Volume)                                                                                  \
+    X(Mix_GetChunk)                                                                                \
+    X(Mix_MasterVolume)
+
+struct Mixer {
+#define LASTSHOT_MIXER_POINTER(name) decltype(&::name) name = nullptr;
+    LASTSHOT_MIXER_FUNCTIONS(LASTSHOT_MIXER_POINTER)
+#undef LASTSHOT_MIXER_POINTER
+    bool loaded = false;
+    std::string error;
+};
+
+const Mixer& mixer() {
+    static const Mixer m = [] {
+        Mixer r;
+        void* lib = nullptr;
+        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
+            if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+        if (!lib) {
+            const char* e = dlerror();
+            r.error = std::string("cannot load SDL2_mixer: ") + (e ? e : "not found");
+            return r;
+        }
+#define LASTSHOT_MIXER_SYMBOL(name)                                                                \
+    r.name = reinterpret_cast<decltype(r.name)>(dlsym(lib, #name));                                \
+    if (!r.name) {                                                                                 \
+        r.error = "SDL2_mixer has no " #name;                                                      \
+        return r;                                                                                  \
+    }
+        LASTSHOT_MIXER_FUNCTIONS(LASTSHOT_MIXER_SYMBOL)
+#undef LASTSHOT_MIXER_SYMBOL
+        r.loaded = true;
+        return r;
+    }();
+    return m;
+}
 
 int mixVolume(float v) {
     return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
@@ -93,19 +144,21 @@ bool SoundOutput::open(eng::Log& log) {
         log.info("Sound: no sound device (" + why + "); the game goes on without sound");
         return false;
     };
+    if (!mixer().loaded) return silent(mixer().error);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::string why = Mix_GetError();
+    if (mixer().Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return silent(why);
     }
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate_, &format, &channels_) || format != AUDIO_S16SYS || channels_ < 1) {
-        Mix_CloseAudio();
+    if (!mixer().Mix_QuerySpec(&rate_, &format, &channels_) || format != AUDIO_S16SYS ||
+        channels_ < 1) {
+        mixer().Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return silent("the device offers no 16-bit output");
     }
-    Mix_AllocateChannels(kMixChannels);
+    mixer().Mix_AllocateChannels(kMixChannels);
     generation_.assign(kMixChannels, 0);
     open_ = true;
     return true;
@@ -113,12 +166,12 @@ bool SoundOutput::open(eng::Log& log) {
 
 void SoundOutput::close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mixer().Mix_HaltChannel(-1);
     for (auto& [clip, c] : chunks_)
-        Mix_FreeChunk(c.chunk);
+        mixer().Mix_FreeChunk(c.chunk);
     chunks_.clear();
     sources_.clear();
-    Mix_CloseAudio();
+    mixer().Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
 }
@@ -147,7 +200,7 @@ Mix_Chunk* SoundOutput::chunkFor(const eng::ClipRef& clip) {
         for (int ch = 0; ch < channels_; ++ch)
             out[f * std::size_t(channels_) + std::size_t(ch)] = s;
     }
-    c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
+    c.chunk = mixer().Mix_QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
     if (!c.chunk) return nullptr;
     Mix_Chunk* result = c.chunk;
     chunks_.emplace(clip.get(), std::move(c));
@@ -156,28 +209,28 @@ Mix_Chunk* SoundOutput::chunkFor(const eng::ClipRef& clip) {
 
 bool SoundOutput::owns(const Voice& v) const {
     return v.channel >= 0 && std::size_t(v.channel) < generation_.size() &&
-           generation_[std::size_t(v.channel)] == v.generation && Mix_Playing(v.channel);
+           generation_[std::size_t(v.channel)] == v.generation && mixer().Mix_Playing(v.channel);
 }
 
 void SoundOutput::halt(const Voice& v) {
-    if (owns(v)) Mix_HaltChannel(v.channel);
+    if (owns(v)) mixer().Mix_HaltChannel(v.channel);
 }
 
 SoundOutput::Voice SoundOutput::start(const eng::ClipRef& clip, bool loop, float volume,
                                       bool mute) {
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return {};
-    const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int ch = mixer().Mix_PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (ch < 0 || std::size_t(ch) >= generation_.size()) return {}; // every channel busy: skip it
-    Mix_Volume(ch, mute ? 0 : mixVolume(volume));
+    mixer().Mix_Volume(ch, mute ? 0 : mixVolume(volume));
     return {ch, ++generation_[std::size_t(ch)]};
 }
 
 void SoundOutput::applyVolume(const SourceState& s) {
     const int v = s.mute ? 0 : mixVolume(s.volume);
-    if (owns(s.main)) Mix_Volume(s.main.channel, v);
+    if (owns(s.main)) mixer().Mix_Volume(s.main.channel, v);
     for (const auto& shot : s.shots)
-        if (owns(shot)) Mix_Volume(shot.channel, v);
+        if (owns(shot)) mixer().Mix_Volume(shot.channel, v);
 }
 
 void SoundOutput::prune() {
@@ -193,9 +246,9 @@ void SoundOutput::prune() {
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         bool playing = false;
         for (int ch = 0; ch < int(generation_.size()) && !playing; ++ch)
-            playing = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
+            playing = mixer().Mix_Playing(ch) && mixer().Mix_GetChunk(ch) == it->second.chunk;
         if (it->second.clip.use_count() == 1 && !playing) {
-            Mix_FreeChunk(it->second.chunk);
+            mixer().Mix_FreeChunk(it->second.chunk);
             it = chunks_.erase(it);
         } else {
             ++it;
@@ -280,7 +333,7 @@ void SoundOutput::carryOut(const eng::AudioEvent& e) {
         break;
     }
     case Kind::SetVolume:
-        Mix_MasterVolume(mixVolume(e.volume));
+        mixer().Mix_MasterVolume(mixVolume(e.volume));
         break;
     }
 }
