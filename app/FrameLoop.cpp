@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace app {
 
@@ -111,6 +112,11 @@ int FrameLoop::run() {
             if (!writeScreenshot(path)) return 2;
         shots.clear();
         if (renderer_ && display_ && wanted) display_->present();
+        // A run that ends with this frame has no use for it.
+        if (afterFirstFrame_) {
+            auto work = std::exchange(afterFirstFrame_, nullptr);
+            if (!config_.frames || frames_ + 1 < *config_.frames) work();
+        }
 
         // 5. sound
         if (sound_)

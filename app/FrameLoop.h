@@ -5,6 +5,8 @@
 //   4. render and present (headless: only frames a screenshot takes, and the first);
 //      screenshots asked for in this frame are written;
 //   5. the audio queue is drained into the sound output (or dropped when there is none).
+// Work that need not hold up the first picture (opening the sound device, which can take a
+// tenth of a second) runs once between steps 4 and 5 of the first frame.
 // Headless runs with a fixed frame time are deterministic: same input, same log.
 #pragma once
 
@@ -44,6 +46,9 @@ public:
     void setSound(dev::SoundOutput* sound) { sound_ = sound; }
     void setDeviceInput(SdlInput* input) { deviceInput_ = input; }
     void setScript(InputScript* script, std::function<std::string(std::string_view)> resolveKey);
+    // Runs once, right after the first frame is shown and before its sound step, unless the
+    // run ends with that frame; it may call setSound.
+    void afterFirstFrame(std::function<void()> work) { afterFirstFrame_ = std::move(work); }
 
     // Runs until the window closes, the game asks to quit, or --frames is reached. Returns
     // the process exit status: 0, or 2 when a screenshot cannot be written.
@@ -65,6 +70,7 @@ private:
     SdlInput* deviceInput_ = nullptr;
     InputScript* script_ = nullptr;
     std::function<std::string(std::string_view)> resolveKey_;
+    std::function<void()> afterFirstFrame_;
     long frames_ = 0;
     bool rendered_ = false;
     bool screenAwake_ = false;

@@ -101,12 +101,6 @@ int run(const app::Options& o) {
     if (!renderer.init(why, std::move(prepared))) return fail("the renderer cannot start: " + why);
     world.setScreenSize(display->width(), display->height());
 
-    // Headless runs have no sound device at all: the audio queue is drained and dropped.
-    std::unique_ptr<dev::SoundOutput> sound;
-    if (!o.headless) {
-        sound = std::make_unique<dev::SoundOutput>();
-        if (!sound->open(world.log())) sound.reset();
-    }
     app::SdlInput deviceInput(world, display->window(), !o.headless);
 
     world.setStore(eng::SettingsStore::open(
@@ -115,7 +109,6 @@ int run(const app::Options& o) {
     // The clips' samples are made only where they can be heard: with a sound device, on the
     // sound output's worker while the first frames draw; headless, never.
     scenes::addSounds(world.audio());
-    if (sound) sound->prepare(world.audio());
 
     world.onSceneOpened = [&world](const std::string& name) {
         world.log().info("Scene opened: " + name);
@@ -127,9 +120,23 @@ int run(const app::Options& o) {
     fc.fixedDt = o.frameTime();
     fc.frames = o.frames;
     fc.finalScreenshot = o.screenshot;
+    // Headless runs have no sound device at all: the audio queue is drained and dropped. A
+    // window opens its sound device once the first frame is on screen, since finding one can
+    // take longer than drawing that frame.
+    std::unique_ptr<dev::SoundOutput> sound;
     app::FrameLoop loop(world, fc);
     loop.setDisplay(display.get(), &renderer);
-    loop.setSound(sound.get());
+    if (!o.headless) {
+        loop.afterFirstFrame([&] {
+            sound = std::make_unique<dev::SoundOutput>();
+            if (!sound->open(world.log())) {
+                sound.reset();
+                return;
+            }
+            sound->prepare(world.audio());
+            loop.setSound(sound.get());
+        });
+    }
     loop.setDeviceInput(&deviceInput);
     if (!o.input.empty()) loop.setScript(&script, rawKeyFor);
     const int status = loop.run();

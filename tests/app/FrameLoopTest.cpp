@@ -60,6 +60,22 @@ TEST_F(FrameLoopRun, StopsAfterTheGivenFramesWithTheClockAtFramesTimesDt) {
     EXPECT_NEAR(world.time().unscaledTime, 0.4, 1e-6);
 }
 
+TEST_F(FrameLoopRun, WorkAfterTheFirstFrameRunsOnceBetweenTheFirstAndSecondFrames) {
+    std::vector<long long> ranIn;
+    app::FrameLoop loop(world, headless(4));
+    loop.afterFirstFrame([&] { ranIn.push_back(world.time().frameCount); });
+    EXPECT_EQ(loop.run(), 0);
+    EXPECT_EQ(ranIn, std::vector<long long>{1});
+
+    // A run of one frame ends before the work would be any use.
+    bool ran = false;
+    eng::World other;
+    app::FrameLoop once(other, headless(1));
+    once.afterFirstFrame([&] { ran = true; });
+    EXPECT_EQ(once.run(), 0);
+    EXPECT_FALSE(ran);
+}
+
 TEST_F(FrameLoopRun, AQuitRequestEndsTheRunAfterItsFrame) {
     asker->quitAt = 5;
     app::FrameLoop loop(world, headless(1000));
