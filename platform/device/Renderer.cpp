@@ -52,7 +52,9 @@ void Renderer::destroySceneTarget() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColour_) glDeleteRenderbuffers(1, &sceneColour_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
-    sceneFbo_ = sceneColour_ = sceneDepth_ = 0;
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (resolveColour_) glDeleteRenderbuffers(1, &resolveColour_);
+    sceneFbo_ = sceneColour_ = sceneDepth_ = resolveFbo_ = resolveColour_ = 0;
     sceneWidth_ = sceneHeight_ = 0;
 }
 
@@ -65,7 +67,8 @@ void Renderer::ensureSceneTarget(bool highQuality) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     // A software rasteriser shades every sample on the CPU: 4x multisampling made a street
     // frame over five times slower there and cost 30 MB, so only a real GPU gets it.
-    samples_ = highQuality && !softwareRasteriser_ ? std::min(4, static_cast<int>(maxSamples)) : 0;
+    const bool multisample = highQuality && (!softwareRasteriser_ || multisampleOnSoftware_);
+    samples_ = multisample ? std::min(4, static_cast<int>(maxSamples)) : 0;
     float scale = highQuality ? 1.f : kLowQualityScale;
     sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
     sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
@@ -82,6 +85,17 @@ void Renderer::ensureSceneTarget(bool highQuality) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (samples_ > 0) {
+        // A multisampled buffer may only be resolved into one of the same format, which the
+        // display's frame need not have: it resolves here first.
+        glGenRenderbuffers(1, &resolveColour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneWidth_, sceneHeight_);
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  resolveColour_);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -102,8 +116,17 @@ void Renderer::render(eng::World& world) {
         ScenePass::Result s = scene_.draw(world, sceneFbo_, sceneWidth_, sceneHeight_, hq);
         stats_.drawCalls += s.drawCalls;
         stats_.objects = s.objects;
-        // Resolve the multisampled (or smaller) view into the display's frame.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        // The view into the display's frame: resolved first if multisampled, scaled up if
+        // drawn smaller.
+        GLuint view = sceneFbo_;
+        if (resolveFbo_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            view = resolveFbo_;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, view);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
                           sceneWidth_ == w && sceneHeight_ == h ? GL_NEAREST : GL_LINEAR);

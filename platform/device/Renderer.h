@@ -62,6 +62,13 @@ public:
     // it; false before the first frame.
     bool readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
+    // A software rasteriser draws high quality without multisampling, which it would pay for
+    // per sample on the CPU. Tests turn it on to draw the way a GPU does.
+    void multisampleOnSoftware(bool on) {
+        multisampleOnSoftware_ = on;
+        destroySceneTarget();
+    }
+
     static constexpr float kLowQualityScale = 0.7f;
 
 private:
@@ -80,9 +87,11 @@ private:
 
     // The 3-D view (multisampled in high quality); width_ and height_ are the frame's.
     GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColour_ = 0; // single-sampled copy of a multisampled view
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0, samples_ = 0;
     bool sceneHighQuality_ = true;
     bool softwareRasteriser_ = false; // Mesa's CPU rasterisers: no multisampling
+    bool multisampleOnSoftware_ = false;
 
     bool haveFrame_ = false;
     Stats stats_;

@@ -89,6 +89,27 @@ TEST_F(RendererTest, SmallSceneShowsSkySunnyAndShadedSidesAndFog) {
     EXPECT_GT(renderer().stats().objects, 0);
 }
 
+TEST_F(RendererTest, AMultisampledViewReachesTheFrameAsTheSingleSampledOneDoes) {
+    // The path a GPU takes in high quality: the multisampled view is resolved into a buffer
+    // of its own format, then copied into the display's frame.
+    sunFromTheLeft();
+    world().renderSettings().sky = {0.2f, 0.45f, 0.85f, 1};
+    auto& cam = camera({0, 1.5f, -6}, {0, 1, 4});
+    box({0, 1, 2}, Vec3(2), {0.9f, 0.1f, 0.1f, 1}).material.unlit = true;
+    world().renderSettings().highQuality = true;
+    Frame plain = render();
+    renderer().multisampleOnSoftware(true);
+    Frame multisampled = render();
+    renderer().multisampleOnSoftware(false);
+    for (const Frame* f : {&plain, &multisampled}) {
+        Pixel red = f->mean(project(cam, {0, 1, 1}));
+        EXPECT_GT(red.r, red.b + 100) << red.r << "," << red.g << "," << red.b;
+    }
+    EXPECT_LT(
+        plain.mean(project(cam, {0, 1, 1})).distanceTo(multisampled.mean(project(cam, {0, 1, 1}))),
+        6.f);
+}
+
 TEST_F(RendererTest, NoCameraClearsToTheSkyColour) {
     world().renderSettings().sky = {0.1f, 0.2f, 0.3f, 1};
     box({0, 0, 5}, Vec3(1), {1, 0, 0, 1});
