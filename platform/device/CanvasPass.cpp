@@ -102,6 +102,7 @@ void CanvasPass::destroy() {
 
 void CanvasPass::flush() {
     if (vertices_.empty()) return;
+    if (text_) text_->upload(); // glyphs laid out since the last draw
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glyphTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -295,6 +296,7 @@ CanvasPass::Result CanvasPass::draw(eng::World& world, Textures& textures, Text&
     glBindVertexArray(vao_);
     picture_ = glyphTexture_ = 0;
     pendingPictures_ = pendingGlyphs_ = false;
+    text_ = &text;
 
     for (const UiDrawItem& item : items_) {
         if (std::abs(item.scale.x * item.scale.y) < 1e-6f) continue;
@@ -321,6 +323,7 @@ CanvasPass::Result CanvasPass::draw(eng::World& world, Textures& textures, Text&
         ++res.widgets;
     }
     flush();
+    text_ = nullptr;
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -80,6 +80,7 @@ private:
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0;
     GLuint picture_ = 0, glyphTexture_ = 0;
+    Text* text_ = nullptr; // while draw() runs: its glyphs are sent before each draw call
     // Whether the vertices waiting for the next draw sample each texture.
     bool pendingPictures_ = false, pendingGlyphs_ = false;
     std::vector<Vertex> vertices_;

@@ -60,19 +60,14 @@ bool ScenePass::buildPrograms(eng::World& world) {
     std::string error;
     const bool ok = mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) &&
                     depth_.build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error) &&
-                    sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+                    sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) &&
+                    buildShadowMap(error);
     programs_ = ok ? Programs::Ready : Programs::Failed;
     if (!ok) world.log().error("Renderer: the 3-D view cannot be drawn: " + error);
     return ok;
 }
 
-bool ScenePass::init(std::string& error) {
-    // The 3-D programs are linked when a frame first has a 3-D view: compiling them is a large
-    // part of a cold start on a software rasteriser, and the first screens are flat.
-    programs_ = Programs::NotBuilt;
-    glGenBuffers(1, &instanceBuffer_);
-    glGenVertexArrays(1, &skyVao_);
-
+bool ScenePass::buildShadowMap(std::string& error) {
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     // 16 bits of depth over the 80 m the map spans is finer than a texel's footprint, and half
@@ -96,6 +91,16 @@ bool ScenePass::init(std::string& error) {
         error = fmt::format("the shadow map framebuffer is incomplete (status 0x{:x})", status);
         return false;
     }
+    return true;
+}
+
+bool ScenePass::init(std::string& /*error*/) {
+    // The 3-D programs and the shadow map are made when a frame first has a 3-D view:
+    // compiling the programs is a large part of a cold start on a software rasteriser, and the
+    // first screens are flat.
+    programs_ = Programs::NotBuilt;
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &skyVao_);
     return true;
 }
 

@@ -106,8 +106,10 @@ private:
     void drawShadowMap(Result& r, const eng::Vec3& eye, const eng::Vec3& forward,
                        const eng::Vec3& toSun);
 
-    // Links the 3-D programs on first use; a failure is logged once and the view stays flat.
+    // Links the 3-D programs and makes the shadow map on first use; a failure is logged once
+    // and the view stays flat.
     bool buildPrograms(eng::World& world);
+    bool buildShadowMap(std::string& error);
     enum class Programs { NotBuilt, Ready, Failed };
     Programs programs_ = Programs::NotBuilt;
     GlProgram mesh_, depth_, sky_;

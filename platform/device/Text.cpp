@@ -158,30 +158,36 @@ const Text::Glyph& Text::glyph(Face& f, std::uint32_t cp) {
             Page p;
             glGenTextures(1, &p.texture);
             glBindTexture(GL_TEXTURE_2D, p.texture);
-            std::vector<std::uint8_t> zero(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED,
-                         GL_UNSIGNED_BYTE, zero.data());
+            glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, kAtlasSize, kAtlasSize);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            pages_.push_back(p);
+            // Zero everywhere, sent whole with the first glyphs: filtering at a glyph's edge
+            // reads the gap around it.
+            p.coverage.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+            p.dirtyY0 = 0;
+            p.dirtyY1 = kAtlasSize;
+            pages_.push_back(std::move(p));
         }
         Page& p = pages_.back();
-        std::vector<std::uint8_t> cov(static_cast<std::size_t>(rgba->w) * rgba->h);
         SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h; ++y) {
             auto row = static_cast<const std::uint8_t*>(rgba->pixels) +
                        static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+            std::uint8_t* out =
+                &p.coverage[static_cast<std::size_t>(p.penY + y) * kAtlasSize + p.penX];
             for (int x = 0; x < rgba->w; ++x)
-                cov[static_cast<std::size_t>(y) * rgba->w + x] = row[x * 4 + 3];
+                out[x] = row[x * 4 + 3];
         }
         SDL_UnlockSurface(rgba);
-        glBindTexture(GL_TEXTURE_2D, p.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, p.penX, p.penY, rgba->w, rgba->h, GL_RED,
-                        GL_UNSIGNED_BYTE, cov.data());
+        if (p.dirtyY0 == p.dirtyY1) {
+            p.dirtyY0 = p.penY;
+            p.dirtyY1 = p.penY + rgba->h;
+        } else {
+            p.dirtyY0 = std::min(p.dirtyY0, p.penY);
+            p.dirtyY1 = std::max(p.dirtyY1, p.penY + rgba->h);
+        }
         g.page = static_cast<int>(pages_.size()) - 1;
         g.w = rgba->w;
         g.h = rgba->h;
@@ -195,6 +201,18 @@ const Text::Glyph& Text::glyph(Face& f, std::uint32_t cp) {
     }
     if (rgba) SDL_FreeSurface(rgba);
     return f.glyphs.emplace(cp, g).first->second;
+}
+
+void Text::upload() {
+    for (auto& p : pages_) {
+        if (p.dirtyY0 >= p.dirtyY1) continue;
+        glBindTexture(GL_TEXTURE_2D, p.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyY0, kAtlasSize, p.dirtyY1 - p.dirtyY0, GL_RED,
+                        GL_UNSIGNED_BYTE,
+                        &p.coverage[static_cast<std::size_t>(p.dirtyY0) * kAtlasSize]);
+        p.dirtyY0 = p.dirtyY1 = 0;
+    }
 }
 
 float Text::advanceOf(Face& f, std::uint32_t prev, std::uint32_t cp) {

@@ -61,6 +61,9 @@ public:
     // step up, scaled down.
     static int rasterSize(float pixelSize);
     std::size_t atlasCount() const { return pages_.size(); }
+    // Sends the glyphs rasterised since the last call to their atlas textures, in one copy a
+    // page. Call before drawing what layout() gave.
+    void upload();
 
     void destroy(); // frees fonts and GL textures
 
@@ -80,6 +83,8 @@ private:
     struct Page {
         GLuint texture = 0;
         int penX = 1, penY = 1, rowHeight = 0;
+        std::vector<std::uint8_t> coverage; // the texture's pixels, kept to copy from
+        int dirtyY0 = 0, dirtyY1 = 0;       // rows not yet sent to the texture
     };
     struct Line {
         std::size_t begin, end; // into the decoded code points
