@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 
 namespace dev {
 
@@ -80,7 +79,7 @@ float grain(int x, int y, std::uint32_t seed) {
     return rnd(x, y, seed) - 0.5f;
 }
 
-using Pattern = std::function<Rgba(float u, float v, int x, int y, int size)>;
+using Pattern = Rgba (*)(float u, float v, int x, int y, int size);
 
 Rgba asphalt(float u, float v, int x, int y, int) {
     Rgba c = rgb(0.27f, 0.27f, 0.28f);
@@ -340,7 +339,7 @@ const Entry* find(std::string_view name) {
 }
 
 std::uint8_t byte(float x) {
-    return static_cast<std::uint8_t>(std::lround(clamp01(x) * 255.f));
+    return static_cast<std::uint8_t>(clamp01(x) * 255.f + 0.5f); // rounds as lround does here
 }
 
 } // namespace
