@@ -74,8 +74,10 @@ bool CanvasPass::init(std::string& error) {
     if (!program_.build("interface", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_); // part of the vertex array's state
     constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
@@ -95,8 +97,9 @@ bool CanvasPass::init(std::string& error) {
 
 void CanvasPass::destroy() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    vbo_ = vao_ = 0;
+    vbo_ = ibo_ = vao_ = 0;
     program_.destroy();
 }
 
@@ -110,9 +113,13 @@ void CanvasPass::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint16_t)), indices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     vertices_.clear();
+    indices_.clear();
     pendingPictures_ = pendingGlyphs_ = false;
 }
 
@@ -128,18 +135,32 @@ void CanvasPass::useGlyphs(GLuint texture) {
     glyphTexture_ = texture;
 }
 
+std::uint16_t CanvasPass::vertex(const Placement& at, const Corner& p, const Color& k, bool glyph) {
+    Vec2 s = at.apply(p.p);
+    vertices_.push_back({s.x, s.y, p.uv.x, p.uv.y, k.r, k.g, k.b, k.a, glyph ? 1.f : 0.f});
+    return static_cast<std::uint16_t>(vertices_.size() - 1);
+}
+
+void CanvasPass::room(std::size_t newVertices) {
+    // Indices are 16 bits: a stream that would pass them is drawn first.
+    if (vertices_.size() + newVertices > 0xffff) flush();
+}
+
 void CanvasPass::triangle(const Placement& at, const Corner& a, const Corner& b, const Corner& c,
                           const Color& k, bool glyph) {
+    room(3);
     (glyph ? pendingGlyphs_ : pendingPictures_) = true;
-    for (const Corner* p : {&a, &b, &c}) {
-        Vec2 s = at.apply(p->p);
-        vertices_.push_back({s.x, s.y, p->uv.x, p->uv.y, k.r, k.g, k.b, k.a, glyph ? 1.f : 0.f});
-    }
+    for (const Corner* p : {&a, &b, &c})
+        indices_.push_back(vertex(at, *p, k, glyph));
 }
 
 void CanvasPass::quad(const Placement& at, const Corner (&q)[4], const Color& k, bool glyph) {
-    triangle(at, q[0], q[1], q[2], k, glyph);
-    triangle(at, q[0], q[2], q[3], k, glyph);
+    // Four corners shared by two triangles.
+    room(4);
+    (glyph ? pendingGlyphs_ : pendingPictures_) = true;
+    const std::uint16_t i0 = vertex(at, q[0], k, glyph), i1 = vertex(at, q[1], k, glyph),
+                        i2 = vertex(at, q[2], k, glyph), i3 = vertex(at, q[3], k, glyph);
+    indices_.insert(indices_.end(), {i0, i1, i2, i0, i2, i3});
 }
 
 void CanvasPass::radial(const Placement& at, const UiDrawItem& item, const Color& k,

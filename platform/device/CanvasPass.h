@@ -14,6 +14,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,12 +79,17 @@ private:
     void flush();
 
     GlProgram program_;
-    GLuint vao_ = 0, vbo_ = 0;
+    std::uint16_t vertex(const Placement& at, const Corner& p, const eng::Color& colour,
+                         bool glyph);
+    void room(std::size_t newVertices);
+
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint picture_ = 0, glyphTexture_ = 0;
     Text* text_ = nullptr; // while draw() runs: its glyphs are sent before each draw call
     // Whether the vertices waiting for the next draw sample each texture.
     bool pendingPictures_ = false, pendingGlyphs_ = false;
     std::vector<Vertex> vertices_;
+    std::vector<std::uint16_t> indices_;
     std::vector<eng::UiDrawItem> items_;
     std::vector<Text::Quad> glyphs_;
     std::set<std::string, std::less<>> reportedPictures_;
