@@ -403,6 +403,21 @@ TEST_F(CanvasTest, ManyWidgetsShareAFewDraws) {
     std::printf("120 widgets: %d draw calls\n", s.drawCalls);
 }
 
+TEST_F(CanvasTest, AStreamTooLongForSixteenBitIndicesIsSplitAndDrawsToTheLast) {
+    // 17,000 plain quads need 68,000 corners: more than 16-bit indices reach in one draw.
+    for (int i = 0; i < 17000; ++i)
+        eng::ui::image(world(), *canvas_, "Dot", eng::Anchors::bottomLeft(), {10, 10}, {4, 4}, "",
+                       {0.2f, 0.2f, 0.2f, 1});
+    auto& last = eng::ui::image(world(), *canvas_, "Last", eng::Anchors::bottomLeft(),
+                                {900, 500}, {200, 120}, "", {1, 0, 0, 1});
+    Frame f = render();
+    EXPECT_EQ(renderer().stats().widgets, 17001);
+    EXPECT_GE(renderer().stats().drawCalls, 2);
+    Pixel p = f.at(screenRect(last.object()).center());
+    EXPECT_GT(p.r, 250) << "the widget after the split is drawn";
+    EXPECT_LT(p.g, 10);
+}
+
 // ---------------------------------------------------------------- screenshots, fonts, logs
 
 TEST_F(RendererTest, ScreenshotWritesThePngOfTheLastFrame) {
