@@ -215,9 +215,17 @@ void Text::upload() {
     }
 }
 
+int Text::kerning(Face& f, std::uint32_t prev, std::uint32_t cp) {
+    const std::uint64_t key = std::uint64_t(prev) << 32 | cp;
+    if (auto it = f.kerning.find(key); it != f.kerning.end()) return it->second;
+    const int k = TTF_GetFontKerningSizeGlyphs32(f.font, prev, cp);
+    f.kerning.emplace(key, k);
+    return k;
+}
+
 float Text::advanceOf(Face& f, std::uint32_t prev, std::uint32_t cp) {
     float a = static_cast<float>(glyph(f, cp).advance);
-    if (prev) a += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f.font, prev, cp));
+    if (prev) a += static_cast<float>(kerning(f, prev, cp));
     return a;
 }
 
@@ -335,8 +343,7 @@ void Text::layout(std::string_view text, const Style& style, const Box& box,
         std::uint32_t prev = 0;
         for (std::size_t i = l.begin; i < l.end; ++i) {
             std::uint32_t cp = scratch_[i];
-            if (prev)
-                x += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f->font, prev, cp)) * scale;
+            if (prev) x += static_cast<float>(kerning(*f, prev, cp)) * scale;
             const Glyph& g = glyph(*f, cp);
             if (g.page >= 0) {
                 float w = static_cast<float>(g.w) * scale, h = static_cast<float>(g.h) * scale;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
@@ -78,7 +79,8 @@ private:
         TTF_Font* font = nullptr;
         int size = 0;
         int ascent = 0, lineSkip = 0;
-        std::map<std::uint32_t, Glyph> glyphs;
+        std::unordered_map<std::uint32_t, Glyph> glyphs;
+        std::unordered_map<std::uint64_t, int> kerning; // (previous << 32 | next) -> pixels
     };
     struct Page {
         GLuint texture = 0;
@@ -94,6 +96,9 @@ private:
     Face* face(bool bold, int size);
     const Glyph& glyph(Face& f, std::uint32_t cp);
     float advanceOf(Face& f, std::uint32_t prev, std::uint32_t cp);
+    // Kerning between two code points, asked of the font once per pair: text is laid out
+    // again every frame.
+    int kerning(Face& f, std::uint32_t prev, std::uint32_t cp);
     void breakLines(Face& f, float scale, const std::vector<std::uint32_t>& cps, bool wrap,
                     float maxWidth, std::vector<Line>& lines);
 
