@@ -96,23 +96,23 @@ void SoundOutput::prepare(const eng::Audio& audio) {
         for (;;) {
             eng::ClipRef clip;
             {
+                // Deciding to stop and saying so happen under one lock, so a clip asked for
+                // meanwhile is either taken here or made by the one who asked.
                 std::lock_guard lock(makerMutex_);
-                if (makerStop_) break;
-                if (!urgent_.empty()) {
+                if (!makerStop_ && !urgent_.empty()) {
                     clip = std::move(urgent_.front());
                     urgent_.pop_front();
-                } else if (next < toMake_.size()) {
+                } else if (!makerStop_ && next < toMake_.size()) {
                     clip = toMake_[next++];
                 } else {
-                    break;
+                    makerRunning_ = false;
+                    toMake_.clear();
+                    urgent_.clear();
+                    return;
                 }
             }
             clip->samples();
         }
-        std::lock_guard lock(makerMutex_);
-        makerRunning_ = false;
-        toMake_.clear();
-        urgent_.clear();
     });
 }
 
