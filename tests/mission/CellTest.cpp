@@ -95,14 +95,8 @@ struct CellRun {
         f.gm->call("ShowMission", false); // the briefing's start button
         frame();
     }
-    void frame(float dt = kFrame) {
-        w.input().beginFrame();
-        w.advance(dt);
-    }
-    void run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
-            frame();
-    }
+    void frame(float dt = kFrame) { missiontest::frame(w, dt); }
+    void run(float seconds) { missiontest::run(w, seconds, kFrame); }
     void stepPlayerTo(eng::Vec3 p) {
         f.player->setPosition(p);
         run(0.2f); // a few physics steps for the trigger to notice

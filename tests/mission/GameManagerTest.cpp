@@ -31,14 +31,8 @@ struct MissionRun {
         w.loadSceneNow("Mission");
         frame();
     }
-    void frame() {
-        w.input().beginFrame();
-        w.advance(kFrame);
-    }
-    void run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
-            frame();
-    }
+    void frame() { missiontest::frame(w, kFrame); }
+    void run(float seconds) { missiontest::run(w, seconds, kFrame); }
     GameManager& gm() { return *f.gm; }
     kits::MissionHooks& hooks() {
         kits::MissionHooks* h = kits::MissionLink::get();

@@ -55,14 +55,8 @@ struct WalkerRun {
         w.loadSceneNow("Mission");
         frame();
     }
-    void frame() {
-        w.input().beginFrame();
-        w.advance(kFrame);
-    }
-    void run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
-            frame();
-    }
+    void frame() { missiontest::frame(w, kFrame); }
+    void run(float seconds) { missiontest::run(w, seconds, kFrame); }
     void firstShot() { GameManager::instance->CurLevelObj->sendMessage("FirstShot"); }
     float z() const { return walker->object().position().z; }
     GameManager& record() { return *GameManager::instance.record(); }

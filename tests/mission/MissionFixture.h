@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Label.h"
 #include "engine/Object.h"
 #include "engine/World.h"
@@ -12,6 +13,7 @@
 #include "mission/GameManager.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -43,5 +45,16 @@ float playerHitPoints(const Fixture& f);
 void damagePlayer(const Fixture& f, float amount);
 // Makes weapon `index` the kit's current weapon, as the kit's own selection does.
 void selectKitWeapon(eng::World& w, int index);
+
+// One frame as the program runs it: the input frame begins, then the world's frame.
+inline void frame(eng::World& w, float dt) {
+    w.input().beginFrame();
+    w.advance(dt);
+}
+// Frames of `dt` until `seconds` have passed, rounded to whole frames.
+inline void run(eng::World& w, float seconds, float dt) {
+    for (int i = 0, n = static_cast<int>(std::lround(seconds / dt)); i < n; ++i)
+        frame(w, dt);
+}
 
 } // namespace missiontest

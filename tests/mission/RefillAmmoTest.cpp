@@ -105,14 +105,8 @@ struct RefillRun {
         (void)w.audio().takeEvents();
     }
 
-    void frame() {
-        w.input().beginFrame();
-        w.advance(kFrame);
-    }
-    void run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
-            frame();
-    }
+    void frame() { missiontest::frame(w, kFrame); }
+    void run(float seconds) { missiontest::run(w, seconds, kFrame); }
     float along() const {
         return glm::dot(f.player->position() - start, glm::normalize(centre - start));
     }
@@ -409,14 +403,8 @@ struct ArmRun {
         f.gm->call("ShowMission", false);
         run(0.1f);
     }
-    void frame() {
-        w.input().beginFrame();
-        w.advance(kFrame);
-    }
-    void run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
-            frame();
-    }
+    void frame() { missiontest::frame(w, kFrame); }
+    void run(float seconds) { missiontest::run(w, seconds, kFrame); }
     void dropCrate(eng::Vec3 at) {
         auto& c = w.create("FallingCrate");
         c.setPosition(at + eng::Vec3(0, 6, 0));
