@@ -40,11 +40,14 @@ struct Counter : eng::Behaviour {
 void BM_BareVirtualLoop(benchmark::State& state) {
     long sink = 0;
     std::vector<std::unique_ptr<BareBase>> items;
-    for (int i = 0; i < kCount; ++i) items.push_back(std::make_unique<BareCounter>(&sink));
+    for (int i = 0; i < kCount; ++i)
+        items.push_back(std::make_unique<BareCounter>(&sink));
     std::vector<BareBase*> ptrs;
-    for (auto& p : items) ptrs.push_back(p.get());
+    for (auto& p : items)
+        ptrs.push_back(p.get());
     for (auto _ : state) {
-        for (BareBase* p : ptrs) p->update();
+        for (BareBase* p : ptrs)
+            p->update();
         benchmark::DoNotOptimize(sink);
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -53,7 +56,8 @@ void BM_BareVirtualLoop(benchmark::State& state) {
 eng::World& worldOf(long& sink) {
     static std::unique_ptr<eng::World> w;
     w = std::make_unique<eng::World>();
-    for (int i = 0; i < kCount; ++i) w->create("B" + std::to_string(i)).add<Counter>(&sink);
+    for (int i = 0; i < kCount; ++i)
+        w->create("B" + std::to_string(i)).add<Counter>(&sink);
     w->advance(0.f); // wake and start everyone
     return *w;
 }
@@ -86,7 +90,8 @@ void BM_DelayedCallsScheduleAndFire(benchmark::State& state) {
     eng::World w;
     auto& c = w.create("C").add<Counter>(&sink);
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) c.invoke("Tick", 0.f);
+        for (int i = 0; i < kCount; ++i)
+            c.invoke("Tick", 0.f);
         w.advance(1.f / 60);
     }
     if (c.fired != long(state.iterations()) * kCount) state.SkipWithError("calls were lost");
@@ -98,7 +103,8 @@ void BM_RoutinesStartAndFinish(benchmark::State& state) {
     eng::World w;
     auto& c = w.create("C").add<Counter>(&sink);
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) c.startRoutine(c.Wait());
+        for (int i = 0; i < kCount; ++i)
+            c.startRoutine(c.Wait());
         w.advance(1.f / 60);
     }
     if (c.fired != long(state.iterations()) * kCount) state.SkipWithError("routines were lost");

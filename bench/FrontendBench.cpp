@@ -98,9 +98,8 @@ void renderFrames(benchmark::State& state, const char* scene, eng::SceneBuilder 
 }
 
 void BM_RenderedEmptyScene(benchmark::State& state) {
-    renderFrames(state, "Empty", [](eng::SceneBuild& b) {
-        b.world().create("Camera").add<eng::Camera>();
-    });
+    renderFrames(state, "Empty",
+                 [](eng::SceneBuild& b) { b.world().create("Camera").add<eng::Camera>(); });
 }
 BENCHMARK(BM_RenderedEmptyScene)->Unit(benchmark::kMillisecond);
 

@@ -42,7 +42,8 @@ void openMission(eng::World& w) {
 
 void emptyScene(eng::World& w) {
     openMission(w);
-    for (eng::Object* r : w.roots()) r->destroy();
+    for (eng::Object* r : w.roots())
+        r->destroy();
     w.advance(1.f / 60.f);
     auto& cam = w.create("Camera");
     cam.add<eng::Camera>();

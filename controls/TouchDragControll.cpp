@@ -18,7 +18,9 @@ void TouchDragControll::start() {
     offsetY = 0;
 }
 
-TouchDragControll::TouchDragControll() { setUpdateOrder(kits::kRefinesInputOrder); }
+TouchDragControll::TouchDragControll() {
+    setUpdateOrder(kits::kRefinesInputOrder);
+}
 
 void TouchDragControll::writeLook(InputControl& bridge, float x, float y) {
     bridge.lookX = writtenX_ = x;

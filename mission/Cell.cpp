@@ -125,7 +125,8 @@ void Cell::CellReady() {
     if (eng::AudioSource* src = ASource.get()) src->stop();
     // At the camera, at full volume: the whole street should hear the cell is ready.
     if (ReadyClip)
-        world().audio().push({eng::AudioEvent::Kind::OneShot, nullptr, ReadyClip, 1.f, false, false});
+        world().audio().push(
+            {eng::AudioEvent::Kind::OneShot, nullptr, ReadyClip, 1.f, false, false});
     showArrow(true);
     State = CellState::Charged;
     setActive(ParticleCharging, false);

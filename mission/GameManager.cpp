@@ -15,9 +15,9 @@
 #include "engine/Slider.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
+#include "kits/CharacterRegistry.h"
 #include "kits/FpsPlayer.h"
 #include "kits/Joystick.h"
-#include "kits/CharacterRegistry.h"
 #include "kits/WeaponInventory.h"
 #include "progress/ProgressKeys.h"
 

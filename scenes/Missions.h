@@ -46,8 +46,8 @@ struct WalkerPlacement {
 // the spot while it charges, then collects it.
 struct CellObjective {
     eng::Vec3 position;
-    float chargeTime = 45.f;             // seconds of game time
-    std::vector<eng::Vec3> spawnPoints;  // where the region's soldiers come from
+    float chargeTime = 45.f;            // seconds of game time
+    std::vector<eng::Vec3> spawnPoints; // where the region's soldiers come from
     float spawnInterval = 6.f;
     int spawnCount = 5;
 };

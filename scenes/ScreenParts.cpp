@@ -31,8 +31,8 @@ eng::Label& missionHeader(eng::World& w, eng::Object& card, float y, const std::
                                    "MISSION", 40, kMuted);
     caption.setAlignment(eng::TextAlignment::Right);
     caption.setBold(true);
-    auto& level = widgets::label(w, card, "LevelText", Anchors::top(), {170, y}, {140, 56}, "0", 44,
-                                 kGold);
+    auto& level =
+        widgets::label(w, card, "LevelText", Anchors::top(), {170, y}, {140, 56}, "0", 44, kGold);
     level.setAlignment(eng::TextAlignment::Left);
     level.setBold(true);
     widgets::image(w, card, ruleName, Anchors::top(), {0, ruleY}, {ruleWidth, 3}, kGrey);

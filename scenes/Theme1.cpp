@@ -25,12 +25,12 @@
 #include "engine/Shadow.h"
 #include "engine/Slider.h"
 #include "engine/World.h"
-#include "kits/Enemy.h"
 #include "kits/AnimatorParams.h"
-#include "kits/FpsPlayer.h"
 #include "kits/CharacterRegistry.h"
+#include "kits/Enemy.h"
 #include "kits/EnemyMarker.h"
 #include "kits/EnemySpawner.h"
+#include "kits/FpsPlayer.h"
 #include "kits/HumanoidPose.h"
 #include "kits/PathFollower.h"
 #include "kits/WeaponInventory.h"
@@ -359,8 +359,10 @@ eng::Humanoid::Style walkerStyle(Theme1Build& b, WalkerPlacement::Kind kind) {
     switch (kind) {
     case K::Civilian: {
         eng::Humanoid::Style s = kits::Enemy::civilianStyle();
-        const C shirts[] = {{0.75f, 0.62f, 0.3f, 1}, {0.3f, 0.55f, 0.7f, 1},
-                            {0.7f, 0.3f, 0.35f, 1}, {0.85f, 0.85f, 0.8f, 1}};
+        const C shirts[] = {{0.75f, 0.62f, 0.3f, 1},
+                            {0.3f, 0.55f, 0.7f, 1},
+                            {0.7f, 0.3f, 0.35f, 1},
+                            {0.85f, 0.85f, 0.8f, 1}};
         s.shirt = shirts[static_cast<int>(b.rand01() * 4) % 4];
         s.height = 1.7f + b.rand01() * 0.15f;
         return s;
@@ -395,8 +397,8 @@ void bombVest(Theme1Build& b, kits::Enemy& bomber) {
     if (!chest) return;
     auto& vest = b.w.create("BombVest", chest);
     vest.setLocalPosition({0, 0.12f, 0});
-    vest.add<eng::MeshRenderer>(eng::Mesh::box({0.44f, 0.36f, 0.3f}),
-                                C{0.32f, 0.33f, 0.22f, 1}, "fabric");
+    vest.add<eng::MeshRenderer>(eng::Mesh::box({0.44f, 0.36f, 0.3f}), C{0.32f, 0.33f, 0.22f, 1},
+                                "fabric");
     for (int i = 0; i < 3; ++i) {
         auto& stick = b.w.create("Charge", &vest);
         stick.setLocalPosition({-0.13f + i * 0.13f, 0, 0.16f});
@@ -433,7 +435,8 @@ eng::Object& walker(Theme1Build& b, eng::Object& parent, const WalkerPlacement& 
     auto& mover = o.add<kits::PathFollower>();
     mover.points = wp.path;
     mover.closed = wp.closed;
-    mover.endMode = wp.closed ? kits::PathFollower::EndMode::Loop : kits::PathFollower::EndMode::Stop;
+    mover.endMode =
+        wp.closed ? kits::PathFollower::EndMode::Loop : kits::PathFollower::EndMode::Stop;
     auto& hc = o.add<HumanController>();
     hc.WalkSpeed = wp.walkSpeed;
     hc.RunSpeed = wp.runSpeed;
@@ -461,8 +464,8 @@ void powerCell(Theme1Build& b, eng::Object& root, eng::Object& objects, const Ce
     o.add<eng::AudioSource>();
     auto& cell = o.add<Cell>();
     cell.ChargeTime = co.chargeTime;
-    b.part("Pad", eng::Mesh::cylinder(1.1f, 0.08f, 32), {0, 0.04f, 0}, V(1), {0.2f, 0.22f, 0.26f, 1},
-           "metal", &o);
+    b.part("Pad", eng::Mesh::cylinder(1.1f, 0.08f, 32), {0, 0.04f, 0}, V(1),
+           {0.2f, 0.22f, 0.26f, 1}, "metal", &o);
     auto& core = b.w.create("CellObj", &o);
     core.setLocalPosition({0, 1.1f, 0});
     auto& glow = b.part("Core", eng::Mesh::cylinder(0.22f, 0.9f, 24), {0, 0, 0}, V(1),
@@ -676,8 +679,7 @@ void interface(Theme1Build& b, GameManager& gm) {
     gm.AmmoText = &ammo;
 
     // A countdown for whatever mission wants one; idle and blank until something starts it.
-    auto& timerText =
-        ui::label(w, hud, "Timer", eng::Anchors::top(), {0, -42}, {200, 48}, "", 36);
+    auto& timerText = ui::label(w, hud, "Timer", eng::Anchors::top(), {0, -42}, {200, 48}, "", 36);
     timerText.setBold(true);
     timerText.object().add<eng::Shadow>();
     timerText.object().add<Timer>().text = &timerText;
@@ -785,8 +787,8 @@ void interface(Theme1Build& b, GameManager& gm) {
     auto& dialogue = panel(w, game, "HelpDialogue", {740, 84}, {0.05f, 0.12f, 0.07f, 0.85f});
     dialogue.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
     dialogue.get<eng::Image>()->setRaycastTarget(false);
-    auto& typed = ui::label(w, dialogue, "TextMsg", eng::Anchors::stretch(), {0, 0}, {-40, -12},
-                            "", 24, {0.65f, 1.f, 0.7f, 1});
+    auto& typed = ui::label(w, dialogue, "TextMsg", eng::Anchors::stretch(), {0, 0}, {-40, -12}, "",
+                            24, {0.65f, 1.f, 0.7f, 1});
     typed.setAlignment(eng::TextAlignment::Left);
     auto& writer = dialogue.add<TypeWriter>();
     writer.letterPause = 0.03f;

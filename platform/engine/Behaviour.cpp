@@ -8,7 +8,8 @@ namespace eng {
 void Behaviour::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
-    if (attached() && object().activeInHierarchy()) object().world().behaviourActivityChanged(*this, e);
+    if (attached() && object().activeInHierarchy())
+        object().world().behaviourActivityChanged(*this, e);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -68,14 +68,17 @@ protected:
     template <class C, class A>
     void op(std::string name, void (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        addOp(std::move(name), [this, fn](const Value& v) { (static_cast<C*>(this)->*fn)(valueAs<Arg>(v)); });
+        addOp(std::move(name),
+              [this, fn](const Value& v) { (static_cast<C*>(this)->*fn)(valueAs<Arg>(v)); });
     }
     // Operations returning a routine start it when called by name.
     template <class C, class... A>
     void routineOp(std::string name, Routine (C::*fn)(A...)) {
         addOp(std::move(name), [this, fn](const Value& v) {
-            if constexpr (sizeof...(A) == 0) startRoutine((static_cast<C*>(this)->*fn)());
-            else startRoutine((static_cast<C*>(this)->*fn)(valueAs<std::remove_cvref_t<A>>(v)...));
+            if constexpr (sizeof...(A) == 0)
+                startRoutine((static_cast<C*>(this)->*fn)());
+            else
+                startRoutine((static_cast<C*>(this)->*fn)(valueAs<std::remove_cvref_t<A>>(v)...));
         });
     }
 

@@ -3,8 +3,8 @@
 #include "Object.h"
 #include "World.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -28,13 +28,15 @@ Object& Component::object() const {
     return *owner_;
 }
 
-World& Component::world() const { return object().world(); }
+World& Component::world() const {
+    return object().world();
+}
 
 std::string Component::typeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     // Drop namespaces: log lines name the class as the game knows it.
     auto pos = name.rfind("::");

@@ -84,7 +84,7 @@ private:
     bool started_ : 1 = false;
     bool enabledNotified_ : 1 = false; // onEnable delivered and not yet matched by onDisable
     bool queuedForStart_ : 1 = false;
-    bool dead_ : 1 = false; // destroyed; removed from the world's lists this frame
+    bool dead_ : 1 = false;     // destroyed; removed from the world's lists this frame
     std::int32_t runSlot_ = -1; // index in the world's list of running behaviours
 };
 

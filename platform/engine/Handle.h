@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace eng {
 
@@ -38,8 +38,10 @@ protected:
     // Every handle to this target reads empty from now on.
     void endLifetime() {
         if (!life_) return;
-        if (life_->watchers == 0) delete life_;
-        else life_->alive = false;
+        if (life_->watchers == 0)
+            delete life_;
+        else
+            life_->alive = false;
         life_ = nullptr;
     }
 
@@ -62,8 +64,8 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : Handle(static_cast<T*>(other.get())) {}
     Handle(const Handle& o) : ptr_(o.ptr_) { watch(o.block_); }
     Handle(Handle&& o) noexcept : ptr_(o.ptr_), block_(o.block_) {
         o.ptr_ = nullptr;

@@ -20,19 +20,23 @@ void Input::beginFrame() {
 }
 
 void Input::dropped(std::string_view what) {
-    if (std::find(droppedThisFrame_.begin(), droppedThisFrame_.end(), what) != droppedThisFrame_.end()) return;
+    if (std::find(droppedThisFrame_.begin(), droppedThisFrame_.end(), what) !=
+        droppedThisFrame_.end())
+        return;
     droppedThisFrame_.emplace_back(what);
     if (report_) report_(what);
 }
 
 Touch* Input::findTouch(int id) {
     for (auto& t : touches_)
-        if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+        if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            return &t;
     return nullptr;
 }
 
 void Input::touchDown(int id, Vec2 pos) {
-    if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) return dropped("a touch down at a position that is not a number");
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.y))
+        return dropped("a touch down at a position that is not a number");
     if (findTouch(id)) return touchMove(id, pos); // a second down for a live finger moves it
     touches_.push_back({id, pos, Vec2(0), TouchPhase::Began});
 }
@@ -40,7 +44,8 @@ void Input::touchDown(int id, Vec2 pos) {
 void Input::touchMove(int id, Vec2 pos) {
     Touch* t = findTouch(id);
     if (!t) return dropped("a touch move for a finger that is not down");
-    if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) return dropped("a touch move to a position that is not a number");
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.y))
+        return dropped("a touch move to a position that is not a number");
     t->deltaPosition += pos - t->position;
     t->position = pos;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
@@ -57,8 +62,10 @@ void Input::touchUp(int id, Vec2 pos) {
 }
 
 void Input::touchCancel(int id) {
-    if (Touch* t = findTouch(id)) t->phase = TouchPhase::Canceled;
-    else dropped("a touch cancel for a finger that is not down");
+    if (Touch* t = findTouch(id))
+        t->phase = TouchPhase::Canceled;
+    else
+        dropped("a touch cancel for a finger that is not down");
 }
 
 void Input::setKey(std::string_view key, bool down) {
@@ -98,9 +105,15 @@ static bool lookup(const std::map<std::string, bool, std::less<>>& m, std::strin
     return it != m.end() && it->second;
 }
 
-bool Input::getKey(std::string_view key) const { return lookup(keys_, key); }
-bool Input::getKeyDown(std::string_view key) const { return lookup(pressed_, key); }
-bool Input::getKeyUp(std::string_view key) const { return lookup(released_, key); }
+bool Input::getKey(std::string_view key) const {
+    return lookup(keys_, key);
+}
+bool Input::getKeyDown(std::string_view key) const {
+    return lookup(pressed_, key);
+}
+bool Input::getKeyUp(std::string_view key) const {
+    return lookup(released_, key);
+}
 
 float Input::rawAxis(std::string_view axis) const {
     float v = 0;
@@ -117,7 +130,8 @@ const Binding* Input::binding(std::string_view name) const {
 bool Input::getButton(std::string_view name) const {
     const Binding* b = binding(name);
     if (!b) return false;
-    return std::any_of(b->positive.begin(), b->positive.end(), [&](const std::string& k) { return getKey(k); });
+    return std::any_of(b->positive.begin(), b->positive.end(),
+                       [&](const std::string& k) { return getKey(k); });
 }
 
 bool Input::getButtonDown(std::string_view name) const {
@@ -126,8 +140,10 @@ bool Input::getButtonDown(std::string_view name) const {
     // Down only if no other key of the button was already held.
     bool anyDown = false, heldBefore = false;
     for (auto& k : b->positive) {
-        if (getKeyDown(k)) anyDown = true;
-        else if (getKey(k)) heldBefore = true;
+        if (getKeyDown(k))
+            anyDown = true;
+        else if (getKey(k))
+            heldBefore = true;
     }
     return anyDown && !heldBefore;
 }
@@ -135,7 +151,8 @@ bool Input::getButtonDown(std::string_view name) const {
 bool Input::getButtonUp(std::string_view name) const {
     const Binding* b = binding(name);
     if (!b) return false;
-    bool anyUp = std::any_of(b->positive.begin(), b->positive.end(), [&](const std::string& k) { return getKeyUp(k); });
+    bool anyUp = std::any_of(b->positive.begin(), b->positive.end(),
+                             [&](const std::string& k) { return getKeyUp(k); });
     return anyUp && !getButton(name);
 }
 
@@ -153,7 +170,8 @@ float Input::getAxis(std::string_view name) const {
             v -= 1;
             break;
         }
-    for (auto& a : b->analog) v += rawAxis(a) * b->analogScale;
+    for (auto& a : b->analog)
+        v += rawAxis(a) * b->analogScale;
     if (b->invert) v = -v;
     if (!std::isfinite(v)) return 0;
     return v;

@@ -30,9 +30,9 @@ struct Touch {
 // "left shift", "mouse 0" (buttons), "mouse x", "mouse y", "mouse wheel" (deltas), "pad a",
 // "pad left x" (controller).
 struct Binding {
-    std::vector<std::string> positive;     // keys that hold the button, or push the axis to +1
-    std::vector<std::string> negative;     // keys that push the axis to -1
-    std::vector<std::string> analog;       // raw axes added to the value (mouse deltas, sticks)
+    std::vector<std::string> positive; // keys that hold the button, or push the axis to +1
+    std::vector<std::string> negative; // keys that push the axis to -1
+    std::vector<std::string> analog;   // raw axes added to the value (mouse deltas, sticks)
     float analogScale = 1.f;
     bool invert = false;
 };
@@ -53,7 +53,9 @@ public:
     void releaseAll(); // focus lost or controller gone: nothing stays stuck
     // Told once a frame for each kind of event that was dropped (a move or up for a finger
     // that is not down, a position or value that is not a number).
-    void setDropReporter(std::function<void(std::string_view)> report) { report_ = std::move(report); }
+    void setDropReporter(std::function<void(std::string_view)> report) {
+        report_ = std::move(report);
+    }
 
     // --- game side ---
     const std::vector<Touch>& touches() const { return touches_; }

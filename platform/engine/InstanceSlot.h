@@ -33,8 +33,10 @@ public:
     void clear() {
         if (record_) {
             Component& c = *record_;
-            if (c.owner_) c.retained_ = false; // its object owns it again
-            else Component::release(&c);       // its object is gone: the slot owned it
+            if (c.owner_)
+                c.retained_ = false; // its object owns it again
+            else
+                Component::release(&c); // its object is gone: the slot owned it
         }
         record_ = nullptr;
         live_.reset();

@@ -4,16 +4,24 @@
 
 namespace eng {
 
-void Log::info(std::string_view line) { push(std::string(line)); }
-void Log::warning(std::string_view line) { push("Warning: " + std::string(line)); }
-void Log::error(std::string_view line) { push("Error: " + std::string(line)); }
+void Log::info(std::string_view line) {
+    push(std::string(line));
+}
+void Log::warning(std::string_view line) {
+    push("Warning: " + std::string(line));
+}
+void Log::error(std::string_view line) {
+    push("Error: " + std::string(line));
+}
 
-bool Log::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool Log::contains(std::string_view fragment) const {
+    return count(fragment) > 0;
+}
 
 std::size_t Log::count(std::string_view fragment) const {
-    return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
-        return l.find(fragment) != std::string::npos;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin(), lines_.end(),
+                      [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
 }
 
 bool Log::openFile(const std::string& path) {

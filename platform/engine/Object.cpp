@@ -7,7 +7,6 @@
 
 namespace eng {
 
-
 Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
 Object::~Object() {
@@ -46,7 +45,8 @@ void Object::refreshActive(bool parentActive) {
             if (!c->markedForDestroy_) c->onHierarchyActiveChanged(now);
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->refreshActive(activeInHierarchy_);
 }
 
 void Object::setParent(Object* newParent, bool keepWorld) {
@@ -65,8 +65,10 @@ void Object::setParent(Object* newParent, bool keepWorld) {
                 return;
             }
     };
-    if (parent_) takeFrom(parent_->children_);
-    else if (scene_) takeFrom(scene_->roots);
+    if (parent_)
+        takeFrom(parent_->children_);
+    else if (scene_)
+        takeFrom(scene_->roots);
     if (!self) return;
 
     parent_ = newParent;
@@ -82,7 +84,8 @@ void Object::setParent(Object* newParent, bool keepWorld) {
         Object* o = stack.back();
         stack.pop_back();
         o->scene_ = scene_;
-        for (auto& ch : o->children_) stack.push_back(ch.get());
+        for (auto& ch : o->children_)
+            stack.push_back(ch.get());
     }
     if (keepWorld) {
         setPosition(wp);
@@ -123,8 +126,12 @@ bool Object::isDescendantOf(const Object* other) const {
     return false;
 }
 
-Vec3 Object::localEulerAngles() const { return eulerFromQuat(localRotation_); }
-void Object::setLocalEulerAngles(Vec3 d) { localRotation_ = quatFromEuler(d); }
+Vec3 Object::localEulerAngles() const {
+    return eulerFromQuat(localRotation_);
+}
+void Object::setLocalEulerAngles(Vec3 d) {
+    localRotation_ = quatFromEuler(d);
+}
 
 Mat4 Object::localMatrix() const {
     Mat4 m = glm::translate(Mat4(1), localPosition_);
@@ -152,8 +159,12 @@ void Object::setRotation(Quat q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-Vec3 Object::eulerAngles() const { return eulerFromQuat(rotation()); }
-void Object::setEulerAngles(Vec3 d) { setRotation(quatFromEuler(d)); }
+Vec3 Object::eulerAngles() const {
+    return eulerFromQuat(rotation());
+}
+void Object::setEulerAngles(Vec3 d) {
+    setRotation(quatFromEuler(d));
+}
 
 Vec3 Object::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
@@ -168,7 +179,9 @@ void Object::lookAt(Vec3 target, Vec3 worldUp) {
     setRotation(glm::quatLookAtLH(dir, worldUp));
 }
 
-Vec3 Object::transformPoint(Vec3 local) const { return Vec3(worldMatrix() * Vec4(local, 1)); }
+Vec3 Object::transformPoint(Vec3 local) const {
+    return Vec3(worldMatrix() * Vec4(local, 1));
+}
 Vec3 Object::inverseTransformPoint(Vec3 w) const {
     return Vec3(glm::inverse(worldMatrix()) * Vec4(w, 1));
 }
@@ -181,6 +194,8 @@ void Object::sendMessage(std::string_view op, const Value& arg) {
     }
 }
 
-void Object::destroy() { world_->destroy(*this); }
+void Object::destroy() {
+    world_->destroy(*this);
+}
 
 } // namespace eng

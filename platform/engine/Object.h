@@ -19,7 +19,6 @@ class World;
 class Behaviour;
 struct SceneData;
 
-
 class Object : public Tracked {
 public:
     ~Object();
@@ -41,7 +40,9 @@ public:
     Object* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
-    Object* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    Object* child(std::size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     // Moves this object under a new parent (nullptr: a root of its scene). With keepWorld the
     // world pose stays where it is.
     void setParent(Object* newParent, bool keepWorld = true);
@@ -111,8 +112,10 @@ public:
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive = true) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* p : getAll<T>()) out.push_back(p);
-        for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
+        for (auto* p : getAll<T>())
+            out.push_back(p);
+        for (auto& ch : children_)
+            ch->collectInChildren<T>(out, includeInactive);
     }
     template <class T>
     T* getInParent() const {

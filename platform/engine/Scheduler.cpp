@@ -7,8 +7,10 @@
 namespace eng {
 
 Scheduler::~Scheduler() {
-    for (auto& r : routines_) r.h.destroy();
-    for (auto& r : added_) r.h.destroy();
+    for (auto& r : routines_)
+        r.h.destroy();
+    for (auto& r : added_)
+        r.h.destroy();
 }
 
 void Scheduler::addCall(Behaviour& owner, std::string op, double due) {
@@ -16,7 +18,8 @@ void Scheduler::addCall(Behaviour& owner, std::string op, double due) {
 }
 
 void Scheduler::cancelCalls(const Behaviour& owner, std::string_view op) {
-    std::erase_if(calls_, [&](const Call& c) { return c.ownerKey == &owner && (op.empty() || c.op == op); });
+    std::erase_if(
+        calls_, [&](const Call& c) { return c.ownerKey == &owner && (op.empty() || c.op == op); });
 }
 
 bool Scheduler::hasCall(const Behaviour& owner, std::string_view op) const {
@@ -75,9 +78,15 @@ bool Scheduler::resume(Running& r, double scaledNow, double realNow) {
     if (!ok || r.h.done()) return false;
     auto& p = r.h.promise();
     switch (p.waitKind) {
-    case WaitKind::Seconds: r.resumeAt = scaledNow + p.waitAmount; break;
-    case WaitKind::RealSeconds: r.resumeAt = realNow + p.waitAmount; break;
-    default: r.resumeAt = 0; break;
+    case WaitKind::Seconds:
+        r.resumeAt = scaledNow + p.waitAmount;
+        break;
+    case WaitKind::RealSeconds:
+        r.resumeAt = realNow + p.waitAmount;
+        break;
+    default:
+        r.resumeAt = 0;
+        break;
     }
     // A routine started in a start or per-frame step waits into the next frame too, not just
     // until this frame's routine pass.
@@ -92,7 +101,8 @@ void Scheduler::run(double scaledNow, double realNow, bool scaledRan) {
         // these run wait for the next pass unless already due.
         std::vector<Call> due;
         std::vector<Call> later;
-        for (auto& c : calls_) (c.due <= scaledNow + 1e-9 ? due : later).push_back(std::move(c));
+        for (auto& c : calls_)
+            (c.due <= scaledNow + 1e-9 ? due : later).push_back(std::move(c));
         calls_ = std::move(later);
         std::stable_sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
             return a.due != b.due ? a.due < b.due : a.seq < b.seq;
@@ -108,7 +118,8 @@ void Scheduler::run(double scaledNow, double realNow, bool scaledRan) {
         if (!r.owner) continue;
         auto kind = r.h.promise().waitKind;
         bool ready = false;
-        if (kind == WaitKind::RealSeconds) ready = realNow + 1e-9 >= r.resumeAt;
+        if (kind == WaitKind::RealSeconds)
+            ready = realNow + 1e-9 >= r.resumeAt;
         else if (scaledRan)
             ready = kind == WaitKind::Frame ? world_.time().frameCount > r.waitFrom
                                             : scaledNow + 1e-9 >= r.resumeAt;
@@ -130,7 +141,8 @@ void Scheduler::run(double scaledNow, double realNow, bool scaledRan) {
         return true;
     });
     running_ = false;
-    for (auto& r : added_) routines_.push_back(r);
+    for (auto& r : added_)
+        routines_.push_back(r);
     added_.clear();
 }
 

@@ -48,7 +48,7 @@ private:
         const Behaviour* ownerKey;
         Routine::HandleType h;
         RoutineId id;
-        double resumeAt; // scaled or real clock, by wait kind
+        double resumeAt;        // scaled or real clock, by wait kind
         long long waitFrom = 0; // frame in which a one-frame wait began: it ends in a later one
     };
     // Resumes once; returns false when the routine finished (or failed) and must go.

@@ -35,10 +35,14 @@ inline std::string valueAsString(const Value& v) {
 
 template <class T>
 T valueAs(const Value& v) {
-    if constexpr (std::is_same_v<T, bool>) return valueAsBool(v);
-    else if constexpr (std::is_same_v<T, int>) return valueAsInt(v);
-    else if constexpr (std::is_same_v<T, float>) return valueAsFloat(v);
-    else return valueAsString(v);
+    if constexpr (std::is_same_v<T, bool>)
+        return valueAsBool(v);
+    else if constexpr (std::is_same_v<T, int>)
+        return valueAsInt(v);
+    else if constexpr (std::is_same_v<T, float>)
+        return valueAsFloat(v);
+    else
+        return valueAsString(v);
 }
 
 } // namespace eng

@@ -21,18 +21,23 @@ constexpr int kMaxPhysicsSteps = 12;
 
 World::World(WorldOptions options)
     : options_(options), rng_(options.seed), tweens_(std::make_unique<Tweens>(*this)),
-      input_(std::make_unique<Input>()), audio_(std::make_unique<Audio>()), ui_(std::make_unique<Ui>(*this)),
-      store_(SettingsStore::inMemory()), scheduler_(std::make_unique<Scheduler>(*this)) {
-    input_->setDropReporter([this](std::string_view what) { log_.info("Input: dropped " + std::string(what)); });
+      input_(std::make_unique<Input>()), audio_(std::make_unique<Audio>()),
+      ui_(std::make_unique<Ui>(*this)), store_(SettingsStore::inMemory()),
+      scheduler_(std::make_unique<Scheduler>(*this)) {
+    input_->setDropReporter(
+        [this](std::string_view what) { log_.info("Input: dropped " + std::string(what)); });
 }
 
 World::~World() {
     // Tear down while every subsystem is still here: behaviours' onDestroy may use them.
     pending_.reset();
     std::vector<Object*> all;
-    for (auto& r : current_.roots) all.push_back(r.get());
-    for (auto& r : persistent_.roots) all.push_back(r.get());
-    for (Object* o : all) teardown(*o);
+    for (auto& r : current_.roots)
+        all.push_back(r.get());
+    for (auto& r : persistent_.roots)
+        all.push_back(r.get());
+    for (Object* o : all)
+        teardown(*o);
     behaviours_.clear();
     runBuckets_.clear();
     startQueue_.clear();
@@ -125,7 +130,8 @@ void World::runPass(const char* step, F&& fn) {
 World::RunBucket& World::bucketFor(int order) {
     auto it = std::lower_bound(runBuckets_.begin(), runBuckets_.end(), order,
                                [](const RunBucket& r, int o) { return r.order < o; });
-    if (it == runBuckets_.end() || it->order != order) it = runBuckets_.insert(it, RunBucket{order, {}, 0});
+    if (it == runBuckets_.end() || it->order != order)
+        it = runBuckets_.insert(it, RunBucket{order, {}, 0});
     return *it;
 }
 
@@ -166,13 +172,15 @@ void World::compactRunList() {
 
 void World::reportStepError(Behaviour& b, const char* step, const char* what) {
     Object* o = b.ownerOrNull();
-    log_.error((o ? o->path() : std::string("(destroyed object)")) + " " + b.typeName() + "." + step + ": " +
-               what);
+    log_.error((o ? o->path() : std::string("(destroyed object)")) + " " + b.typeName() + "." +
+               step + ": " + what);
 }
 
 // ---------------------------------------------------------------- objects
 
-SceneData& World::buildTarget() { return building_ ? *building_ : current_; }
+SceneData& World::buildTarget() {
+    return building_ ? *building_ : current_;
+}
 
 Object& World::create(std::string name, Object* parent) {
     std::unique_ptr<Object> o(new Object(*this, std::move(name)));
@@ -195,12 +203,16 @@ void World::registerComponent(Component& c) {
     bool deferred = wakeBatch_ > 0 || (pending_ && o.scene_ == &pending_->scene);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         behaviours_.push_back(b);
-        if (deferred) wakeQueue_.push_back(b);
-        else if (o.activeInHierarchy()) wake(*b);
+        if (deferred)
+            wakeQueue_.push_back(b);
+        else if (o.activeInHierarchy())
+            wake(*b);
         return;
     }
-    if (deferred) deferredNotices_.push_back(Handle<Component>(&c));
-    else if (o.activeInHierarchy()) c.onHierarchyActiveChanged(true);
+    if (deferred)
+        deferredNotices_.push_back(Handle<Component>(&c));
+    else if (o.activeInHierarchy())
+        c.onHierarchyActiveChanged(true);
 }
 
 void World::wake(Behaviour& b) {
@@ -242,7 +254,9 @@ void World::behaviourActivityChanged(Behaviour& b, bool active) {
     b.refreshRunning();
 }
 
-void World::beginWakeBatch() { ++wakeBatch_; }
+void World::beginWakeBatch() {
+    ++wakeBatch_;
+}
 
 void World::endWakeBatch() {
     if (wakeBatch_ == 0 || --wakeBatch_ > 0) return;
@@ -292,15 +306,18 @@ void World::keepAcrossScenes(Object& o) {
         Object* x = stack.back();
         stack.pop_back();
         x->scene_ = &persistent_;
-        for (auto& ch : x->children_) stack.push_back(ch.get());
+        for (auto& ch : x->children_)
+            stack.push_back(ch.get());
     }
 }
 
 // Runs the destruction notices of a whole subtree; the memory is freed later.
 void World::teardown(Object& o) {
     o.markedForDestroy_ = true;
-    for (auto& ch : o.children_) teardown(*ch);
-    for (std::size_t i = 0; i < o.components_.size(); ++i) destroyComponentNotices(*o.components_[i]);
+    for (auto& ch : o.children_)
+        teardown(*ch);
+    for (std::size_t i = 0; i < o.components_.size(); ++i)
+        destroyComponentNotices(*o.components_[i]);
 }
 
 void World::destroyComponentNotices(Component& c) {
@@ -343,7 +360,8 @@ void World::freeObject(Object& o) {
             }
         return std::unique_ptr<Object>();
     };
-    auto owned = o.parent_ ? takeFrom(o.parent_->children_) : (o.scene_ ? takeFrom(o.scene_->roots) : nullptr);
+    auto owned = o.parent_ ? takeFrom(o.parent_->children_)
+                           : (o.scene_ ? takeFrom(o.scene_->roots) : nullptr);
     // `owned` is freed here; its destructor ends every lifetime in the subtree.
 }
 
@@ -364,7 +382,8 @@ void World::flushDestroyed() {
     // Notices may mark more objects; keep going until nothing new is marked.
     std::vector<Handle<Object>> objects;
     std::vector<Handle<Component>> components;
-    for (int round = 0; round < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
+    for (int round = 0; round < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty());
+         ++round) {
         auto objs = std::move(destroyObjects_);
         destroyObjects_.clear();
         auto comps = std::move(destroyComponents_);
@@ -404,8 +423,10 @@ void World::endOfFrame() {
 std::vector<Object*> World::roots() const {
     std::vector<Object*> out;
     out.reserve(current_.roots.size() + persistent_.roots.size());
-    for (auto& r : current_.roots) out.push_back(r.get());
-    for (auto& r : persistent_.roots) out.push_back(r.get());
+    for (auto& r : current_.roots)
+        out.push_back(r.get());
+    for (auto& r : persistent_.roots)
+        out.push_back(r.get());
     return out;
 }
 
@@ -419,7 +440,8 @@ static void splitPath(std::string_view path, std::vector<std::string_view>& part
     }
 }
 
-static bool matchesPath(const Object& o, const std::vector<std::string_view>& parts, bool anchored) {
+static bool matchesPath(const Object& o, const std::vector<std::string_view>& parts,
+                        bool anchored) {
     const Object* cur = &o;
     for (std::size_t i = parts.size(); i-- > 0;) {
         if (!cur || cur->name() != parts[i]) return false;
@@ -435,13 +457,15 @@ Object* World::find(std::string_view nameOrPath) const {
     if (parts.empty()) return nullptr;
     std::vector<Object*> stack;
     auto rs = roots();
-    for (auto it = rs.rbegin(); it != rs.rend(); ++it) stack.push_back(*it);
+    for (auto it = rs.rbegin(); it != rs.rend(); ++it)
+        stack.push_back(*it);
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
         if (!o->activeInHierarchy() || o->markedForDestroy()) continue;
         if (o->name() == parts.back() && matchesPath(*o, parts, anchored)) return o;
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+            stack.push_back(it->get());
     }
     return nullptr;
 }
@@ -450,13 +474,15 @@ std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
     std::vector<Object*> stack;
     auto rs = roots();
-    for (auto it = rs.rbegin(); it != rs.rend(); ++it) stack.push_back(*it);
+    for (auto it = rs.rbegin(); it != rs.rend(); ++it)
+        stack.push_back(*it);
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
         if (!o->activeInHierarchy() || o->markedForDestroy()) continue;
         if (o->tag() == tag) out.push_back(o);
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+            stack.push_back(it->get());
     }
     return out;
 }
@@ -468,17 +494,24 @@ Object* World::findWithTag(std::string_view tag) const {
 
 // ---------------------------------------------------------------- scenes
 
-void World::registerScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void World::registerScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
-bool World::hasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool World::hasScene(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 std::vector<std::string> World::sceneNames() const {
     std::vector<std::string> out;
-    for (auto& [n, b] : builders_) out.push_back(n);
+    for (auto& [n, b] : builders_)
+        out.push_back(n);
     return out;
 }
 
-void World::loadScene(std::string_view name) { request_ = std::make_unique<Request>(Request{std::string(name), false, nullptr}); }
+void World::loadScene(std::string_view name) {
+    request_ = std::make_unique<Request>(Request{std::string(name), false, nullptr});
+}
 
 std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
     auto h = std::make_shared<AsyncLoad>();
@@ -487,7 +520,9 @@ std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
     return h;
 }
 
-void World::reloadScene() { loadScene(current_.name); }
+void World::reloadScene() {
+    loadScene(current_.name);
+}
 
 bool World::loadSceneNow(std::string_view name) {
     if (!hasScene(name)) {
@@ -509,7 +544,8 @@ void World::applySceneRequest() {
     auto req = std::move(request_);
     request_.reset();
     if (!hasScene(req->name)) {
-        log_.error("Scene '" + req->name + "' is not a known scene; staying in '" + current_.name + "'");
+        log_.error("Scene '" + req->name + "' is not a known scene; staying in '" + current_.name +
+                   "'");
         if (req->handle) {
             req->handle->failed = true;
             req->handle->isDone = true;
@@ -567,8 +603,10 @@ void World::discardPending() {
     auto p = std::move(pending_);
     pending_.reset();
     std::vector<Object*> roots;
-    for (auto& r : p->scene.roots) roots.push_back(r.get());
-    for (Object* r : roots) teardown(*r);
+    for (auto& r : p->scene.roots)
+        roots.push_back(r.get());
+    for (Object* r : roots)
+        teardown(*r);
     compactBehaviours();
     // Behaviours of the discarded scene must not wake later.
     std::erase_if(wakeQueue_, [](Behaviour* b) { return b->dead_; });
@@ -580,8 +618,10 @@ void World::discardPending() {
 void World::openScene(const std::string& name, SceneData* prebuilt) {
     // Close the open scene: everything but the survivors.
     std::vector<Object*> old;
-    for (auto& r : current_.roots) old.push_back(r.get());
-    for (Object* r : old) teardown(*r);
+    for (auto& r : current_.roots)
+        old.push_back(r.get());
+    for (Object* r : old)
+        teardown(*r);
     flushDestroyed();
     compactBehaviours();
     current_.roots.clear();
@@ -595,7 +635,8 @@ void World::openScene(const std::string& name, SceneData* prebuilt) {
                 Object* x = stack.back();
                 stack.pop_back();
                 x->scene_ = &current_;
-                for (auto& ch : x->children_) stack.push_back(ch.get());
+                for (auto& ch : x->children_)
+                    stack.push_back(ch.get());
             }
             current_.roots.push_back(std::move(r));
         }
@@ -606,7 +647,8 @@ void World::openScene(const std::string& name, SceneData* prebuilt) {
         building_ = &current_;
         try {
             builders_.find(name)->second(build);
-            for (auto& s : build.slices_) s();
+            for (auto& s : build.slices_)
+                s();
         } catch (const std::exception& e) {
             log_.error("Scene '" + name + "' builder failed: " + e.what());
         }
@@ -652,7 +694,9 @@ void World::setStore(std::unique_ptr<SettingsStore> store) {
     if (store) store_ = std::move(store);
 }
 
-void World::openURL(std::string url) { requests_.urlsToOpen.push_back(std::move(url)); }
+void World::openURL(std::string url) {
+    requests_.urlsToOpen.push_back(std::move(url));
+}
 
 float World::randomRange(float lo, float hi) {
     if (hi < lo) std::swap(lo, hi);

@@ -99,7 +99,8 @@ public:
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Object* r : roots()) r->collectInChildren<T>(out, includeInactive);
+        for (Object* r : roots())
+            r->collectInChildren<T>(out, includeInactive);
         return out;
     }
     template <class T>
@@ -129,8 +130,8 @@ public:
     void registerTemplate(std::string name, TemplateBuilder builder);
     // A fresh copy of the template with its wake steps run; nullptr (and a log line) if the
     // name is unknown.
-    Object* instantiate(std::string_view name, Vec3 position = Vec3(0), Quat rotation = Quat(1, 0, 0, 0),
-                        Object* parent = nullptr);
+    Object* instantiate(std::string_view name, Vec3 position = Vec3(0),
+                        Quat rotation = Quat(1, 0, 0, 0), Object* parent = nullptr);
     // Builds a tree with wake steps held until the outermost batch ends, as scene loads do.
     void beginWakeBatch();
     void endWakeBatch();
@@ -162,7 +163,7 @@ public:
     }
 
     std::mt19937& rng() { return rng_; }
-    float randomRange(float lo, float hi);  // [lo, hi]
+    float randomRange(float lo, float hi);    // [lo, hi]
     int randomRange(int lo, int hiExclusive); // [lo, hi)
 
     int screenWidth() const { return options_.screenWidth; }
@@ -187,7 +188,9 @@ public:
         }
     }
     void reportStepError(Behaviour& b, const char* step, const char* what);
-    class Scheduler& scheduler() { return *scheduler_; }
+    class Scheduler& scheduler() {
+        return *scheduler_;
+    }
 
     std::size_t behaviourCount() const { return behaviours_.size(); }
 
@@ -249,7 +252,7 @@ private:
     std::unique_ptr<Pending> pending_;
     SceneData* building_ = nullptr; // where new roots go while a build slice runs
 
-    std::vector<Behaviour*> behaviours_;  // creation order
+    std::vector<Behaviour*> behaviours_; // creation order
     // Behaviours that get physics and per-frame steps: one list per update order (ascending),
     // each in the order its behaviours began running. A behaviour that stops leaves a hole
     // that is closed after the pass, so a pass never skips or repeats anyone; the pass

@@ -2,10 +2,10 @@
 
 #include "Aim.h"
 #include "AnimatorParams.h"
+#include "CharacterRegistry.h"
 #include "FpsPlayer.h"
 #include "HumanoidPose.h"
 #include "MissionHooks.h"
-#include "CharacterRegistry.h"
 
 #include "engine/Audio.h"
 #include "engine/Mesh.h"

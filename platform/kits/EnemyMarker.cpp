@@ -15,7 +15,8 @@ namespace kits {
 void EnemyMarker::show(bool on) {
     shown_ = on;
     // The look is in the children, so this behaviour keeps running while the mark is hidden.
-    for (auto& child : object().children()) child->setActive(on);
+    for (auto& child : object().children())
+        child->setActive(on);
 }
 
 void EnemyMarker::update() {

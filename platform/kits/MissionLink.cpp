@@ -28,6 +28,8 @@ void MissionLink::clear(const eng::Tracked* owner) {
     }
 }
 
-MissionHooks* MissionLink::get() { return link().owner ? link().hooks : nullptr; }
+MissionHooks* MissionLink::get() {
+    return link().owner ? link().hooks : nullptr;
+}
 
 } // namespace kits

@@ -408,8 +408,8 @@ TEST_F(CanvasTest, AStreamTooLongForSixteenBitIndicesIsSplitAndDrawsToTheLast) {
     for (int i = 0; i < 17000; ++i)
         eng::ui::image(world(), *canvas_, "Dot", eng::Anchors::bottomLeft(), {10, 10}, {4, 4}, "",
                        {0.2f, 0.2f, 0.2f, 1});
-    auto& last = eng::ui::image(world(), *canvas_, "Last", eng::Anchors::bottomLeft(),
-                                {900, 500}, {200, 120}, "", {1, 0, 0, 1});
+    auto& last = eng::ui::image(world(), *canvas_, "Last", eng::Anchors::bottomLeft(), {900, 500},
+                                {200, 120}, "", {1, 0, 0, 1});
     Frame f = render();
     EXPECT_EQ(renderer().stats().widgets, 17001);
     EXPECT_GE(renderer().stats().drawCalls, 2);

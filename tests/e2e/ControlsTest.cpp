@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -23,9 +23,9 @@ namespace {
 class Controls : public e2e::RunFolder {
 protected:
     GameRun play(const std::string& script) {
-        return runGame({"--headless", "--fixed-dt", "0.05", "--frames", "64", "--scene", "Theme1", "--level",
-                        "1", "--store", dir + "/store.db", "--input", e2e::scriptPath(script), "--log",
-                        dir + "/game.log"},
+        return runGame({"--headless", "--fixed-dt", "0.05", "--frames", "64", "--scene", "Theme1",
+                        "--level", "1", "--store", dir + "/store.db", "--input",
+                        e2e::scriptPath(script), "--log", dir + "/game.log"},
                        dir);
     }
     // Mean difference per channel over the street in the middle of the picture, where only
@@ -68,7 +68,8 @@ void expectPlayed(const std::string& dir, const GameRun& r) {
     const auto log = e2e::lines(e2e::readFile(dir + "/game.log"));
     EXPECT_NE(std::find(log.begin(), log.end(), "Scene opened: Theme1"), log.end());
     EXPECT_GE(std::count(log.begin(), log.end(), "Sprinting"), 1);
-    for (const auto& line : log) EXPECT_EQ(line.rfind("Error:", 0), std::string::npos) << line;
+    for (const auto& line : log)
+        EXPECT_EQ(line.rfind("Error:", 0), std::string::npos) << line;
 
     const auto p = poses(log);
     ASSERT_EQ(p.size(), 2u) << "the script logs the pose before and after";

@@ -51,7 +51,6 @@ protected:
         return int(std::count_if(l.begin(), l.end(),
                                  [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
     }
-
 };
 
 bool reddish(e2e::Png::Pixel p) {

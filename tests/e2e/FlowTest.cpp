@@ -150,10 +150,12 @@ TEST_F(Flow, AFirstEveningFromTheStoryToMission2WithTheWeaponBoughtFromMission1s
         return std::find(lines.begin(), lines.end(), l) != lines.end();
     };
     const int pay = scenes::levelRewards()[0] + scenes::levelBonuses()[0];
-    for (const std::string& l : std::vector<std::string>{"SelGun1", "EnemyKilled1", "rchd", "UnlockLevel2",
-                                "Buy1" + std::to_string(pay), "Buy2", "SelGun2", "SelLevl2"})
+    for (const std::string& l :
+         std::vector<std::string>{"SelGun1", "EnemyKilled1", "rchd", "UnlockLevel2",
+                                  "Buy1" + std::to_string(pay), "Buy2", "SelGun2", "SelLevl2"})
         EXPECT_TRUE(has(l)) << l;
-    for (const auto& l : lines) EXPECT_EQ(l.rfind("Error:", 0), std::string::npos) << l;
+    for (const auto& l : lines)
+        EXPECT_EQ(l.rfind("Error:", 0), std::string::npos) << l;
 
     auto s = store();
     EXPECT_EQ(s->getString("StoryShown"), "true");

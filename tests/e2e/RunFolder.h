@@ -16,9 +16,8 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (fs::temp_directory_path() /
-               ("lastshot-e2e-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                std::to_string(::getpid())))
+        dir = (fs::temp_directory_path() / ("lastshot-e2e-" + std::string(info->test_suite_name()) +
+                                            "-" + info->name() + "-" + std::to_string(::getpid())))
                   .string();
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -53,12 +53,27 @@ TEST(Input, BadEventsAreDroppedWithOneLineAKindAFrame) {
         const char* line;
     };
     const Case cases[] = {
-        {"move before down", [](Input& in) { in.touchMove(7, {1, 1}); }, "a touch move for a finger that is not down"},
-        {"up without down", [](Input& in) { in.touchUp(7, {1, 1}); }, "a touch up for a finger that is not down"},
-        {"cancel unknown", [](Input& in) { in.touchCancel(7); }, "a touch cancel for a finger that is not down"},
-        {"down at NaN", [nan](Input& in) { in.touchDown(7, {nan, 1}); }, "a touch down at a position that is not a number"},
-        {"mouse delta NaN", [nan](Input& in) { in.addRawDelta("mouse x", nan); }, "an axis movement that is not a number"},
-        {"stick value NaN", [nan](Input& in) { in.setRawAxis("pad left x", nan); }, "an axis value that is not a number"},
+        {"move before down",
+         [](Input& in) {
+             in.touchMove(7, {1, 1});
+         },
+         "a touch move for a finger that is not down"},
+        {"up without down",
+         [](Input& in) {
+             in.touchUp(7, {1, 1});
+         },
+         "a touch up for a finger that is not down"},
+        {"cancel unknown", [](Input& in) { in.touchCancel(7); },
+         "a touch cancel for a finger that is not down"},
+        {"down at NaN",
+         [nan](Input& in) {
+             in.touchDown(7, {nan, 1});
+         },
+         "a touch down at a position that is not a number"},
+        {"mouse delta NaN", [nan](Input& in) { in.addRawDelta("mouse x", nan); },
+         "an axis movement that is not a number"},
+        {"stick value NaN", [nan](Input& in) { in.setRawAxis("pad left x", nan); },
+         "an axis value that is not a number"},
     };
     for (const Case& c : cases) {
         World w;
@@ -68,7 +83,8 @@ TEST(Input, BadEventsAreDroppedWithOneLineAKindAFrame) {
         c.event(in); // the same kind again in the frame: no second line
         EXPECT_EQ(w.log().count(c.line), 1u) << c.what;
         EXPECT_EQ(in.touchCount(), 0) << c.what;
-        EXPECT_FALSE(std::isnan(in.rawAxis("mouse x")) || std::isnan(in.rawAxis("pad left x"))) << c.what;
+        EXPECT_FALSE(std::isnan(in.rawAxis("mouse x")) || std::isnan(in.rawAxis("pad left x")))
+            << c.what;
         in.beginFrame();
         c.event(in);
         EXPECT_EQ(w.log().count(c.line), 2u) << c.what << ": a new frame reports again";

@@ -18,9 +18,18 @@ public:
         op("Ping", &Recorder::Ping);
         op("Say", &Recorder::Say);
     }
-    void awake() override { note("awake"); if (onAwake) onAwake(*this); }
-    void start() override { note("start"); if (onStart) onStart(*this); }
-    void update() override { note("update"); if (onUpdate) onUpdate(*this); }
+    void awake() override {
+        note("awake");
+        if (onAwake) onAwake(*this);
+    }
+    void start() override {
+        note("start");
+        if (onStart) onStart(*this);
+    }
+    void update() override {
+        note("update");
+        if (onUpdate) onUpdate(*this);
+    }
     void fixedUpdate() override { note("fixed"); }
     void onEnable() override { note("enable"); }
     void onDisable() override { note("disable"); }
@@ -40,7 +49,8 @@ private:
 inline std::vector<std::string> only(const Trace& t, const std::string& step) {
     std::vector<std::string> out;
     for (auto& s : t)
-        if (s.size() >= step.size() && s.compare(s.size() - step.size(), step.size(), step) == 0) out.push_back(s);
+        if (s.size() >= step.size() && s.compare(s.size() - step.size(), step.size(), step) == 0)
+            out.push_back(s);
     return out;
 }
 

@@ -24,7 +24,11 @@ struct Scenes : ::testing::Test {
         // Built in ten slices, so a background load takes several frames.
         w.registerScene("Big", [this](SceneBuild& b) {
             for (int i = 0; i < 10; ++i)
-                b.slice([this, i, &b] { b.world().create("Big" + std::to_string(i)).add<Recorder>(trace, "Big" + std::to_string(i)); });
+                b.slice([this, i, &b] {
+                    b.world()
+                        .create("Big" + std::to_string(i))
+                        .add<Recorder>(trace, "Big" + std::to_string(i));
+                });
         });
     }
 };
@@ -38,7 +42,8 @@ TEST_F(Scenes, AnOpenedSceneStartsBeforeItIsDrawn) {
     w.loadScene("Theme1");
     w.advance(0.016f);
     std::erase(trace, "Menu.fixed");
-    EXPECT_EQ(trace, (Trace{"Menu.update", "Menu.disable", "Menu.destroy", "Theme1.awake", "Theme1.enable", "Theme1.start"}));
+    EXPECT_EQ(trace, (Trace{"Menu.update", "Menu.disable", "Menu.destroy", "Theme1.awake",
+                            "Theme1.enable", "Theme1.start"}));
 }
 
 TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrame) {
@@ -149,7 +154,8 @@ TEST(Templates, InstantiateWakesTheWholeCopyAndUnknownNamesLog) {
     });
     Object* b = w.instantiate("RX_Bullet", {1, 2, 3});
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(trace, (Trace{"Root.awake", "child-visible", "Root.enable", "Cam.awake", "Cam.enable"}));
+    EXPECT_EQ(trace,
+              (Trace{"Root.awake", "child-visible", "Root.enable", "Cam.awake", "Cam.enable"}));
     EXPECT_NEAR(b->position().y, 2, 1e-6);
     EXPECT_EQ(w.instantiate("Nope"), nullptr);
     EXPECT_TRUE(w.log().contains("Template 'Nope' is not known"));

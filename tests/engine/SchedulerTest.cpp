@@ -44,7 +44,8 @@ TEST(Scheduler, DelayedCallsFireInScaledTimeInDueOrder) {
     t.invoke("B", 0.3f);
     t.invoke("A", 0.1f);
     t.invoke("Chain", 0.2f);
-    for (int i = 0; i < 20; ++i) w.advance(0.05f);
+    for (int i = 0; i < 20; ++i)
+        w.advance(0.05f);
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[0].first, "A");
     EXPECT_NEAR(out[0].second, 0.1, 1e-6);
@@ -67,13 +68,15 @@ TEST(Scheduler, TimeScaleZeroHoldsCallsRoutinesAndPhysicsButNotUpdates) {
     ASSERT_EQ(out.size(), 1u) << "a routine runs at once up to its first wait";
     trace.clear();
     w.setTimeScale(0);
-    for (int i = 0; i < 30; ++i) w.advance(0.05f);
+    for (int i = 0; i < 30; ++i)
+        w.advance(0.05f);
     EXPECT_EQ(out.size(), 1u);
     EXPECT_EQ(only(trace, "fixed").size(), 0u);
     EXPECT_EQ(only(trace, "update").size(), 30u);
     EXPECT_NEAR(w.time().unscaledTime, 0.02 + 1.5, 1e-5);
     w.setTimeScale(1);
-    for (int i = 0; i < 4; ++i) w.advance(0.05f);
+    for (int i = 0; i < 4; ++i)
+        w.advance(0.05f);
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[1].first, "A");
     EXPECT_EQ(out[2].first, "pop-mid");
@@ -88,7 +91,8 @@ TEST(Scheduler, CallsAndRoutinesDieWithTheirObject) {
     t.invoke("A", 0.1f);
     t.startRoutine(t.Pop(0.1f));
     o.destroy();
-    for (int i = 0; i < 10; ++i) w.advance(0.05f);
+    for (int i = 0; i < 10; ++i)
+        w.advance(0.05f);
     EXPECT_EQ(out.size(), 1u) << "only the routine's first slice ran";
     EXPECT_EQ(w.scheduler().callCount(), 0u);
     EXPECT_EQ(w.scheduler().routineCount(), 0u);
@@ -105,7 +109,8 @@ TEST(Scheduler, CancelAndStop) {
     EXPECT_FALSE(t.isInvoking("A"));
     auto id = t.startRoutine(t.Pop(0.1f));
     t.stopRoutine(id);
-    for (int i = 0; i < 10; ++i) w.advance(0.05f);
+    for (int i = 0; i < 10; ++i)
+        w.advance(0.05f);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].first, "pop-begin");
     EXPECT_EQ(out[1].first, "B");
@@ -133,7 +138,8 @@ TEST(Scheduler, ThrowingRoutineIsLoggedAndEnds) {
     World w;
     auto& b = w.create("B").add<Bad>();
     b.startRoutine(b.Run());
-    for (int i = 0; i < 5; ++i) w.advance(0.02f);
+    for (int i = 0; i < 5; ++i)
+        w.advance(0.02f);
     EXPECT_EQ(b.steps, 2);
     EXPECT_EQ(w.log().count("bad routine"), 1u);
     EXPECT_EQ(w.scheduler().routineCount(), 0u);
@@ -144,7 +150,8 @@ TEST(Scheduler, RoutineOperationStartsByName) {
     std::vector<std::pair<std::string, double>> out;
     auto& t = w.create("T").add<Timed>(out);
     t.call("Pop", 0.2f);
-    for (int i = 0; i < 10; ++i) w.advance(0.05f);
+    for (int i = 0; i < 10; ++i)
+        w.advance(0.05f);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_NEAR(out[1].second, 0.2, 1e-6);
 }
@@ -158,7 +165,7 @@ TEST(Scheduler, PhysicsStepsFollowScaledTimeAtTheFixedRate) {
     EXPECT_EQ(only(trace, "fixed").size(), 5u);
     w.setTimeScale(0.5f);
     trace.clear();
-    w.advance(0.1f); // 0.05 scaled: 2 steps, 0.01 carried
+    w.advance(0.1f);  // 0.05 scaled: 2 steps, 0.01 carried
     w.advance(0.02f); // +0.01: one more
     EXPECT_EQ(only(trace, "fixed").size(), 3u);
 }
@@ -187,8 +194,9 @@ TEST(Scheduler, AOneFrameWaitAlwaysEndsInALaterFrame) {
         const char* from;
         bool start, update, beforeAnyFrame;
     };
-    for (const Case& c : {Case{"start step", true, false, false}, Case{"per-frame step", false, true, false},
-                          Case{"outside a frame", false, false, true}}) {
+    for (const Case& c :
+         {Case{"start step", true, false, false}, Case{"per-frame step", false, true, false},
+          Case{"outside a frame", false, false, true}}) {
         SCOPED_TRACE(c.from);
         World w;
         std::vector<long long> frames;
@@ -197,7 +205,8 @@ TEST(Scheduler, AOneFrameWaitAlwaysEndsInALaterFrame) {
         s.fromStart = c.start;
         s.fromUpdate = c.update;
         if (c.beforeAnyFrame) s.startRoutine(s.Run());
-        for (int i = 0; i < 8; ++i) w.advance(0.02f);
+        for (int i = 0; i < 8; ++i)
+            w.advance(0.02f);
         EXPECT_EQ(frames, (std::vector<long long>{1, 2}));
     }
 }

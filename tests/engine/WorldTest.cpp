@@ -45,7 +45,8 @@ TEST(World, EveryWakeOfALoadedSceneRunsBeforeAnyStart) {
     EXPECT_LT(lastAwake, firstStart);
     // Start before update for each, in the same frame.
     for (int i = 0; i < 3; ++i)
-        EXPECT_LT(indexOf(trace, "R" + std::to_string(i) + ".start"), indexOf(trace, "R" + std::to_string(i) + ".update"));
+        EXPECT_LT(indexOf(trace, "R" + std::to_string(i) + ".start"),
+                  indexOf(trace, "R" + std::to_string(i) + ".update"));
 }
 
 TEST(World, AwakeSeesObjectsCreatedLaterInTheSameScene) {
@@ -113,7 +114,8 @@ TEST(World, ActivationWakesOnceAndNotifiesEnableDisable) {
     EXPECT_TRUE(child.activeSelf());
     parent.setActive(true);
     w.advance(0.016f);
-    EXPECT_EQ(trace, (Trace{"C.awake", "C.enable", "C.disable", "C.enable", "C.start", "C.update"}));
+    EXPECT_EQ(trace,
+              (Trace{"C.awake", "C.enable", "C.disable", "C.enable", "C.start", "C.update"}));
 }
 
 TEST(World, DestructionIsDeferredToTheEndOfTheFrame) {
@@ -141,7 +143,8 @@ TEST(World, DestructionIsDeferredToTheEndOfTheFrame) {
     trace.clear();
     w.advance(0.016f);
     EXPECT_EQ(only(trace, "update"), (Trace{"A.update"}));
-    EXPECT_TRUE(std::none_of(trace.begin(), trace.end(), [](auto& s) { return s.rfind("B.", 0) == 0; }));
+    EXPECT_TRUE(
+        std::none_of(trace.begin(), trace.end(), [](auto& s) { return s.rfind("B.", 0) == 0; }));
 }
 
 TEST(World, StepErrorsAreContainedAndNamed) {
@@ -214,7 +217,8 @@ TEST(World, FindByNamePathAndTagSeesActiveObjectsOnly) {
     EXPECT_EQ(w.findAllWithTag("ActiveBtn").size(), 2u);
     pause.setActive(false);
     EXPECT_EQ(w.find("PausePanel/Resume"), nullptr);
-    EXPECT_EQ(canvas.find("PausePanel/Resume"), &resume) << "object-relative find sees inactive children";
+    EXPECT_EQ(canvas.find("PausePanel/Resume"), &resume)
+        << "object-relative find sees inactive children";
     EXPECT_EQ(w.findAllWithTag("ActiveBtn"), (std::vector<Object*>{&other}));
 }
 
@@ -273,7 +277,8 @@ InstanceSlot<Controller> Controller::instance;
 
 TEST(World, InstanceSlotRecordOutlivesItsSceneUntilTheNextTakesIt) {
     World w;
-    w.registerScene("Mission", [](SceneBuild& b) { b.world().create("GameManager").add<Controller>(); });
+    w.registerScene("Mission",
+                    [](SceneBuild& b) { b.world().create("GameManager").add<Controller>(); });
     w.registerScene("Result", [](SceneBuild& b) { b.world().create("Page"); });
     w.loadSceneNow("Mission");
     ASSERT_TRUE(Controller::instance.live());
@@ -305,7 +310,8 @@ TEST(World, UpdateOrderRunsLowerOrdersFirstWhateverTheCreationOrder) {
     w.advance(0.f);
     trace.clear();
     w.advance(0.02f);
-    EXPECT_EQ(trace, (Trace{"Early.fixed", "Plain.fixed", "Late.fixed", "Early.update", "Plain.update", "Late.update"}));
+    EXPECT_EQ(trace, (Trace{"Early.fixed", "Plain.fixed", "Late.fixed", "Early.update",
+                            "Plain.update", "Late.update"}));
 }
 
 TEST(World, BehavioursThatBeginRunningDuringAPassJoinSafelyInAnyOrder) {
@@ -318,9 +324,12 @@ TEST(World, BehavioursThatBeginRunningDuringAPassJoinSafelyInAnyOrder) {
     auto& sleeper = w.create("Sleeper");
     sleeper.setActive(false);
     sleeper.add<Early>(trace);
-    w.create("Late").add<Recorder>(trace, "Plain").onUpdate = [&](Recorder&) { sleeper.setActive(true); };
+    w.create("Late").add<Recorder>(trace, "Plain").onUpdate = [&](Recorder&) {
+        sleeper.setActive(true);
+    };
     host.add<Recorder>(trace, "Host");
-    for (int i = 0; i < 3; ++i) w.advance(0.02f);
+    for (int i = 0; i < 3; ++i)
+        w.advance(0.02f);
     // Woken mid-pass, started next frame, then first in every pass.
     auto updates = only(trace, "update");
     ASSERT_GE(updates.size(), 6u);

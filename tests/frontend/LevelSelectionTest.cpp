@@ -1,8 +1,8 @@
 // Level selection: which levels show open and highlighted for a stored count, level numbers
 // from button names, the level sets, the play button's choice, starting a level, a theme
 // scene that is not built, and the loading page of the level page.
-#include "TapOn.h"
 #include "frontend/LevelSelection.h"
+#include "TapOn.h"
 #include "frontend/LevelButton.h"
 #include "frontend/Loading.h"
 

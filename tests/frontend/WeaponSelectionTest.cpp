@@ -1,7 +1,7 @@
 // The weapon shop: what it shows for each weapon, buying and selecting in every category, the
 // money rules, the ways out, the turning stand, and what it does with bad stored values.
-#include "TapOn.h"
 #include "frontend/WeaponSelection.h"
+#include "TapOn.h"
 #include "frontend/Menu.h"
 
 #include "engine/Button.h"

@@ -1,6 +1,7 @@
 // The marks over hostile characters: the registry gives every character it registers a copy of
 // the indicator template, and each copy follows its character's head on the screen of the
 // player's camera, or hides.
+#include "kits/EnemyMarker.h"
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
 #include "engine/Ui.h"
@@ -8,7 +9,6 @@
 #include "engine/World.h"
 #include "kits/CharacterRegistry.h"
 #include "kits/Enemy.h"
-#include "kits/EnemyMarker.h"
 
 #include <gtest/gtest.h>
 
@@ -90,12 +90,18 @@ TEST(EnemyMarker, HidesWhenThereIsNothingToPointAt) {
         {"behind the camera", false, {0, 0, -20}, [](Marks&, kits::Enemy&) {}},
         {"off the side of the screen", false, {60, 0, 10}, [](Marks&, kits::Enemy&) {}},
         {"dead", false, {0, 0, 20}, [](Marks&, kits::Enemy& e) { e.applyDamage(1000.f); }},
-        {"switched off", false, {0, 0, 20},
+        {"switched off",
+         false,
+         {0, 0, 20},
          [](Marks&, kits::Enemy& e) { e.object().setActive(false); }},
         {"the game frozen", false, {0, 0, 20}, [](Marks& m, kits::Enemy&) { m.w.setTimeScale(0); }},
-        {"another camera in front", false, {0, 0, 20},
+        {"another camera in front",
+         false,
+         {0, 0, 20},
          [](Marks& m, kits::Enemy&) { m.w.create("Film").add<eng::Camera>(40.f, 5.f); }},
-        {"the player's camera gone", false, {0, 0, 20},
+        {"the player's camera gone",
+         false,
+         {0, 0, 20},
          [](Marks& m, kits::Enemy&) { m.eye->destroy(); }},
     };
     for (const Case& c : cases) {

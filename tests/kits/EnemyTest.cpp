@@ -3,9 +3,9 @@
 #include "KitFixture.h"
 
 #include "kits/AnimatorParams.h"
+#include "kits/CharacterRegistry.h"
 #include "kits/EnemySpawner.h"
 #include "kits/HumanoidPose.h"
-#include "kits/CharacterRegistry.h"
 
 namespace kittest {
 namespace {

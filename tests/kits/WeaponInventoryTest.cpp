@@ -155,8 +155,10 @@ TEST_F(WeaponInventoryTest, theWheelAndTheNextAndPreviousPressesStepThroughTheSl
         int expect;
     };
     const Step steps[] = {
-        {"wheel down: next", [](kits::InputRecord& r, bool on) { r.mouseWheel = on ? -1.f : 0.f; }, 2},
-        {"wheel up: previous", [](kits::InputRecord& r, bool on) { r.mouseWheel = on ? 1.f : 0.f; }, 1},
+        {"wheel down: next", [](kits::InputRecord& r, bool on) { r.mouseWheel = on ? -1.f : 0.f; },
+         2},
+        {"wheel up: previous", [](kits::InputRecord& r, bool on) { r.mouseWheel = on ? 1.f : 0.f; },
+         1},
         {"next press", [](kits::InputRecord& r, bool on) { r.selectNextPress = on; }, 2},
         {"previous press", [](kits::InputRecord& r, bool on) { r.selectPrevPress = on; }, 1},
     };

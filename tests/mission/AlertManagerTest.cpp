@@ -2,11 +2,11 @@
 // soldiers shooting and the listed walkers running, and no one else.
 #include "WalkerFixture.h"
 
-#include "mission/AlertManager.h"
 #include "engine/World.h"
 #include "kits/Enemy.h"
 #include "kits/FpsPlayer.h"
 #include "kits/PathFollower.h"
+#include "mission/AlertManager.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,8 @@ TEST(AlertManager, WalkersRunInListOrderBeforeTheAttackersShoot) {
     std::vector<std::string> order;
     for (const std::string& line : w.log().lines()) {
         for (const char* name : {"Second", "First", "Third"})
-            if (line.find(std::string(name) + " has no path") != std::string::npos) order.push_back(name);
+            if (line.find(std::string(name) + " has no path") != std::string::npos)
+                order.push_back(name);
         if (line.find("attacker") != std::string::npos) order.push_back("attacker");
     }
     EXPECT_EQ(order, (std::vector<std::string>{"Second", "First", "Third", "attacker"}));

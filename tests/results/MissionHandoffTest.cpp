@@ -18,7 +18,8 @@ namespace {
 
 struct MissionHandoff : ResultsFixture {
     MissionHandoff() {
-        dir = std::filesystem::temp_directory_path() / ("lastshot-handoff-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("lastshot-handoff-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         world.setStore(eng::SettingsStore::open((dir / "progress.db").string(), world.log()));
     }
@@ -35,7 +36,8 @@ struct MissionHandoff : ResultsFixture {
         world.store().setInt("SelectedLevel", 1);
         Loading::LevelToLoad = "Theme1";
         EXPECT_TRUE(world.loadSceneNow("Loading"));
-        for (int i = 0; i < 200 && world.sceneName() != "Theme1"; ++i) step();
+        for (int i = 0; i < 200 && world.sceneName() != "Theme1"; ++i)
+            step();
         EXPECT_EQ(world.sceneName(), "Theme1");
         step();
         GameManager* gm = GameManager::instance.get();
@@ -53,7 +55,8 @@ struct MissionHandoff : ResultsFixture {
         return *gm;
     }
     void runUntil(const std::string& scene, float seconds) {
-        for (float t = 0; t < seconds && world.sceneName() != scene; t += frame) step();
+        for (float t = 0; t < seconds && world.sceneName() != scene; t += frame)
+            step();
     }
     std::unique_ptr<eng::SettingsStore> reopen() {
         world.setStore(eng::SettingsStore::inMemory());
@@ -70,7 +73,8 @@ TEST_F(MissionHandoff, WinningMission1PaysItsRewardAndUnlocksMission2InTheStoreF
     GameManager& gm = startMission1();
     const int target = gm.TargetKills;
     ASSERT_GE(target, 1);
-    for (int i = 0; i < target; ++i) gm.enemyKilled(); // the kit's report of each death
+    for (int i = 0; i < target; ++i)
+        gm.enemyKilled(); // the kit's report of each death
     runUntil("LevelComplete", 10.f);
     ASSERT_EQ(world.sceneName(), "LevelComplete");
     step();
@@ -79,7 +83,8 @@ TEST_F(MissionHandoff, WinningMission1PaysItsRewardAndUnlocksMission2InTheStoreF
     EXPECT_TRUE(world.log().contains("UnlockLevel2"));
 
     auto stored = reopen();
-    EXPECT_EQ(stored->getInt("TotalMoney"), 20 + scenes::levelRewards()[0] + scenes::levelBonuses()[0]);
+    EXPECT_EQ(stored->getInt("TotalMoney"),
+              20 + scenes::levelRewards()[0] + scenes::levelBonuses()[0]);
     EXPECT_EQ(stored->getInt("LevelsUnlocked"), 2);
 }
 
@@ -91,7 +96,8 @@ struct LossCase {
 
 TEST_F(MissionHandoff, LosingMission1EachWayShowsItsReasonAndStoresNothing) {
     const LossCase cases[] = {
-        {"a civilian killed", [](GameManager& gm) { gm.civilianKilled(); }, "You Killed an innocent!"},
+        {"a civilian killed", [](GameManager& gm) { gm.civilianKilled(); },
+         "You Killed an innocent!"},
         {"the player dead for good, the revive given up",
          [](GameManager& gm) {
              gm.playerOutOfHealth(); // the revive offer
