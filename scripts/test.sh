@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 export CTEST_PARALLEL_LEVEL=$jobs
 export CCACHE_DIR="${CCACHE_DIR:-$PWD/build/.ccache}"
+echo "== format"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 for preset in dev asan; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
