@@ -7,10 +7,10 @@
 
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/ParseNumber.h"
 #include "engine/World.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -73,15 +73,15 @@ std::string_view trim(std::string_view s) {
 }
 
 bool parseNumber(std::string_view s, double& out) {
-    if (s.empty()) return false;
-    if (s.front() == '+') s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    const auto v = eng::parseReal(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool parseId(std::string_view s, int& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && out >= 0;
+    const auto v = eng::parseInteger<int>(s, 0);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 } // namespace

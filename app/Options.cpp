@@ -2,10 +2,12 @@
 // scripts and tests can tell a bad invocation from a game that ran.
 #include "Options.h"
 
-#include <CLI/CLI.hpp>
+#include "engine/ParseNumber.h"
 
-#include <charconv>
-#include <cmath>
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <climits>
 
 namespace app {
 
@@ -18,9 +20,11 @@ bool parseSize(std::string_view text, int& width, int& height) {
     auto x = text.find('x');
     if (x == std::string_view::npos) return false;
     auto number = [](std::string_view s, int& out) {
-        if (s.empty()) return false;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        return ec == std::errc() && end == s.data() + s.size() && out >= 1 && out <= 16384;
+        // Signs are not part of a size: "+5x10" is as wrong as "-5x10".
+        if (s.empty() || s.front() == '+') return false;
+        const auto v = eng::parseInteger<int>(s, 1, 16384);
+        if (v) out = *v;
+        return v.has_value();
     };
     int w = 0, h = 0;
     if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
@@ -29,40 +33,49 @@ bool parseSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+namespace {
+
+// CLI11 reads "010" as octal and lets some huge values wrap; every number on our command line
+// goes through one decimal, range-checked parser instead, and is held as text until then.
+CLI::Validator wholeNumber(long long min, long long max) {
+    return CLI::Validator(
+        [min, max](std::string& s) -> std::string {
+            if (eng::parseInteger<long long>(s, min, max)) return {};
+            return fmt::format("must be a whole number from {} to {}, not '{}'", min, max, s);
+        },
+        "", "number");
+}
+
+} // namespace
+
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine out;
     Options& o = out.options;
     CLI::App cli("Last Shot: a first-person shooter for touch screens.", "lastshot");
 
     std::string size = "1280x720";
-    long frames = 0;
-    double fixedDt = 0;
-    int level = 0;
-    unsigned seed = 0;
+    std::string frames, fixedDt, level, seed;
     cli.add_option("--scene", o.scene, "First scene to open")
         ->type_name("NAME")
         ->capture_default_str();
     auto* levelOpt =
         cli.add_option("--level", level, "Store \"SelectedLevel\" = N before the first scene opens")
             ->type_name("N")
-            ->check(CLI::PositiveNumber);
+            ->check(wholeNumber(1, INT_MAX));
     cli.add_option("--store", o.store, "Settings store file (default: the per-user data directory)")
         ->type_name("PATH");
     cli.add_flag("--headless", o.headless,
                  "No window and no sound device; frames render offscreen");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")
                           ->type_name("N")
-                          ->check(CLI::PositiveNumber);
+                          ->check(wholeNumber(1, kMaxFrames));
     auto* dtOpt =
         cli.add_option("--fixed-dt", fixedDt, "Frame time in seconds (default 1/60 when headless)")
             ->type_name("S")
             ->check(CLI::Validator(
                 [](std::string& s) -> std::string {
-                    double v = 0;
-                    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-                    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) ||
-                        v <= 0 || v > 1)
-                        return "must be a number of seconds above 0 and at most 1";
+                    const auto v = eng::parseReal(s, 0, 1);
+                    if (!v || *v <= 0) return "must be a number of seconds above 0 and at most 1";
                     return {};
                 },
                 "", "seconds"));
@@ -75,8 +88,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                 return parseSize(s, w, h) ? std::string() : "must be WIDTHxHEIGHT, e.g. 1280x720";
             },
             "", "size"));
-    auto* seedOpt =
-        cli.add_option("--seed", seed, "Seed of the game's random generator")->type_name("N");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random generator")
+                        ->type_name("N")
+                        ->check(wholeNumber(0, UINT_MAX));
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG")
         ->type_name("FILE");
     cli.add_option("--input", o.input, "Play a script of timed input events")->type_name("FILE");
@@ -105,10 +119,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         return out;
     }
     parseSize(size, o.width, o.height);
-    if (levelOpt->count()) o.level = level;
-    if (framesOpt->count()) o.frames = frames;
-    if (dtOpt->count()) o.fixedDt = fixedDt;
-    if (seedOpt->count()) o.seed = seed;
+    // The validators above have accepted these, so they parse.
+    if (levelOpt->count()) o.level = eng::parseInteger<int>(level);
+    if (framesOpt->count()) o.frames = eng::parseInteger<long>(frames);
+    if (dtOpt->count()) o.fixedDt = eng::parseReal(fixedDt);
+    if (seedOpt->count()) o.seed = eng::parseInteger<unsigned>(seed);
     if (o.scene.empty()) {
         out.exitStatus = 2;
         out.message = "lastshot: --scene needs a scene name (see --help)";

@@ -8,6 +8,9 @@
 
 namespace app {
 
+// The most --frames accepts: over a year of frames at 60 a second.
+inline constexpr long kMaxFrames = 2147483647;
+
 struct Options {
     std::string scene = "Loading";
     std::optional<int> level; // stored as "SelectedLevel" before the first scene opens

@@ -2,20 +2,19 @@
 
 #include "LevelSelection.h"
 
+#include "engine/ParseNumber.h"
 #include "engine/World.h"
 #include "progress/ProgressKeys.h"
 
-#include <charconv>
 #include <string>
 
 std::optional<int> LevelButton::levelNumberOf(std::string_view name) {
     if (name.size() < 9) return std::nullopt;
     std::string_view digits = name.substr(7, 2);
     if (digits[1] == ')') digits = digits.substr(0, 1);
-    int n = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return n;
+    // Digits only: a sign or a blank in the name is not a level number.
+    if (digits.front() < '0' || digits.front() > '9') return std::nullopt;
+    return eng::parseInteger<int>(digits);
 }
 
 void LevelButton::start() {

@@ -78,12 +78,37 @@ TEST(Options, HelpExitsZeroWithTheOptions) {
 
 TEST(Options, MistakesExitWithStatusTwo) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frobnicate"},      {"--frames"},        {"--frames", "0"},
-        {"--frames", "ten"},   {"--fixed-dt", "0"}, {"--fixed-dt", "-0.1"},
-        {"--fixed-dt", "nan"}, {"--fixed-dt", "2"}, {"--size", "1280"},
-        {"--size", "1280x"},   {"--size", "0x720"}, {"--size", "1280x720x3"},
-        {"--size", "-5x10"},   {"--level", "0"},    {"--level", "x"},
-        {"--seed", "-1"},      {"--scene", ""},     {"--headless", "extra"},
+        {"--frobnicate"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--fixed-dt", "0"},
+        {"--fixed-dt", "-0.1"},
+        {"--fixed-dt", "nan"},
+        {"--fixed-dt", "2"},
+        {"--size", "1280"},
+        {"--size", "1280x"},
+        {"--size", "0x720"},
+        {"--size", "1280x720x3"},
+        {"--size", "-5x10"},
+        {"--level", "0"},
+        {"--level", "x"},
+        {"--seed", "-1"},
+        {"--scene", ""},
+        {"--headless", "extra"},
+        // Numbers are decimal and must fit: nothing wraps, nothing is read as hex.
+        {"--frames", "99999999999999999999"},
+        {"--frames", "2147483648"},
+        {"--frames", "0x10"},
+        {"--frames", "1e3"},
+        {"--frames", " 5"},
+        {"--level", "2147483648"},
+        {"--level", "-2147483648"},
+        {"--seed", "4294967296"},
+        {"--fixed-dt", "inf"},
+        {"--fixed-dt", "1e-400"},
+        {"--fixed-dt", "0x0.1p0"},
+        {"--size", "+5x10"},
     };
     for (const auto& args : bad) {
         std::vector<const char*> argv{"lastshot"};
@@ -97,6 +122,21 @@ TEST(Options, MistakesExitWithStatusTwo) {
         EXPECT_FALSE(r.message.empty()) << shown;
         EXPECT_EQ(r.message.find('\n'), std::string::npos) << "one line: " << r.message;
     }
+}
+
+TEST(Options, NumbersAreDecimalUpToTheirLimits) {
+    auto r = parse({"--frames", "010", "--level", "010", "--seed", "010"});
+    ASSERT_FALSE(r.exitStatus) << r.message;
+    EXPECT_EQ(r.options.frames, 10) << "a leading zero is not octal";
+    EXPECT_EQ(r.options.level, 10);
+    EXPECT_EQ(r.options.seed, 10u);
+    auto top = parse({"--frames", "2147483647", "--level", "2147483647", "--seed", "4294967295",
+                      "--fixed-dt", "1"});
+    ASSERT_FALSE(top.exitStatus) << top.message;
+    EXPECT_EQ(top.options.frames, 2147483647);
+    EXPECT_EQ(top.options.level, 2147483647);
+    EXPECT_EQ(top.options.seed, 4294967295u);
+    EXPECT_DOUBLE_EQ(top.options.frameTime(), 1.0);
 }
 
 TEST(Options, SizeParsing) {

@@ -143,9 +143,21 @@ TEST(LevelButtonName, TheNumberStandsAtPositionsSevenAndEight) {
         const char* name;
         std::optional<int> level;
     } cases[] = {
-        {"Level (3)", 3},   {"Level (12)", 12}, {"Level (40)", 40}, {"xxxxxxx3)", 3},
-        {"abcdefg12", 12},  {"Level (9)  ", 9}, {"Level (", {}},    {"Level (x)", {}},
-        {"Level (1x)", {}}, {"short", {}},      {"", {}},
+        {"Level (3)", 3},
+        {"Level (12)", 12},
+        {"Level (40)", 40},
+        {"xxxxxxx3)", 3},
+        {"abcdefg12", 12},
+        {"Level (9)  ", 9},
+        {"Level (", {}},
+        {"Level (x)", {}},
+        {"Level (1x)", {}},
+        {"short", {}},
+        {"", {}},
+        // Decimal digits only: no sign, and a leading zero is not octal.
+        {"Level (-1)", {}},
+        {"Level (+1)", {}},
+        {"Level (08)", 8},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelButton::levelNumberOf(c.name), c.level) << c.name;
