@@ -6,6 +6,7 @@
 #include "Options.h"
 #include "SdlInput.h"
 
+#include "device/DataPaths.h"
 #include "device/Display.h"
 #include "device/Renderer.h"
 #include "device/SoundOutput.h"
@@ -86,7 +87,13 @@ int run(const app::Options& o) {
         return fail("there is no scene '" + o.scene + "'; the scenes are: " + names);
     }
 
+    // The fonts are looked up before anything opens, so a missing one is one line, not a
+    // renderer that fails half-way.
     std::string why;
+    const auto fontDir = dev::DataPaths::fromProcess().findFontDir(why);
+    if (!fontDir) return fail(why);
+    world.log().info("Fonts: " + *fontDir);
+
     if (!o.headless && !displayAvailable(why))
         return fail("no display (" + why + "); run with --headless to play without a window");
     // The interface pictures are made while the display starts.
@@ -98,6 +105,7 @@ int run(const app::Options& o) {
     auto display = dev::Display::open(dopts, why);
     if (!display) return fail(o.headless ? why : "no display: " + why);
     dev::Renderer renderer(*display);
+    renderer.setFontDirectory(*fontDir);
     if (!renderer.init(why, std::move(prepared))) return fail("the renderer cannot start: " + why);
     world.setScreenSize(display->width(), display->height());
 

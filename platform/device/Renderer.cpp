@@ -35,6 +35,11 @@ bool Renderer::init(std::string& error, Preparation prepared) {
     }
     if (!scene_.init(error)) return false;
     if (!canvas_.init(error)) return false;
+    if (fontDirectory_.empty()) {
+        auto found = DataPaths::fromProcess().findFontDir(error);
+        if (!found) return false;
+        fontDirectory_ = *found;
+    }
     if (!text_.open(fontDirectory_, error)) return false;
     // Interface pictures now; surface textures as scenes first ask for them.
     textures_.adoptAtlas(prepared.atlas.valid() ? prepared.atlas.get() : Textures::makeAtlas());

@@ -49,7 +49,8 @@ public:
     };
     static Preparation prepare();
 
-    // Where the DejaVu fonts are looked for; set before init.
+    // The folder of the DejaVu fonts; set before init. Left empty, init looks for them in
+    // DataPaths's places.
     void setFontDirectory(std::string directory) { fontDirectory_ = std::move(directory); }
     bool init(std::string& error, Preparation prepared = {}); // shaders, fonts, textures
     void render(eng::World& world); // 3-D view from the active camera, then the canvas
@@ -78,7 +79,7 @@ private:
     void destroySceneTarget();
 
     Display& display_;
-    std::string fontDirectory_ = Text::kDefaultDirectory;
+    std::string fontDirectory_;
     bool ready_ = false;
     Textures textures_;
     Text text_;

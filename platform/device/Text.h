@@ -3,6 +3,8 @@
 // a width, then aligned inside a rectangle. Pixel coordinates have y up, as in GL.
 #pragma once
 
+#include "DataPaths.h"
+
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -39,9 +41,9 @@ public:
         float lineSpacing = 1.f;
     };
 
-    static constexpr const char* kDefaultDirectory = "/usr/share/fonts/truetype/dejavu";
-    static constexpr const char* kRegularFile = "DejaVuSans.ttf";
-    static constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
+    // The faces' file names; DataPaths finds the folder that holds them.
+    static constexpr const char* kRegularFile = DataPaths::kRegularFont;
+    static constexpr const char* kBoldFile = DataPaths::kBoldFont;
 
     Text();
     ~Text();

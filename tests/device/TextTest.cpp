@@ -12,12 +12,19 @@ using dev::Text;
 
 namespace {
 
+std::string fontDir() {
+    std::string error;
+    auto dir = dev::DataPaths::fromProcess().findFontDir(error);
+    EXPECT_TRUE(dir) << error;
+    return dir.value_or("");
+}
+
 class TextTest : public devtest::DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
         std::string error;
-        ASSERT_TRUE(text_.open(Text::kDefaultDirectory, error)) << error;
+        ASSERT_TRUE(text_.open(fontDir(), error)) << error;
     }
     struct Extent {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -128,7 +135,7 @@ TEST(TextFonts, AMissingFontFileIsNamed) {
     auto dir = fs::path(::testing::TempDir()) / "lastshot_fonts";
     fs::create_directories(dir);
     fs::remove(dir / Text::kBoldFile);
-    fs::copy_file(fs::path(Text::kDefaultDirectory) / Text::kRegularFile, dir / Text::kRegularFile,
+    fs::copy_file(fs::path(fontDir()) / Text::kRegularFile, dir / Text::kRegularFile,
                   fs::copy_options::overwrite_existing);
     Text t;
     std::string error;
