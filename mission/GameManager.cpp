@@ -84,10 +84,6 @@ GameManager::GameManager() {
     op("AcceptRevive", &GameManager::AcceptRevive);
 }
 
-GameManager::~GameManager() {
-    kits::MissionLink::clear(this);
-}
-
 void GameManager::warnOnce(const std::string& what) {
     if (std::find(warned_.begin(), warned_.end(), what) != warned_.end()) return;
     warned_.push_back(what);
@@ -111,7 +107,7 @@ void GameManager::awake() {
 
     curwep = 1;
     instance.take(*this);
-    kits::MissionLink::set(this, this);
+    w.services().provide<kits::MissionHooks>(*this, *this);
 
     // The kit's registry marks each character it registers with a copy of the indicator (a
     // template of the same name), on the mission's interface.
@@ -178,7 +174,7 @@ void GameManager::awake() {
 }
 
 void GameManager::onDestroy() {
-    kits::MissionLink::clear(this);
+    world().services().withdraw<kits::MissionHooks>(*this);
 }
 
 // --- per-frame step ---

@@ -37,7 +37,6 @@ enum class failReason : std::int32_t {
 class GameManager : public eng::Behaviour, public kits::MissionHooks {
 public:
     GameManager();
-    ~GameManager() override;
 
     // --- scene data and mission state, in this order ---
     std::vector<std::string> MissionTexts; // briefing per mission, index mission - 1

@@ -43,6 +43,7 @@ World::~World() {
     startQueue_.clear();
     current_.roots.clear();
     persistent_.roots.clear();
+    services_.releaseOwned();
     scheduler_.reset();
 }
 

@@ -19,6 +19,7 @@
 #include "Object.h"
 #include "RenderSettings.h"
 #include "SceneBuild.h"
+#include "Services.h"
 #include "Time.h"
 
 #include <functional>
@@ -162,6 +163,15 @@ public:
         physics_ = ownedFixedStepHook_.get();
     }
 
+    // What the parts of this world share, by type (see Services.h).
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
+    // The registered T, or nullptr and one log line.
+    template <class T>
+    T* service() {
+        return services_.get<T>();
+    }
+
     std::mt19937& rng() { return rng_; }
     float randomRange(float lo, float hi);    // [lo, hi]
     int randomRange(int lo, int hiExclusive); // [lo, hi)
@@ -220,6 +230,7 @@ private:
     Time time_;
     double physicsClock_ = 0; // scaled time not yet covered by physics steps
     Log log_;
+    Services services_{log_};
     std::mt19937 rng_;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<Input> input_;

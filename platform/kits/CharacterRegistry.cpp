@@ -9,8 +9,12 @@
 namespace kits {
 
 CharacterRegistry& CharacterRegistry::of(eng::World& world) {
-    if (auto* r = world.findFirst<CharacterRegistry>(true)) return *r;
+    if (auto* r = world.services().find<CharacterRegistry>()) return *r;
     return world.create("CharacterRegistry").add<CharacterRegistry>();
+}
+
+void CharacterRegistry::onAttach() {
+    world().services().provide<CharacterRegistry>(*this, *this);
 }
 
 eng::Object* CharacterRegistry::add(eng::Object& character) {

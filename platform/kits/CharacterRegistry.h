@@ -15,7 +15,8 @@ namespace kits {
 
 class CharacterRegistry : public eng::Component {
 public:
-    // The scene's registry; made on an object "CharacterRegistry" the first time it is asked for.
+    // The scene's registry, the world's CharacterRegistry service; made on an object
+    // "CharacterRegistry" the first time it is asked for.
     static CharacterRegistry& of(eng::World& world);
 
     // Indicator copies: the template's name (see World::registerTemplate) and their parent.
@@ -33,6 +34,9 @@ public:
     // Live registered characters, in registration order.
     std::vector<eng::Object*> characters() const;
     eng::Object* indicatorOf(const eng::Object& character) const;
+
+protected:
+    void onAttach() override;
 
 private:
     struct Entry {

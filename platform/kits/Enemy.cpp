@@ -123,7 +123,7 @@ Enemy::HitResult Enemy::takeHit(float damage, const std::string& part, eng::Vec3
                                 eng::Vec3 direction) {
     HitResult r;
     r.head = part == "Head";
-    auto* hooks = MissionLink::get();
+    auto* hooks = world().service<MissionHooks>();
     if (part == "Bomber") {
         if (hooks && !dead_) hooks->bomberPartHit(object());
         return r;
@@ -149,7 +149,7 @@ void Enemy::applyDamage(float damage) {
 
 void Enemy::killed(eng::Vec3 direction) {
     dead_ = true;
-    auto* hooks = MissionLink::get();
+    auto* hooks = world().service<MissionHooks>();
     if (hooks) {
         if (civilian)
             hooks->civilianKilled();

@@ -42,7 +42,8 @@ void EnemySpawner::update() {
         return;
     }
     // The mission may hold spawning (a charged power cell waiting to be collected).
-    if (MissionHooks* hooks = MissionLink::get(); hooks && hooks->spawningHeld()) return;
+    if (MissionHooks* hooks = world().service<MissionHooks>(); hooks && hooks->spawningHeld())
+        return;
     nextIn_ -= world().time().deltaTime;
     if (nextIn_ > 0) return;
     nextIn_ = interval;

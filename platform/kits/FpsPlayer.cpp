@@ -78,13 +78,13 @@ void FpsPlayer::startPlayer() {
     // Mission set-up freezes the world; the player's start is what lets the mission run.
     world().setTimeScale(1.f);
     hitPoints = maxHitPoints;
-    if (auto* h = MissionLink::get()) h->healthChanged();
+    if (auto* h = world().service<MissionHooks>()) h->healthChanged();
 }
 
 void FpsPlayer::applyDamage(float amount) {
     if (hitPoints < 1.f || died_) return;
     hitPoints -= std::max(0.f, amount);
-    auto* h = MissionLink::get();
+    auto* h = world().service<MissionHooks>();
     if (h) h->healthChanged();
     if (auto* src = object().get<eng::AudioSource>()) src->playOneShot(hurtSound, 0.6f);
     if (hitPoints < 1.f) {
@@ -97,7 +97,7 @@ void FpsPlayer::applyDamage(float amount) {
 
 void FpsPlayer::heal(float amount) {
     hitPoints = std::min(maxHitPoints, hitPoints + std::max(0.f, amount));
-    if (auto* h = MissionLink::get()) h->healthChanged();
+    if (auto* h = world().service<MissionHooks>()) h->healthChanged();
 }
 
 void FpsPlayer::die() {
@@ -110,13 +110,13 @@ void FpsPlayer::die() {
 
 bool FpsPlayer::dead() const {
     if (died_) return true;
-    auto* h = MissionLink::get();
+    auto* h = world().service<MissionHooks>();
     return h && h->playerDead() && hitPoints < 1.f;
 }
 
 float FpsPlayer::effectiveSensitivity() const {
     float s = lookSensitivity;
-    if (auto* h = MissionLink::get()) {
+    if (auto* h = world().service<MissionHooks>()) {
         float v = h->zoomSliderValue();
         // The slider's far end slows the view for fine aim through a scope.
         if (v > 0) s *= (1.4f - v) * 1.25f;
@@ -157,7 +157,7 @@ void FpsPlayer::update() {
     InputRecord* in = input();
     const eng::Time& t = world().time();
     if (in && in->pausePress && !dead())
-        if (auto* hooks = MissionLink::get()) hooks->pauseRequested();
+        if (auto* hooks = world().service<MissionHooks>()) hooks->pauseRequested();
     if (in && !dead()) {
         float k = effectiveSensitivity() * t.timeScale;
         yaw_ = std::fmod(yaw_ + in->lookX * k, 360.f);

@@ -1,7 +1,8 @@
 // The player of the first-person kit: a capsule body on a CharacterMover that walks, sprints,
 // crouches and jumps under gravity; a camera child that looks by the input record's lookX and
 // lookY, with a pitch limit, recoil and zoom; hit points with damage and heal. It reads input
-// only from the InputRecord on its own object and reports to the mission through MissionLink.
+// only from the InputRecord on its own object and reports to the mission through its MissionHooks
+// service.
 #pragma once
 
 #include "engine/Audio.h"

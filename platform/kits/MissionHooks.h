@@ -1,8 +1,10 @@
 // Where the character kit meets the mission: the game's mission controller implements these
 // and registers itself, and the kit calls them at the points the game relies on (a kill, a
 // civilian's death, health changes, the ammunition of the current weapon, an empty weapon,
-// a head shot, a death by animation). The kit knows no game class; with no hooks registered
-// it simply plays on.
+// a head shot, a death by animation). The controller registers itself as the world's
+// MissionHooks service (World::services) for as long as it lives, and the kit reaches it with
+// world.service<MissionHooks>(). The kit knows no game class; with no hooks registered it
+// simply plays on.
 #pragma once
 
 #include "engine/Handle.h"
@@ -48,16 +50,6 @@ public:
     virtual void bomberPartHit(eng::Object& /*character*/) {}
     // While true the kit's enemy spawners hold their next soldier. Optional.
     virtual bool spawningHeld() const { return false; }
-};
-
-// The hooks of the open mission, if any. The registration holds the registrant's lifetime,
-// so hooks of a destroyed controller are never called.
-class MissionLink {
-public:
-    static void set(MissionHooks* hooks, const eng::Tracked* owner);
-    static void clear(const eng::Tracked* owner);
-    // nullptr when no live mission controller is registered.
-    static MissionHooks* get();
 };
 
 } // namespace kits

@@ -3,38 +3,37 @@
 
 #include "Touchpad.h"
 
-#include "engine/Handle.h"
 #include "engine/World.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 namespace kits {
 
-namespace {
-// Shared by every world in the process; each lookup only takes touchpads of its own world.
-std::vector<eng::Handle<Touchpad>>& pads() {
-    static std::vector<eng::Handle<Touchpad>> list;
-    return list;
-}
-} // namespace
-
 void TouchControls::add(Touchpad& pad) {
-    auto& list = pads();
+    eng::Services& services = pad.world().services();
+    TouchControls* controls = services.find<TouchControls>();
+    if (!controls) controls = &services.adopt(std::make_unique<TouchControls>());
+    auto& list = controls->pads_;
     std::erase_if(list, [](const eng::Handle<Touchpad>& h) { return h.empty(); });
     if (std::none_of(list.begin(), list.end(), [&](const auto& h) { return h.get() == &pad; }))
         list.emplace_back(&pad);
 }
 
 void TouchControls::remove(const Touchpad& pad) {
-    std::erase_if(pads(),
+    if (!pad.attached()) return;
+    TouchControls* controls = pad.world().services().find<TouchControls>();
+    if (!controls) return;
+    std::erase_if(controls->pads_,
                   [&](const eng::Handle<Touchpad>& h) { return h.empty() || h.get() == &pad; });
 }
 
 Touchpad* TouchControls::find(const eng::World& world, std::string_view controller) {
-    for (const auto& h : pads()) {
+    const TouchControls* controls = world.services().find<TouchControls>();
+    if (!controls) return nullptr;
+    for (const auto& h : controls->pads_) {
         Touchpad* p = h.get();
-        if (!p || !p->attached() || &p->world() != &world) continue;
+        if (!p || !p->attached()) continue;
         if (p->controllerName() == controller && p->isActiveAndEnabled()) return p;
     }
     return nullptr;

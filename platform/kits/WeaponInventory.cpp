@@ -44,7 +44,12 @@ const char* shotClip(WeaponClass c) {
 } // namespace
 
 WeaponInventory* WeaponInventory::find(eng::World& world) {
-    return world.findFirst<WeaponInventory>();
+    WeaponInventory* inv = world.service<WeaponInventory>();
+    return inv && inv->object().activeInHierarchy() ? inv : nullptr;
+}
+
+void WeaponInventory::onAttach() {
+    world().services().provide<WeaponInventory>(*this, *this);
 }
 
 WeaponInventory::WeaponInventory() {
@@ -172,7 +177,7 @@ void WeaponInventory::update() {
     FpsPlayer* p = player();
     InputRecord* in = p ? p->input() : nullptr;
     Weapon* w = currentWeapon();
-    auto* hooks = MissionLink::get();
+    auto* hooks = world().service<MissionHooks>();
     if (w && w->isFirearm() && hooks) hooks->reportAmmo(w->bulletsInMagazine, w->spareBullets);
 
     float dt = world().time().deltaTime;
@@ -232,7 +237,7 @@ void WeaponInventory::update() {
 }
 
 void WeaponInventory::emptyTrigger(Weapon& /*w*/) {
-    if (auto* hooks = MissionLink::get()) hooks->outOfAmmo();
+    if (auto* hooks = world().service<MissionHooks>()) hooks->outOfAmmo();
     world().log().info("OutoffAmmoo");
     if (auto* src = object().get<eng::AudioSource>())
         src->playOneShot(world().audio().clip("Click"));
@@ -247,7 +252,7 @@ void WeaponInventory::fire(Weapon& w) {
     cooldown_ = 1.f / std::max(0.1f, w.spec.fireRate);
     --w.bulletsInMagazine;
     ++shotsFired_;
-    auto* hooks = MissionLink::get();
+    auto* hooks = world().service<MissionHooks>();
     bool lastTarget = hooks && hooks->lastTargetToKill();
     eng::Vec3 origin = cam->position();
     eng::Vec3 forward = cam->forward();
@@ -277,7 +282,7 @@ void WeaponInventory::swing(Weapon& w) {
     cooldown_ = 1.f / std::max(0.1f, w.spec.fireRate);
     ++shotsFired_;
     kickBack_ = -1.f; // a thrust forward
-    auto* hooks = MissionLink::get();
+    auto* hooks = world().service<MissionHooks>();
     bool lastTarget = hooks && hooks->lastTargetToKill();
     auto* physics = eng::PhysicsWorld::find(world());
     if (!physics) return;

@@ -26,7 +26,8 @@ class WeaponInventory : public eng::Behaviour {
 public:
     static constexpr int kSlots = 4;
 
-    // The inventory of the open scene (there is one player), or nullptr.
+    // The inventory of the open scene (there is one player), or nullptr: the world's
+    // WeaponInventory service while its object is active.
     static WeaponInventory* find(eng::World& world);
 
     WeaponInventory();
@@ -62,6 +63,9 @@ public:
 
     void start() override;
     void update() override;
+
+protected:
+    void onAttach() override;
 
 private:
     void buildSlots();

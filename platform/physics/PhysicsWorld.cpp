@@ -248,11 +248,12 @@ PhysicsWorld& PhysicsWorld::of(World& world) {
     std::unique_ptr<PhysicsWorld> pw(new PhysicsWorld(world));
     PhysicsWorld& ref = *pw;
     world.adoptFixedStepHook(std::move(pw));
+    world.services().provide<PhysicsWorld>(ref, ref);
     return ref;
 }
 
 PhysicsWorld* PhysicsWorld::find(World& world) {
-    return dynamic_cast<PhysicsWorld*>(world.fixedStepHook());
+    return world.services().find<PhysicsWorld>();
 }
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(&world), impl_(std::make_unique<Impl>()) {

@@ -1,8 +1,9 @@
 // The physics of one eng::World: the Bullet world, the fixed step, trigger contacts and scene
 // queries (ray casts, sphere casts, overlaps).
 //
-// PhysicsWorld::of(world) makes it on first use and hands it to the world, which destroys it
-// after every object is gone; colliders and rigid bodies find it themselves when attached.
+// PhysicsWorld::of(world) makes it on first use, registers it as the world's PhysicsWorld
+// service and hands it to the world, which destroys it after every object is gone; colliders
+// and rigid bodies find it themselves when attached.
 // Each fixed step of scaled time (never at time scale 0), after the behaviours' physics steps:
 //   1. colliders and kinematic bodies take their objects' poses (objects that did not move
 //      cost a matrix compare), dynamic bodies moved by code are placed where code put them;

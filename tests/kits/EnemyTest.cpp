@@ -129,7 +129,7 @@ TEST_F(EnemyTest, leavesAWalkersAnimationParametersAlone) {
 
 TEST_F(EnemyTest, deathFallsTheFigureAndLaterDamageIsIgnored) {
     floor();
-    RecordingHooks hooks;
+    RecordingHooks hooks{w};
     auto& e = kits::Enemy::create(w, {0, 0, 5}, 180, {});
     frames(1);
     e.StartShooting();

@@ -82,7 +82,7 @@ TEST_F(FpsPlayerTest, lookTurnsByAxisTimesSensitivityTimesTimeScale) {
     for (const Case& c : cases) {
         eng::World world;
         eng::PhysicsWorld::of(world);
-        RecordingHooks hooks;
+        RecordingHooks hooks{world};
         hooks.slider = c.slider;
         auto& p = kits::FpsPlayer::create(world, {0, 0, 0});
         auto& input = p.object().add<TestInput>();

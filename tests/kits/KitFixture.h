@@ -30,8 +30,10 @@ struct TestInput : eng::Component, kits::InputRecord {};
 
 class RecordingHooks : public kits::MissionHooks {
 public:
-    RecordingHooks() { kits::MissionLink::set(this, &owner_); }
-    ~RecordingHooks() override { kits::MissionLink::clear(&owner_); }
+    explicit RecordingHooks(eng::World& world) : world_(world) {
+        world.services().provide<kits::MissionHooks>(*this, owner_);
+    }
+    ~RecordingHooks() override { world_.services().withdraw<kits::MissionHooks>(owner_); }
 
     std::vector<std::string> calls;
     int kills = 0;
@@ -67,6 +69,7 @@ public:
     }
 
 private:
+    eng::World& world_;
     eng::Tracked owner_;
 };
 

@@ -45,7 +45,7 @@ std::vector<std::string> subsequenceMissing(const std::vector<std::string>& have
 TEST_P(MissionPoints, kitCallsTheMissionAtItsPoints) {
     const PointCase& c = GetParam();
     floor();
-    RecordingHooks hooks;
+    RecordingHooks hooks{w};
     c.drive(*this, hooks);
     EXPECT_TRUE(subsequenceMissing(hooks.calls, c.expectedCalls).empty())
         << "missing from the calls, in order: "
@@ -167,7 +167,7 @@ using MissionPointsTest = KitFixture;
 
 TEST_F(MissionPointsTest, p3AmmoReportedEveryFrameForFirearmsOnly) {
     floor();
-    RecordingHooks hooks;
+    RecordingHooks hooks{w};
     makePlayer();
     frames(1);
     int before = hooks.ammoReports;
@@ -190,7 +190,7 @@ TEST_F(MissionPointsTest, p3AmmoReportedEveryFrameForFirearmsOnly) {
 
 TEST_F(MissionPointsTest, p4EmptyWeaponAsksForTheNextOnceAPull) {
     floor();
-    RecordingHooks hooks;
+    RecordingHooks hooks{w};
     makePlayer();
     frames(1);
     kits::Weapon* rifle = inv->currentWeapon();
@@ -214,7 +214,7 @@ TEST_F(MissionPointsTest, p4EmptyWeaponAsksForTheNextOnceAPull) {
 
 TEST_F(MissionPointsTest, p4EmptyMagazineWithSpareReloadsInstead) {
     floor();
-    RecordingHooks hooks;
+    RecordingHooks hooks{w};
     makePlayer();
     frames(1);
     inv->currentWeapon()->bulletsInMagazine = 0;
@@ -230,7 +230,7 @@ TEST_F(MissionPointsTest, p4EmptyMagazineWithSpareReloadsInstead) {
 
 TEST_F(MissionPointsTest, p5PlayerStartEndsTheSetUpFreeze) {
     floor();
-    RecordingHooks hooks;
+    RecordingHooks hooks{w};
     makePlayer();
     w.setTimeScale(0); // as mission set-up leaves it
     frames(1);
@@ -317,7 +317,7 @@ TEST_F(MissionPointsTest, p7IndicatorCopiedPerCharacterUnderTheCanvas) {
 
 TEST_F(MissionPointsTest, p8DeathPlaysTheSoundAndStopsMovement) {
     floor();
-    RecordingHooks hooks;
+    RecordingHooks hooks{w};
     auto& p = makePlayer();
     auto clip = std::make_shared<eng::AudioClip>("DeathCry", 44100, std::vector<float>(100, 0.f));
     p.deathSound = clip;
@@ -341,7 +341,7 @@ TEST_F(MissionPointsTest, p8DeathPlaysTheSoundAndStopsMovement) {
 
 TEST_F(MissionPointsTest, withNoHooksTheKitPlaysOn) {
     floor();
-    ASSERT_EQ(kits::MissionLink::get(), nullptr);
+    ASSERT_EQ(w.service<kits::MissionHooks>(), nullptr);
     auto& p = makePlayer();
     auto& e = kits::Enemy::create(w, {0, 0, 8}, 180, {});
     frames(2);

@@ -103,7 +103,7 @@ TEST_F(WeaponInventoryTest, holdingFireEmptiesTheMagazineAtTheFireRateThenReload
 
 TEST_F(WeaponInventoryTest, meleeSlotStrikesWithinReachOnly) {
     floor();
-    RecordingHooks hooks;
+    RecordingHooks hooks{w};
     makePlayer();
     inv->meleeWeapons = {testKnife()};
     auto& far = kits::Enemy::create(w, {0, 0, 4}, 180, {});
@@ -123,7 +123,7 @@ TEST_F(WeaponInventoryTest, meleeSlotStrikesWithinReachOnly) {
 
 TEST_F(WeaponInventoryTest, theMeleePressStrikesWithTheBladeWhileTheRifleStaysInHand) {
     floor();
-    RecordingHooks hooks;
+    RecordingHooks hooks{w};
     makePlayer();
     inv->meleeWeapons = {testKnife()};
     auto& e = kits::Enemy::create(w, {0, 0, 1.2f}, 180, {});
@@ -172,12 +172,13 @@ TEST_F(WeaponInventoryTest, theWheelAndTheNextAndPreviousPressesStepThroughTheSl
 }
 
 struct BomberHooks : RecordingHooks {
+    using RecordingHooks::RecordingHooks;
     void bomberPartHit(eng::Object& c) override { calls.push_back("bomber " + c.name()); }
 };
 
 TEST_F(WeaponInventoryTest, aBombersMarkedPartTakesNoDamageAndTellsTheMission) {
     floor();
-    BomberHooks hooks;
+    BomberHooks hooks{w};
     makePlayer();
     kits::Enemy::Setup s;
     s.name = "Bomber";

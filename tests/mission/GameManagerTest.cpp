@@ -35,7 +35,7 @@ struct MissionRun {
     void run(float seconds) { missiontest::run(w, seconds, kFrame); }
     GameManager& gm() { return *f.gm; }
     kits::MissionHooks& hooks() {
-        kits::MissionHooks* h = kits::MissionLink::get();
+        kits::MissionHooks* h = w.service<kits::MissionHooks>();
         if (!h) throw std::runtime_error("no mission hooks registered");
         return *h;
     }
@@ -386,12 +386,13 @@ TEST(GameManagerRecord, StaysReadableAfterTheSceneIsReplacedUntilTheNextControll
     w.store().setInt("SelectedLevel", 2);
     w.loadSceneNow("Mission");
     w.advance(kFrame);
-    kits::MissionLink::get()->enemyKilled();
-    kits::MissionLink::get()->civilianKilled();
+    w.service<kits::MissionHooks>()->enemyKilled();
+    w.service<kits::MissionHooks>()->civilianKilled();
     w.advanceFor(1.2f, kFrame);
     ASSERT_EQ(w.sceneName(), "LevelFailed");
     EXPECT_FALSE(GameManager::instance.live());
-    EXPECT_EQ(kits::MissionLink::get(), nullptr) << "the kit no longer reaches a dead controller";
+    EXPECT_EQ(w.service<kits::MissionHooks>(), nullptr)
+        << "the kit no longer reaches a dead controller";
     ASSERT_NE(record(), nullptr);
     EXPECT_EQ(record()->FailReason, failReason::KilledInnocent);
     EXPECT_EQ(record()->EnemiesKilled, 1);
