@@ -11,9 +11,14 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -168,21 +173,69 @@ std::optional<InputScript::Event> InputScript::parseLine(std::string_view line, 
 }
 
 bool InputScript::load(std::istream& in, const KeyCheck& knownKey, std::string& error) {
+    return loadFrom(
+        [&in](char* buf, std::size_t size, std::string& why) -> long {
+            in.read(buf, std::streamsize(size));
+            if (in.bad()) {
+                why = "read error";
+                return -1;
+            }
+            return long(in.gcount());
+        },
+        knownKey, error);
+}
+
+bool InputScript::loadFrom(const ReadSome& readSome, const KeyCheck& knownKey, std::string& error) {
     events_.clear();
     next_ = 0;
     pendingTaps_.clear();
     fingersDown_.clear();
+    error.clear();
+    auto failAt = [&](int line, const std::string& why) {
+        error = "line " + std::to_string(line) + ": " + why;
+        events_.clear();
+        return false;
+    };
+
+    const std::string tooLong =
+        "longer than " + std::to_string(kMaxLineLength) + " characters; is this an input script?";
     std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
+    int number = 1;
+    auto takeLine = [&]() {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > kMaxLineLength) return failAt(number, tooLong);
+        if (number > kMaxLines)
+            return failAt(number, "a script holds at most " + std::to_string(kMaxLines) + " lines");
         auto e = parseLine(line, number, knownKey, error);
         if (!error.empty()) {
             events_.clear();
             return false;
         }
         if (e) events_.push_back(std::move(*e));
+        line.clear();
+        ++number;
+        return true;
+    };
+
+    char buf[64 * 1024];
+    for (;;) {
+        const long got = readSome(buf, sizeof buf, error);
+        if (got < 0) return failAt(number, error);
+        if (got == 0) break;
+        std::string_view chunk(buf, std::size_t(got));
+        while (!chunk.empty()) {
+            const std::size_t nl = chunk.find('\n');
+            const std::string_view piece = chunk.substr(0, nl);
+            // One byte of slack for a '\r' before the line break.
+            if (line.size() + piece.size() > kMaxLineLength + 1) return failAt(number, tooLong);
+            line.append(piece);
+            if (nl == std::string_view::npos) break; // the line goes on in the next chunk
+            chunk.remove_prefix(nl + 1);
+            if (!takeLine()) return false;
+        }
     }
+    // A last line without its line break still counts.
+    if (!line.empty() && !takeLine()) return false;
     // Lines need not be in time order; equal times keep the order they were written in.
     std::stable_sort(events_.begin(), events_.end(),
                      [](const Event& a, const Event& b) { return a.time < b.time; });
@@ -190,47 +243,80 @@ bool InputScript::load(std::istream& in, const KeyCheck& knownKey, std::string& 
 }
 
 bool InputScript::loadFile(const std::string& path, const KeyCheck& knownKey, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the input script " + path;
+    auto failWith = [&](const std::string& why) {
+        error = "cannot read the input script " + path + ": " + why;
+        events_.clear();
         return false;
-    }
-    if (!load(in, knownKey, error)) {
+    };
+    // Non-blocking, so that opening a FIFO does not wait for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failWith(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return failWith(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return failWith("it is a folder");
+    const bool fifo = S_ISFIFO(st.st_mode);
+    if (!fifo) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+
+    bool first = true;
+    const bool ok = loadFrom(
+        [&](char* buf, std::size_t size, std::string& why) -> long {
+            for (;;) {
+                const ssize_t n = ::read(fd, buf, size);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0 && errno == EAGAIN && fifo) {
+                    // A writer is there but has not written yet: now it is worth waiting.
+                    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+                    continue;
+                }
+                if (n < 0) {
+                    why = std::strerror(errno);
+                    return -1;
+                }
+                if (n == 0 && fifo && first) {
+                    why = "it is a FIFO that nothing writes to";
+                    return -1;
+                }
+                first = false;
+                return long(n);
+            }
+        },
+        knownKey, error);
+    if (!ok) {
         error = path + ": " + error;
         return false;
     }
     return true;
 }
 
-int InputScript::freeTapId(const std::vector<int>& endedThisFrame) const {
-    auto in = [](const std::vector<int>& ids, int id) {
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
-    };
-    for (int id = 0;; ++id) {
-        bool used = in(fingersDown_, id) || in(endedThisFrame, id) ||
-                    std::any_of(pendingTaps_.begin(), pendingTaps_.end(),
-                                [id](const PendingTap& t) { return t.id == id; });
-        if (!used) return id;
-    }
+int InputScript::freeTapId() {
+    while (takenThisFrame_.count(nextFreeCandidate_))
+        ++nextFreeCandidate_;
+    return nextFreeCandidate_;
 }
 
 void InputScript::play(double frameTime, eng::World& world, std::vector<std::string>& screenshots,
                        const std::function<std::string(std::string_view)>& resolveKey) {
     // A tap is a press in one frame and its release in the next. A tap due in the frame of
     // another's release takes a different id, so no frame holds two touches of one finger.
-    std::vector<int> ended;
+    takenThisFrame_ = fingersDown_;
+    nextFreeCandidate_ = 0;
     for (const auto& t : pendingTaps_) {
         pointerUp(world, t.id, t.position);
-        ended.push_back(t.id);
+        takenThisFrame_.insert(t.id);
     }
     pendingTaps_.clear();
 
     const float height = float(world.screenHeight());
     auto fromTopLeft = [height](eng::Vec2 p) { return eng::Vec2(p.x, height - p.y); };
     auto tapAt = [&](eng::Vec2 px) {
-        const int id = freeTapId(ended);
+        const int id = freeTapId();
         pointerDown(world, id, px);
         pendingTaps_.push_back({id, px});
+        takenThisFrame_.insert(id);
     };
 
     // Frame times are sums of frame lengths; a small allowance keeps 1.5 s from landing a
@@ -256,16 +342,16 @@ void InputScript::play(double frameTime, eng::World& world, std::vector<std::str
         }
         case Verb::Down:
             pointerDown(world, e.id, fromTopLeft(e.position));
-            if (std::find(fingersDown_.begin(), fingersDown_.end(), e.id) == fingersDown_.end())
-                fingersDown_.push_back(e.id);
+            fingersDown_.insert(e.id);
+            takenThisFrame_.insert(e.id);
             break;
         case Verb::Move:
             pointerMove(world, e.id, fromTopLeft(e.position));
             break;
         case Verb::Up:
             pointerUp(world, e.id, fromTopLeft(e.position));
-            std::erase(fingersDown_, e.id);
-            ended.push_back(e.id);
+            fingersDown_.erase(e.id);
+            takenThisFrame_.insert(e.id);
             break;
         case Verb::Key:
             world.input().setKey(resolveKey ? resolveKey(e.text) : e.text, e.down);

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -52,8 +53,15 @@ public:
     static std::optional<Event> parseLine(std::string_view line, int lineNumber,
                                           const KeyCheck& knownKey, std::string& error);
 
+    // Bounds on what a script may hold, so that a wrong file (a device, a log, an endless
+    // stream) is refused instead of read until memory runs out.
+    static constexpr std::size_t kMaxLineLength = 4096; // bytes, the line break not counted
+    static constexpr int kMaxLines = 1'000'000;
+
     // A whole script; false with `error` naming the line ("line 3: ...") at the first bad one.
     bool load(std::istream& in, const KeyCheck& knownKey, std::string& error);
+    // As load, from a file. A folder, a FIFO that nobody writes to and a file that cannot be
+    // opened are refused at once, without waiting.
     bool loadFile(const std::string& path, const KeyCheck& knownKey, std::string& error);
 
     const std::vector<Event>& events() const { return events_; }
@@ -71,12 +79,21 @@ private:
         int id;
         eng::Vec2 position; // bottom-left pixels
     };
-    int freeTapId(const std::vector<int>& endedThisFrame) const;
+    // Reads lines from `readSome` (bytes into a buffer, 0 at the end, -1 with `error` set on
+    // a read error) and parses them.
+    using ReadSome = std::function<long(char*, std::size_t, std::string&)>;
+    bool loadFrom(const ReadSome& readSome, const KeyCheck& knownKey, std::string& error);
+    int freeTapId();
 
     std::vector<Event> events_;
     std::size_t next_ = 0;
     std::vector<PendingTap> pendingTaps_;
-    std::vector<int> fingersDown_;
+    std::unordered_set<int> fingersDown_;
+    // Ids that no new tap may take in the frame being played: fingers down, taps pressed
+    // and fingers lifted in it. Only grows during a frame, so the search for a free id can
+    // go on from where it stopped.
+    std::unordered_set<int> takenThisFrame_;
+    int nextFreeCandidate_ = 0;
 };
 
 } // namespace app

@@ -99,13 +99,18 @@ constexpr float kSingular = 1e-10f;
 } // namespace
 
 // Keeps pointer states in place while handlers run (a handler may start another pointer
-// call); finished pointers are dropped once the outermost call returns.
+// call); finished pointers are dropped once the outermost call returns. Only the pointers
+// marked in this dispatch are looked at, so many fingers down at once cost no more per event.
 struct Ui::DispatchScope {
     Ui& ui;
     explicit DispatchScope(Ui& u) : ui(u) { ++ui.dispatchDepth_; }
     ~DispatchScope() {
-        if (--ui.dispatchDepth_ == 0)
-            std::erase_if(ui.pointers_, [](const auto& kv) { return kv.second.remove; });
+        if (--ui.dispatchDepth_ != 0) return;
+        for (int id : ui.removed_)
+            // A pointer marked and then started again in the same dispatch stays.
+            if (auto it = ui.pointers_.find(id); it != ui.pointers_.end() && it->second.remove)
+                ui.pointers_.erase(it);
+        ui.removed_.clear();
     }
 };
 
@@ -546,6 +551,7 @@ void Ui::endPress(Pointer& p, Vec2 screenPx, bool canceled) {
     p.dragging = false;
     updateHover(p, nullptr, e);
     p.remove = true;
+    removed_.push_back(p.id);
 }
 
 void Ui::pointerUp(int pointerId, Vec2 screenPx) {
@@ -567,6 +573,7 @@ void Ui::pointerCancel(int pointerId) {
     PointerEvent e = eventFor(*p, p->position, Vec2(0));
     updateHover(*p, nullptr, e);
     p->remove = true;
+    removed_.push_back(p->id);
 }
 
 void Ui::cancelAllPointers() {

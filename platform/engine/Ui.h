@@ -160,6 +160,7 @@ private:
     std::unordered_map<const Object*, PartSet> parts_;
     std::vector<Canvas*> rootScratch_;
     std::map<int, Pointer> pointers_;
+    std::vector<int> removed_; // ids marked for removal in the current dispatch
     int dispatchDepth_ = 0;
     bool walking_ = false;
     bool layoutDirty_ = true;

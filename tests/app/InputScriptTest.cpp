@@ -11,8 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 using app::InputScript;
 using Verb = InputScript::Verb;
@@ -141,6 +150,96 @@ TEST(InputScriptParse, LoadStopsAtTheFirstBadLineAndNamesIt) {
     EXPECT_NE(fileError.find("/nonexistent/script.txt"), std::string::npos);
 }
 
+TEST(InputScriptParse, LinesAreBoundedAndALongOneIsNamed) {
+    const std::size_t cap = InputScript::kMaxLineLength;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<int> badLine; // nothing: the script loads
+    } cases[] = {
+        {"a line at the cap", "0 tap 1 1" + std::string(cap - 9, ' ') + "\n", {}},
+        {"a line at the cap with CR LF", "0 tap 1 1" + std::string(cap - 9, ' ') + "\r\n", {}},
+        {"a last line at the cap without a line break",
+         "0 tap 1 1\n0 tap 1 1" + std::string(cap - 9, ' '),
+         {}},
+        {"one byte over", "0 tap 1 1" + std::string(cap - 8, ' ') + "\n", 1},
+        {"over at the end without a break", "0 tap 1 1\n\n" + std::string(cap + 1, 'x'), 3},
+        {"a megabyte of zero bytes", std::string(1 << 20, '\0'), 1},
+        {"a long line spanning many reads", "0 tap 1 1\n" + std::string(300000, 'y') + "\n", 2},
+    };
+    for (const Case& c : cases) {
+        InputScript s;
+        std::istringstream in(c.text);
+        std::string error;
+        const bool ok = s.load(in, keys, error);
+        if (!c.badLine) {
+            EXPECT_TRUE(ok) << c.what << ": " << error;
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_EQ(error.rfind("line " + std::to_string(*c.badLine) + ": longer than", 0), 0u)
+            << c.what << ": " << error;
+        EXPECT_TRUE(s.events().empty()) << c.what;
+    }
+}
+
+TEST(InputScriptParse, WhatIsNotAScriptFileIsRefusedAtOnce) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("lastshot-script-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string locked = (dir / "locked.txt").string();
+    std::ofstream(locked) << "0 tap 1 1\n";
+    fs::permissions(locked, fs::perms::none);
+    const bool rootReadsAnyway = access(locked.c_str(), R_OK) == 0;
+
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {dir.string(), "folder"},
+        {fifo, "FIFO"},
+        {(dir / "missing.txt").string(), "No such file"},
+        {"/dev/zero", "line 1: longer than"},
+    };
+    if (!rootReadsAnyway) cases.push_back({locked, "Permission denied"});
+    for (const Case& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(s.loadFile(c.path, keys, error)) << c.path;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    }
+
+    // A FIFO with a writer is a script like any other. This end holds the writer's side
+    // open (read-write, so opening does not wait) until the reader has taken the bytes, then
+    // closes it, which is the reader's end of file.
+    const int w = open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(w, 0);
+    const std::string text = "0.5 tap 3 4\n";
+    ASSERT_EQ(write(w, text.data(), text.size()), ssize_t(text.size()));
+    InputScript s;
+    std::string error;
+    bool ok = false;
+    std::thread reader([&] { ok = s.loadFile(fifo, keys, error); });
+    int unread = 1;
+    for (int waits = 0; unread > 0 && waits < 5000; ++waits) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ioctl(w, FIONREAD, &unread);
+    }
+    close(w);
+    reader.join();
+    EXPECT_TRUE(ok) << error;
+    EXPECT_EQ(s.events().size(), 1u);
+    fs::permissions(locked, fs::perms::owner_all);
+    fs::remove_all(dir);
+}
+
 TEST(InputScriptParse, EventsPlayInTimeOrderAndTiesKeepTheirLines) {
     InputScript s;
     std::istringstream in("2 tap 2 2\n1 key Fire down\n1 key Fire up\n0.5 tap 1 1\n");
@@ -222,6 +321,24 @@ TEST_F(ScriptPlayer, BackToBackTapsNeverShareAFingerInOneFrame) {
         ids.push_back(t.fingerId);
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "two touches of one finger";
+}
+
+TEST_F(ScriptPlayer, TenThousandTapsInOneFrameEachTakeTheirOwnFinger) {
+    std::string text = "0 down 3 5 5\n"; // a finger that a tap would otherwise take
+    for (int i = 0; i < 10000; ++i)
+        text += "0 tap " + std::to_string(i % 1280) + " 100\n";
+    load(text);
+    frame();
+    ASSERT_EQ(world.input().touchCount(), 10001);
+    std::vector<int> ids;
+    for (auto& t : world.input().touches())
+        ids.push_back(t.fingerId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "two touches of one finger";
+    EXPECT_EQ(ids.front(), 0);
+    EXPECT_EQ(ids.back(), 10000) << "the taps fill the lowest free ids";
+    frame();
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(ScriptPlayer, AnEventOnAFrameBoundaryFiresInThatFrame) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -79,6 +81,27 @@ TEST_F(CommandLine, ABadScriptLineStopsTheRunNamingTheLine) {
     EXPECT_NE(r.err.find("tapp"), std::string::npos) << r.err;
     EXPECT_EQ(e2e::lines(r.err).size(), 1u) << r.err;
     EXPECT_FALSE(fs::exists(dir + "/never.png")) << "nothing ran";
+}
+
+TEST_F(CommandLine, AnInputThatIsNoScriptStopsAtOnceWithOneLine) {
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string input;
+        const char* says;
+    } cases[] = {
+        {"/dev/zero", "line 1: longer than"},
+        {dir, "folder"},
+        {dir + "/fifo", "FIFO"},
+    };
+    for (const Case& c : cases) {
+        GameRun r = runGame(headless({"--scene", "DeviceCheck", "--frames", "50", "--input",
+                                      c.input, "--screenshot", dir + "/never.png"}),
+                            dir);
+        EXPECT_EQ(r.status, 2) << c.input;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.input << ": " << r.err;
+        EXPECT_EQ(e2e::lines(r.err).size(), 1u) << r.err;
+        EXPECT_FALSE(fs::exists(dir + "/never.png")) << "nothing ran";
+    }
 }
 
 TEST_F(CommandLine, AScreenshotThatCannotBeWrittenStopsWithStatusTwo) {
