@@ -1,11 +1,14 @@
 // The missions of the first theme, a city block: each starts at its own stretch of the street.
+// The civilians' shirts and heights and the cars' paint are fixed here, so the street looks
+// the same whatever the world's seed.
 #include "Missions.h"
 
 namespace scenes {
 
 namespace {
-using K = CoverPiece::Kind;
+using K = PropKind;
 using V = eng::Vec3;
+using C = eng::Color;
 using W = WalkerPlacement::Kind;
 // The pavements are 0.18 m above the road.
 constexpr float kKerb = 0.18f;
@@ -26,8 +29,10 @@ const std::vector<MissionContent>& theme1Missions() {
             1,
             {{V(2, 0, 24), 180, true, {}}},
             {{K::Crate, V(-3.5f, 0, 6), 20}, {K::Barrier, V(4.5f, 0, 9), 0}},
-            {{W::Civilian, pavementLoop(-8.8f, 4, 18), true, 1, 3, true},
-             {W::Civilian, pavementLoop(8.8f, 16, 6), true, 1, 3, true}},
+            {{W::Civilian, pavementLoop(-8.8f, 4, 18), true, 1, 3, true, C{0.3f, 0.55f, 0.7f, 1},
+              1.73075783f},
+             {W::Civilian, pavementLoop(8.8f, 16, 6), true, 1, 3, true, C{0.7f, 0.3f, 0.35f, 1},
+              1.82312465f}},
             std::nullopt,
             std::nullopt,
         },
@@ -38,14 +43,16 @@ const std::vector<MissionContent>& theme1Missions() {
             "at the first shot. Get him before he reaches the far end, then clear the guards.",
             3,
             {{V(3, 0, 54), 190, true, {}}, {V(-5, 0, 60), 170, true, {V(-5, 0, 60), V(-1, 0, 60)}}},
-            {{K::Car, V(-6, 0, 40), 180}, {K::Sandbags, V(2, 0, 44), 0}},
+            {{K::Car, V(-6, 0, 40), 180, C{0.799955547f, 0.2f, 0.201478958f, 1}},
+             {K::Sandbags, V(2, 0, 44), 0}},
             {{W::Fleeing,
               {V(0.5f, 0, 50), V(1.5f, 0, 58), V(-1, 0, 68), V(0, 0, 82)},
               false,
               0,
               3,
               true},
-             {W::Civilian, pavementLoop(8.8f, 34, 46), true, 1, 3, true}},
+             {W::Civilian, pavementLoop(8.8f, 34, 46), true, 1, 3, true, C{0.7f, 0.3f, 0.35f, 1},
+              1.70328927f}},
             std::nullopt,
             V(-3.5f, 0, 36.5f),
         },
@@ -80,10 +87,12 @@ const std::vector<MissionContent>& theme1Missions() {
              {V(3, 0, 122), 185, true, {V(3, 0, 122), V(6, 0, 122)}},
              {V(6, 0, 128), 200, true, {}},
              {V(-2, 0, 132), 180, false, {}}},
-            {{K::Car, V(5.3f, 0, 104), 0}, {K::Sandbags, V(-3, 0, 106), 0}},
+            {{K::Car, V(5.3f, 0, 104), 0, C{0.411140174f, 0.2f, 0.243718967f, 1}},
+             {K::Sandbags, V(-3, 0, 106), 0}},
             {{W::Gunman, {V(-4, 0, 124), V(-5, 0, 115), V(-3, 0, 107)}, false, 0, 4, true},
              {W::Gunman, {V(7, 0, 126), V(7.5f, 0, 115), V(5.3f, 0, 107)}, false, 0, 4, true},
-             {W::Civilian, pavementLoop(-8.8f, 98, 108), true, 1, 3, true}},
+             {W::Civilian, pavementLoop(-8.8f, 98, 108), true, 1, 3, true, C{0.7f, 0.3f, 0.35f, 1},
+              1.83685255f}},
             std::nullopt,
             V(-2, 0, 100),
         },

@@ -19,12 +19,29 @@ struct SoldierPlacement {
     std::vector<eng::Vec3> patrol; // walks between these points until alerted (empty: stands)
 };
 
-struct CoverPiece {
-    enum class Kind { Crate, Barrier, Car, Sandbags, Barrel };
-    Kind kind = Kind::Crate;
-    eng::Vec3 position;
-    float heading = 0;
+// Things that stand along the street and in missions. Every kind is built by the theme kit.
+enum class PropKind {
+    Lamp,     // a street lamp on a pole
+    Bin,      // a litter bin (position: the bin's centre)
+    Car,      // a parked car
+    Marquee,  // a lit sign jutting from a house front, its lights running upwards
+    WallFan,  // a fan spinning in a housing on a house front (flag: turns backwards)
+    Crate,    // a stack of three crates
+    Barrier,  // two concrete road barriers
+    Sandbags, // a low wall of sandbags
+    Barrel,   // three oil drums
 };
+
+struct PropPlacement {
+    PropKind kind = PropKind::Crate;
+    eng::Vec3 position{0};
+    float heading = 0;                  // degrees
+    std::optional<eng::Color> colour{}; // unset: the kind's own, or drawn from the world
+    bool flag = false;                  // what it means depends on the kind
+    float size = 1;                     // what it means depends on the kind
+};
+// Cover in a mission is a prop like any other.
+using CoverPiece = PropPlacement;
 
 // Someone on a path: a civilian who must not be hit, a fleeing target who must not reach the
 // end of the path, a bomber who goes off there (or when shot anywhere but the head), or a
@@ -36,7 +53,9 @@ struct WalkerPlacement {
     bool closed = false;         // goes round and round
     int walkSpeed = 1;           // 0 stands until alerted, 2 or more runs from the start
     int runSpeed = 3;
-    bool alerted = true; // runs at the first shot
+    bool alerted = true;               // runs at the first shot
+    std::optional<eng::Color> shirt{}; // unset: drawn from the world (civilians)
+    float height = 0;                  // metres; 0: drawn from the world (civilians)
     // Hostile walkers count towards the kill target; civilians fail the mission when killed.
     bool hostile() const { return kind != Kind::Civilian; }
 };
@@ -52,8 +71,20 @@ struct CellObjective {
     int spawnCount = 5;
 };
 
+// How hard the mission's armed hostiles fight: what each hit costs the player, how often they
+// fire, how long they take from first sight to first shot, how far their shots stray, how far
+// they see, and how much they take.
+struct Difficulty {
+    float shotDamage = 6.f;
+    float shotInterval = 1.1f;
+    float reactionTime = 0.9f;
+    float inaccuracy = 2.5f; // degrees
+    float sightRange = 60.f;
+    float hitPoints = 100.f;
+};
+
 struct MissionContent {
-    eng::Vec3 playerPosition;
+    std::optional<eng::Vec3> playerPosition; // unset: the mission cannot start
     float playerHeading = 0;
     std::string briefing;
     int targetKills = 1;
@@ -63,6 +94,7 @@ struct MissionContent {
     std::optional<CellObjective> cell;
     // An ammo crate whose surroundings top up the player's spare ammunition once, if any.
     std::optional<eng::Vec3> refillStation;
+    Difficulty difficulty{};
 };
 
 // The five missions of "Theme1", mission 1 first.

@@ -8,6 +8,7 @@
 #include "MenuScene.h"
 #include "RxBullet.h"
 #include "Theme1.h"
+#include "ThemeKit.h"
 #include "WeaponSelectionScene.h"
 
 #include "engine/World.h"
@@ -22,7 +23,7 @@ void registerScenes(eng::World& world) {
     world.registerScene("LevelComplete", buildLevelComplete);
     world.registerScene("LevelFailed", buildLevelFailed);
     world.registerScene("DeviceCheck", buildDeviceCheck);
-    world.registerScene("Theme1", buildTheme1);
+    registerTheme(world, theme1Content());
     registerTemplates(world);
 }
 

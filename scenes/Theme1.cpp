@@ -1,925 +1,120 @@
-// "Theme1": a city street between two rows of buildings, with cover and street furniture,
-// five missions laid out along it from the content table, the player, the mission controller
-// and the mission interface. Built in slices so the loading screen can show real progress.
+// "Theme1": a city street between two rows of buildings, with lamps, bins, parked cars, lit
+// signs and wall fans, and its five missions (Missions.cpp). Everything is fixed in the table,
+// so the street looks the same whatever the world's seed.
 #include "Theme1.h"
 
-#include "ExplosionBurst.h"
-#include "MissionControls.h"
 #include "Missions.h"
-#include "Sounds.h"
-#include "Weapons.h"
-#include "WidgetBuild.h"
+#include "ThemeKit.h"
 
-#include "controls/InputControl.h"
-#include "controls/offsetmover.h"
-#include "controls/rotaoeanti.h"
-#include "controls/rotateNew.h"
-#include "engine/Audio.h"
-#include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/Image.h"
-#include "engine/Label.h"
-#include "engine/Mesh.h"
-#include "engine/MeshRenderer.h"
-#include "engine/RectTransform.h"
-#include "engine/Shadow.h"
-#include "engine/Slider.h"
-#include "engine/World.h"
-#include "kits/AnimatorParams.h"
-#include "kits/CharacterRegistry.h"
-#include "kits/Enemy.h"
-#include "kits/EnemyMarker.h"
-#include "kits/EnemySpawner.h"
-#include "kits/FpsPlayer.h"
-#include "kits/HumanoidPose.h"
-#include "kits/PathFollower.h"
-#include "kits/WeaponInventory.h"
-#include "mission/AlertManager.h"
-#include "mission/AmmoBase.h"
-#include "mission/Cell.h"
-#include "mission/DirectionManager.h"
-#include "mission/GameManager.h"
-#include "mission/HelpDone.h"
-#include "mission/HumanController.h"
-#include "mission/RefillAmmo.h"
-#include "mission/Timer.h"
-#include "mission/TypeWriter.h"
-#include "physics/BoxCollider.h"
-#include "physics/CapsuleCollider.h"
-#include "physics/PhysicsWorld.h"
-
-#include <cmath>
 #include <memory>
-#include <string>
 
 namespace scenes {
 
 namespace {
-
 using V = eng::Vec3;
 using C = eng::Color;
-namespace ui = widgets;
+using K = PropKind;
 
-// What the slices share while the scene is built.
-struct Theme1Build {
-    explicit Theme1Build(eng::World& world) : w(world) {}
-    eng::World& w;
-    unsigned seed = 12345u;
-    eng::Object* player = nullptr;
-    eng::Object* levelRoots[5] = {};
-    eng::Object* levelObjects[5] = {};
-    eng::Object* levelChars[5] = {};
-    std::vector<eng::Handle<eng::Object>> markers;
-    eng::Object* cellArrow = nullptr; // the arrow toward a mission's power cell, if any
-
-    float rand01() {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    }
-
-    eng::MeshRenderer& part(const std::string& name, std::shared_ptr<const eng::Mesh> mesh, V at,
-                            V scale, C colour, const char* texture = "white",
-                            eng::Object* parent = nullptr) {
-        auto& o = w.create(name, parent);
-        o.setLocalPosition(at);
-        o.setLocalScale(scale);
-        return o.add<eng::MeshRenderer>(std::move(mesh), colour, texture);
-    }
-    // A box that is also solid: players walk on it and bullets stop at it.
-    eng::MeshRenderer& solid(const std::string& name, V at, V size, C colour,
-                             const char* texture = "white", eng::Object* parent = nullptr) {
-        auto& r = part(name, eng::Mesh::box(), at, size, colour, texture, parent);
-        r.object().add<eng::BoxCollider>();
-        return r;
-    }
-    eng::MeshRenderer& tiled(eng::MeshRenderer& r, float tilesPerMetre) {
-        r.material.metricUv = true;
-        r.material.textureScale = {tilesPerMetre, tilesPerMetre};
-        return r;
-    }
-};
-
-// --- the street ---
-
-constexpr float kStreetStart = -60.f;
-constexpr float kStreetEnd = 150.f;
-constexpr float kStreetLength = kStreetEnd - kStreetStart;
-constexpr float kStreetMid = (kStreetStart + kStreetEnd) / 2;
-
-void light(Theme1Build& b) {
-    auto& rs = b.w.renderSettings();
-    rs.sunDirection = glm::normalize(V(-0.45f, -0.85f, 0.3f));
-    rs.sunColor = {1.f, 0.95f, 0.86f, 1};
-    rs.sunIntensity = 1.05f;
-    rs.ambient = {0.48f, 0.5f, 0.56f, 1};
-    rs.sky = {0.4f, 0.6f, 0.88f, 1};
-    rs.fog = true;
-    rs.fogColor = {0.74f, 0.8f, 0.88f, 1};
-    rs.fogStart = 40;
-    rs.fogEnd = 200;
+BuildingRow row(float side, std::vector<Facade> facades) {
+    BuildingRow r;
+    r.side = side;
+    r.facades = std::move(facades);
+    r.palette = {{0.93f, 0.85f, 0.72f, 1}, {0.8f, 0.82f, 0.84f, 1},  {0.88f, 0.64f, 0.52f, 1},
+                 {0.74f, 0.79f, 0.71f, 1}, {0.96f, 0.94f, 0.89f, 1}, {0.86f, 0.76f, 0.62f, 1}};
+    r.awnings = {{0.7f, 0.18f, 0.15f, 1}, {0.18f, 0.4f, 0.3f, 1}};
+    return r;
 }
 
-void ground(Theme1Build& b) {
-    auto& road = b.tiled(b.solid("Road", {0, -0.5f, kStreetMid}, {14, 1, kStreetLength},
-                                 {0.95f, 0.95f, 0.95f, 1}, "asphalt"),
-                         0.2f);
-    road.castsShadows = false;
-    for (float z = kStreetStart + 4; z < kStreetEnd; z += 8)
-        b.part("Dash", eng::Mesh::box(), {0, 0.01f, z}, {0.18f, 0.02f, 3.2f},
-               {0.92f, 0.9f, 0.82f, 1});
+ThemeContent make() {
+    ThemeContent t;
+    t.name = "Theme1";
+    t.firstLevel = 1;
+    t.look.sunDirection = {-0.45f, -0.85f, 0.3f};
+    t.look.sunColour = {1.f, 0.95f, 0.86f, 1};
+    t.look.sunIntensity = 1.05f;
+    t.look.ambient = {0.48f, 0.5f, 0.56f, 1};
+    t.look.sky = {0.4f, 0.6f, 0.88f, 1};
+    t.look.fogColour = {0.74f, 0.8f, 0.88f, 1};
+    t.look.fogStart = 40;
+    t.look.fogEnd = 200;
+
+    StreetGround& g = t.ground;
+    g.start = -60;
+    g.end = 150;
+    g.road = {{0.95f, 0.95f, 0.95f, 1}, "asphalt", 0.2f};
+    g.dash = {{0.92f, 0.9f, 0.82f, 1}, "white", 0};
+    g.edgeLine = {{0.9f, 0.78f, 0.3f, 1}, "white", 0};
+    g.pavement = {{0.86f, 0.85f, 0.81f, 1}, "concrete", 0.5f};
+    g.kerb = {{0.72f, 0.72f, 0.7f, 1}, "concrete", 1.f};
+    g.endWall = {{0.78f, 0.74f, 0.68f, 1}, "brick", 0.33f};
+    g.field = {{0.8f, 0.85f, 0.75f, 1}, "grass", 0.1f};
+
+    // Width, height, brick-clad, colour: house after house from the south end.
+    t.buildings.push_back(row(-1, {{11.1836243f, 9.f, false, 3},
+                                   {19.1902657f, 9.f, false, 3},
+                                   {16.3649006f, 26.f, true, 4},
+                                   {19.6922836f, 9.f, false, 2},
+                                   {14.5683517f, 29.4000015f, false, 5},
+                                   {19.9431038f, 22.6000004f, false, 2},
+                                   {13.5855656f, 15.8000002f, false, 0},
+                                   {11.7989225f, 26.f, false, 0},
+                                   {15.1640034f, 15.8000002f, false, 5},
+                                   {11.1391888f, 26.f, false, 1},
+                                   {19.5948906f, 19.2000008f, false, 3},
+                                   {16.6107464f, 12.3999996f, false, 4},
+                                   {15.1136036f, 26.f, false, 4},
+                                   {6.05055237f, 26.f, false, 1}}));
+    t.buildings.push_back(row(1, {{15.1125593f, 22.6000004f, false, 5},
+                                  {14.524436f, 29.4000015f, false, 0},
+                                  {17.1666145f, 15.8000002f, false, 4},
+                                  {18.1694984f, 12.3999996f, true, 2},
+                                  {18.870945f, 26.f, false, 1},
+                                  {14.5274963f, 29.4000015f, false, 2},
+                                  {18.4914474f, 22.6000004f, false, 5},
+                                  {16.6818581f, 29.4000015f, false, 4},
+                                  {18.4276199f, 9.f, false, 3},
+                                  {12.0107489f, 22.6000004f, false, 0},
+                                  {13.4879608f, 26.f, false, 2},
+                                  {12.618721f, 12.3999996f, false, 2},
+                                  {17.9778519f, 26.f, true, 4},
+                                  {1.93225098f, 19.2000008f, true, 5}}));
+
     for (float side : {-1.f, 1.f}) {
-        b.part("EdgeLine", eng::Mesh::box(), {side * 6.6f, 0.01f, kStreetMid},
-               {0.14f, 0.02f, kStreetLength}, {0.9f, 0.78f, 0.3f, 1});
-        b.tiled(b.solid("Pavement", {side * 9.6f, 0.09f, kStreetMid}, {5.f, 0.18f, kStreetLength},
-                        {0.86f, 0.85f, 0.81f, 1}, "concrete"),
-                0.5f);
-        b.tiled(b.solid("Kerb", {side * 7.1f, 0.1f, kStreetMid}, {0.3f, 0.2f, kStreetLength},
-                        {0.72f, 0.72f, 0.7f, 1}, "concrete"),
-                1.f);
+        t.rows.push_back({K::Lamp, side * 7.8f, 0.18f, -52, 146, 16});
+        t.rows.push_back({K::Bin, side * 8.4f, 0.66f, -46, 146, 24});
     }
-    // Walls across both ends keep the player on the block.
-    for (float z : {kStreetStart, kStreetEnd})
-        b.tiled(b.solid("EndWall", {0, 2.5f, z}, {24, 5, 0.6f}, {0.78f, 0.74f, 0.68f, 1}, "brick"),
-                0.33f);
-    auto& field = b.part("Field", eng::Mesh::plane({400, 400}), {0, -0.03f, kStreetMid}, V(1),
-                         {0.8f, 0.85f, 0.75f, 1}, "grass");
-    b.tiled(field, 0.1f).castsShadows = false;
-}
-
-void buildings(Theme1Build& b, float side) {
-    const C palette[] = {{0.93f, 0.85f, 0.72f, 1}, {0.8f, 0.82f, 0.84f, 1},
-                         {0.88f, 0.64f, 0.52f, 1}, {0.74f, 0.79f, 0.71f, 1},
-                         {0.96f, 0.94f, 0.89f, 1}, {0.86f, 0.76f, 0.62f, 1}};
-    float z = kStreetStart;
-    int n = 0;
-    while (z < kStreetEnd) {
-        const float width = std::min(11 + b.rand01() * 9, kStreetEnd - z);
-        const float height = 9 + std::floor(b.rand01() * 7) * 3.4f;
-        const float depth = 16;
-        auto& root = b.w.create((side < 0 ? "BuildingWest" : "BuildingEast") + std::to_string(n++));
-        root.setPosition({side * (12.1f + depth / 2), 0, z + width / 2});
-        const bool brick = b.rand01() < 0.3f;
-        const C colour = palette[static_cast<int>(b.rand01() * 6) % 6];
-        auto& body = b.solid("Body", {0, height / 2, 0}, {depth, height, width - 0.3f},
-                             brick ? C{1, 1, 1, 1} : colour, brick ? "brick" : "window", &root);
-        body.material.metricUv = true;
-        if (brick) {
-            body.material.textureScale = {0.33f, 0.33f};
-        } else {
-            body.material.textureScale = {1 / 3.2f, 1 / 3.4f};
-            body.material.textureOffset = {0.5f, std::fmod(height / 2 / 3.4f, 1.f)};
-        }
-        b.tiled(b.part("Base", eng::Mesh::box(), {0, 1.8f, 0}, {depth + 0.3f, 3.6f, width - 0.1f},
-                       {0.62f, 0.6f, 0.57f, 1}, "plaster", &root),
-                0.3f);
-        b.part("Shopfront", eng::Mesh::box(), {-side * (depth / 2 + 0.16f), 1.55f, 0},
-               {0.06f, 2.3f, (width - 0.3f) * 0.62f}, {0.16f, 0.2f, 0.25f, 1}, "metal", &root);
-        b.part("Awning", eng::Mesh::box(), {-side * (depth / 2 + 0.8f), 3.1f, 0},
-               {1.4f, 0.12f, (width - 0.3f) * 0.7f},
-               n % 2 ? C{0.7f, 0.18f, 0.15f, 1} : C{0.18f, 0.4f, 0.3f, 1}, "fabric", &root);
-        b.part("Roof", eng::Mesh::box(), {0, height + 0.25f, 0}, {depth + 0.4f, 0.5f, width},
-               {0.7f, 0.68f, 0.64f, 1}, "concrete", &root);
-        z += width;
-    }
-}
-
-void car(Theme1Build& b, eng::Object* parent, V at, float heading, C paint) {
-    auto& root = b.w.create("Car", parent);
-    root.setLocalPosition(at);
-    root.setLocalEulerAngles({0, heading, 0});
-    b.solid("Body", {0, 0.62f, 0}, {1.85f, 0.66f, 4.3f}, paint, "metal", &root);
-    b.solid("Cabin", {0, 1.22f, -0.25f}, {1.62f, 0.58f, 2.2f}, {0.14f, 0.17f, 0.21f, 1}, "metal",
-            &root);
-    for (float sx : {-0.86f, 0.86f})
-        for (float sz : {-1.35f, 1.35f})
-            b.part("Wheel", eng::Mesh::cylinder(0.36f, 0.26f, 16), {sx, 0.36f, sz}, V(1),
-                   {0.07f, 0.07f, 0.07f, 1}, "white", &root)
-                .object()
-                .setLocalEulerAngles({0, 0, 90});
-    for (float sx : {-0.6f, 0.6f}) {
-        b.part("Headlight", eng::Mesh::box(), {sx, 0.72f, 2.16f}, {0.34f, 0.12f, 0.04f},
-               {1, 0.97f, 0.85f, 1}, "white", &root)
-            .material.unlit = true;
-        b.part("Taillight", eng::Mesh::box(), {sx, 0.76f, -2.16f}, {0.3f, 0.1f, 0.04f},
-               {0.8f, 0.05f, 0.05f, 1}, "white", &root)
-            .material.unlit = true;
-    }
-}
-
-void cover(Theme1Build& b, eng::Object* parent, const CoverPiece& piece) {
-    using K = CoverPiece::Kind;
-    switch (piece.kind) {
-    case K::Crate: {
-        auto& root = b.w.create("Crates", parent);
-        root.setLocalPosition(piece.position);
-        root.setLocalEulerAngles({0, piece.heading, 0});
-        b.solid("Crate", {0, 0.55f, 0}, V(1.1f), {0.95f, 0.9f, 0.85f, 1}, "wood", &root);
-        b.solid("Crate", {1.15f, 0.55f, 0.1f}, V(1.1f), {0.9f, 0.85f, 0.8f, 1}, "wood", &root);
-        b.solid("Crate", {0.5f, 1.55f, 0}, V(0.9f), {0.95f, 0.9f, 0.85f, 1}, "wood", &root);
-        break;
-    }
-    case K::Barrier: {
-        auto& root = b.w.create("Barriers", parent);
-        root.setLocalPosition(piece.position);
-        root.setLocalEulerAngles({0, piece.heading, 0});
-        for (int i = 0; i < 2; ++i)
-            b.tiled(b.solid("Barrier", {i * 2.5f - 1.25f, 0.45f, 0}, {2.4f, 0.9f, 0.55f},
-                            {0.8f, 0.79f, 0.75f, 1}, "concrete", &root),
-                    1.f);
-        break;
-    }
-    case K::Car:
-        car(b, parent, piece.position, piece.heading,
-            {0.2f + b.rand01() * 0.6f, 0.2f, 0.2f + b.rand01() * 0.4f, 1});
-        break;
-    case K::Sandbags: {
-        auto& root = b.w.create("Sandbags", parent);
-        root.setLocalPosition(piece.position);
-        root.setLocalEulerAngles({0, piece.heading, 0});
-        for (int row = 0; row < 2; ++row)
-            for (int i = 0; i < 5 - row; ++i)
-                b.part("Sandbag", eng::Mesh::capsule(0.2f, 0.9f, 12, 3),
-                       {-1.8f + i * 0.85f + row * 0.42f, 0.2f + row * 0.34f, 0}, V(1),
-                       {0.62f, 0.56f, 0.42f, 1}, "fabric", &root)
-                    .object()
-                    .setLocalEulerAngles({0, 0, 90});
-        root.add<eng::BoxCollider>(V(4.3f, 0.75f, 0.45f), V(0, 0.37f, 0));
-        break;
-    }
-    case K::Barrel: {
-        auto& root = b.w.create("Barrels", parent);
-        root.setLocalPosition(piece.position);
-        for (int i = 0; i < 3; ++i) {
-            auto& r =
-                b.part("Barrel", eng::Mesh::cylinder(0.32f, 0.9f, 16),
-                       {(i % 2) * 0.68f, 0.45f, (i / 2) * 0.68f}, V(1),
-                       i % 2 ? C{0.2f, 0.35f, 0.6f, 1} : C{0.7f, 0.2f, 0.12f, 1}, "metal", &root);
-            r.object().add<eng::BoxCollider>(V(0.64f, 0.9f, 0.64f));
-        }
-        break;
-    }
-    }
-}
-
-void streetFurniture(Theme1Build& b) {
-    for (float side : {-1.f, 1.f}) {
-        for (float z = kStreetStart + 8; z < kStreetEnd - 4; z += 16) {
-            auto& lamp = b.w.create("Lamp");
-            lamp.setPosition({side * 7.8f, 0.18f, z});
-            b.part("Pole", eng::Mesh::cylinder(0.08f, 5.2f, 10), {0, 2.6f, 0}, V(1),
-                   {0.25f, 0.27f, 0.3f, 1}, "metal", &lamp)
-                .object()
-                .add<eng::BoxCollider>(V(0.16f, 5.2f, 0.16f));
-            b.part("Arm", eng::Mesh::box(), {-side * 0.5f, 5.15f, 0}, {1.0f, 0.08f, 0.08f},
-                   {0.25f, 0.27f, 0.3f, 1}, "metal", &lamp);
-            b.part("Bulb", eng::Mesh::sphere(0.18f, 12, 8), {-side * 0.95f, 5.0f, 0}, V(1),
-                   {1, 0.95f, 0.75f, 1}, "white", &lamp)
-                .material.unlit = true;
-        }
-        for (float z = kStreetStart + 14; z < kStreetEnd - 4; z += 24) {
-            auto& bin = b.part("Bin", eng::Mesh::cylinder(0.3f, 0.95f, 14), {side * 8.4f, 0.66f, z},
-                               V(1), {0.22f, 0.4f, 0.26f, 1}, "metal");
-            bin.object().add<eng::BoxCollider>(V(0.6f, 0.95f, 0.6f));
-            b.part("BinLid", eng::Mesh::cylinder(0.33f, 0.06f, 14), {side * 8.4f, 1.17f, z}, V(1),
-                   {0.16f, 0.3f, 0.2f, 1}, "metal");
-        }
-    }
-    // Parked cars and a bus shelter that belong to every mission.
-    car(b, nullptr, {5.3f, 0, -44}, 0, {0.72f, 0.12f, 0.1f, 1});
-    car(b, nullptr, {-5.3f, 0, 16}, 180, {0.85f, 0.85f, 0.82f, 1});
-    car(b, nullptr, {5.3f, 0, 80}, 3, {0.15f, 0.3f, 0.55f, 1});
-    car(b, nullptr, {-5.3f, 0, 140}, 178, {0.2f, 0.22f, 0.2f, 1});
-}
-
-// Things on the house fronts that keep moving while the player waits: lit marquee signs that
-// jut out over the pavement with their lights running upwards, and wall fans spinning in their
-// housings. Nothing here is solid, so none of it stops a bullet or the player. Fixed places,
-// no draw from the scene's random numbers, so the rest of the street stays as it was.
-void streetMotion(Theme1Build& b) {
-    struct Sign {
-        float side, z;
-        C light;
+    // Parked cars that belong to every mission, then the things on the house fronts that keep
+    // moving while the player waits.
+    t.props = {
+        {K::Car, V(5.3f, 0, -44), 0, C{0.72f, 0.12f, 0.1f, 1}},
+        {K::Car, V(-5.3f, 0, 16), 180, C{0.85f, 0.85f, 0.82f, 1}},
+        {K::Car, V(5.3f, 0, 80), 3, C{0.15f, 0.3f, 0.55f, 1}},
+        {K::Car, V(-5.3f, 0, 140), 178, C{0.2f, 0.22f, 0.2f, 1}},
+        {K::Marquee, V(10.7f, 6.3f, 28), 0, C{1.f, 0.72f, 0.2f, 1}},
+        {K::Marquee, V(-10.7f, 6.3f, 40), 0, C{0.35f, 0.9f, 1.f, 1}},
+        {K::Marquee, V(10.7f, 6.3f, 70), 0, C{1.f, 0.35f, 0.4f, 1}},
+        {K::WallFan, V(-11.95f, 5.4f, 14), 0, {}, false},
+        {K::WallFan, V(11.95f, 5.4f, 20), 0, {}, true},
+        {K::WallFan, V(-11.95f, 5.4f, 50), 0, {}, true},
+        {K::WallFan, V(11.95f, 5.4f, 46), 0, {}, false},
     };
-    const Sign signs[] = {{1, 28, {1.f, 0.72f, 0.2f, 1}},
-                          {-1, 40, {0.35f, 0.9f, 1.f, 1}},
-                          {1, 70, {1.f, 0.35f, 0.4f, 1}}};
-    for (const Sign& s : signs) {
-        auto& sign = b.w.create("Marquee");
-        sign.setPosition({s.side * 10.7f, 6.3f, s.z});
-        b.part("Bracket", eng::Mesh::box(), {s.side * 0.75f, 1.45f, 0}, {1.6f, 0.1f, 0.1f},
-               {0.2f, 0.21f, 0.24f, 1}, "metal", &sign);
-        b.part("Frame", eng::Mesh::box(), {0, 0, 0}, {1.5f, 2.8f, 0.14f}, {0.12f, 0.12f, 0.14f, 1},
-               "metal", &sign);
-        auto& face = b.part("Lights", eng::Mesh::box(), {0, 0, 0}, {1.3f, 2.6f, 0.18f}, s.light,
-                            "checker", &sign);
-        face.material.unlit = true;
-        face.material.textureScale = {2, 4};
-        face.object().add<offsetmover>().scrollSpeed = 0.5f;
-    }
-
-    struct Fan {
-        float side, z;
-        bool backwards;
-    };
-    const Fan fans[] = {{-1, 14, false}, {1, 20, true}, {-1, 50, true}, {1, 46, false}};
-    for (const Fan& f : fans) {
-        b.part("WallFan", eng::Mesh::box(), {f.side * 11.95f, 5.4f, f.z}, {0.3f, 1.3f, 1.3f},
-               {0.3f, 0.31f, 0.33f, 1}, "metal");
-        auto& rotor = b.w.create("Rotor");
-        rotor.setPosition({f.side * 11.75f, 5.4f, f.z});
-        // Its own z axis points out of the wall, the axis the blades turn about.
-        rotor.setEulerAngles({0, f.side < 0 ? 90.f : -90.f, 0});
-        for (float roll : {0.f, 90.f}) {
-            auto& blade = b.part("Blade", eng::Mesh::box(), {0, 0, 0}, {1.1f, 0.18f, 0.04f},
-                                 {0.62f, 0.63f, 0.66f, 1}, "metal", &rotor);
-            blade.object().setLocalEulerAngles({0, 0, roll + 20.f});
-        }
-        if (f.backwards)
-            rotor.add<rotaoeanti>();
-        else
-            rotor.add<rotateNew>();
-    }
+    t.cameraPosition = {-9, 14, -20};
+    t.cameraLookAt = {0, 1, 40};
+    t.radio = {"Command here. Your targets are in the street ahead.",
+               "Civilians walk there too: hit one and you are done.",
+               "Take your shot when you are ready. Good luck."};
+    t.missions = theme1Missions();
+    return t;
 }
-
-// --- missions ---
-
-eng::Object& soldier(Theme1Build& b, eng::Object& parent, const SoldierPlacement& s, int n) {
-    kits::Enemy::Setup setup;
-    setup.name = "Soldier" + std::to_string(n);
-    setup.patrolPoints = s.patrol;
-    // Soldiers play their fall rather than drop as rag dolls, so the mission's last one still
-    // stands when the bullet camera's bullet reaches him and falls as it strikes.
-    setup.deathByAnimation = true;
-    kits::Enemy& enemy = kits::Enemy::create(b.w, s.position, s.heading, setup, &parent);
-    return enemy.object();
-}
-
-eng::Humanoid::Style walkerStyle(Theme1Build& b, WalkerPlacement::Kind kind) {
-    using K = WalkerPlacement::Kind;
-    switch (kind) {
-    case K::Civilian: {
-        eng::Humanoid::Style s = kits::Enemy::civilianStyle();
-        const C shirts[] = {{0.75f, 0.62f, 0.3f, 1},
-                            {0.3f, 0.55f, 0.7f, 1},
-                            {0.7f, 0.3f, 0.35f, 1},
-                            {0.85f, 0.85f, 0.8f, 1}};
-        s.shirt = shirts[static_cast<int>(b.rand01() * 4) % 4];
-        s.height = 1.7f + b.rand01() * 0.15f;
-        return s;
-    }
-    case K::Fleeing: {
-        // The man everyone guards: a dark suit.
-        eng::Humanoid::Style s;
-        s.shirt = {0.12f, 0.13f, 0.16f, 1};
-        s.trousers = {0.1f, 0.1f, 0.12f, 1};
-        s.hair = {0.05f, 0.05f, 0.05f, 1};
-        return s;
-    }
-    case K::Bomber: {
-        eng::Humanoid::Style s = kits::Enemy::civilianStyle();
-        s.shirt = {0.55f, 0.5f, 0.42f, 1};
-        s.longSleeves = true;
-        return s;
-    }
-    case K::Gunman:
-        break;
-    }
-    eng::Humanoid::Style s = kits::Enemy::soldierStyle();
-    s.shirt = {0.2f, 0.22f, 0.26f, 1};
-    return s;
-}
-
-// The bomber's vest, strapped to its chest so it bends and falls with the figure.
-void bombVest(Theme1Build& b, kits::Enemy& bomber) {
-    // The scene is still being built: the character has not woken and found its pose yet.
-    auto* pose = bomber.object().get<kits::HumanoidPose>();
-    eng::Object* chest = pose ? pose->joints().chest.get() : nullptr;
-    if (!chest) return;
-    auto& vest = b.w.create("BombVest", chest);
-    vest.setLocalPosition({0, 0.12f, 0});
-    vest.add<eng::MeshRenderer>(eng::Mesh::box({0.44f, 0.36f, 0.3f}), C{0.32f, 0.33f, 0.22f, 1},
-                                "fabric");
-    for (int i = 0; i < 3; ++i) {
-        auto& stick = b.w.create("Charge", &vest);
-        stick.setLocalPosition({-0.13f + i * 0.13f, 0, 0.16f});
-        stick.add<eng::MeshRenderer>(eng::Mesh::cylinder(0.045f, 0.26f, 10),
-                                     C{0.75f, 0.2f, 0.12f, 1});
-    }
-    auto& light = b.w.create("Blinker", &vest);
-    light.setLocalPosition({0.12f, 0.14f, 0.17f});
-    light.add<eng::MeshRenderer>(eng::Mesh::sphere(0.025f, 8, 6), C{1, 0.15f, 0.1f, 1})
-        .material.unlit = true;
-}
-
-eng::Object& walker(Theme1Build& b, eng::Object& parent, const WalkerPlacement& wp, int n) {
-    using K = WalkerPlacement::Kind;
-    const char* names[] = {"Civilian", "Target", "Bomber", "Gunman"};
-    kits::Enemy::Setup setup;
-    setup.name = names[static_cast<int>(wp.kind)] + std::to_string(n);
-    setup.civilian = wp.kind == K::Civilian;
-    // Walkers die through their death animation, so their own behaviour stops them and
-    // takes them away.
-    setup.deathByAnimation = true;
-    setup.bomber = wp.kind == K::Bomber;
-    setup.armed = wp.kind == K::Gunman;
-    setup.style = walkerStyle(b, wp.kind);
-    const V start = wp.path.empty() ? V(0) : wp.path.front();
-    float heading = 0;
-    if (wp.path.size() >= 2) {
-        const V d = wp.path[1] - wp.path[0];
-        heading = glm::degrees(std::atan2(d.x, d.z));
-    }
-    kits::Enemy& enemy = kits::Enemy::create(b.w, start, heading, setup, &parent);
-    enemy.returnsFire = false;
-    eng::Object& o = enemy.object();
-    auto& mover = o.add<kits::PathFollower>();
-    mover.points = wp.path;
-    mover.closed = wp.closed;
-    mover.endMode =
-        wp.closed ? kits::PathFollower::EndMode::Loop : kits::PathFollower::EndMode::Stop;
-    auto& hc = o.add<HumanController>();
-    hc.WalkSpeed = wp.walkSpeed;
-    hc.RunSpeed = wp.runSpeed;
-    hc.FailOnReached = wp.kind == K::Fleeing || wp.kind == K::Bomber;
-    hc.HumanBomber = wp.kind == K::Bomber;
-    hc.FindCover = wp.kind == K::Gunman;
-    if (wp.kind == K::Bomber) {
-        bombVest(b, enemy);
-        auto& boom = b.w.create("Explosion", &o);
-        boom.add<ExplosionBurst>();
-        boom.setActive(false);
-        hc.Explosion = &boom;
-    }
-    if (auto* params = o.get<kits::AnimatorParams>()) params->setBool("Idle", true);
-    return o;
-}
-
-// A power cell on the street: a glowing core that spins while it charges, a halo while
-// charging, a beam of light once charged (seen from anywhere on the street), and the soldiers
-// that come for it while it charges.
-void powerCell(Theme1Build& b, eng::Object& root, eng::Object& objects, const CellObjective& co) {
-    auto& o = b.w.create("Cell", &objects);
-    o.setPosition(co.position);
-    o.add<eng::BoxCollider>(V(7, 3, 7), V(0, 1.5f, 0)).setTrigger(true);
-    o.add<eng::AudioSource>();
-    auto& cell = o.add<Cell>();
-    cell.ChargeTime = co.chargeTime;
-    b.part("Pad", eng::Mesh::cylinder(1.1f, 0.08f, 32), {0, 0.04f, 0}, V(1),
-           {0.2f, 0.22f, 0.26f, 1}, "metal", &o);
-    auto& core = b.w.create("CellObj", &o);
-    core.setLocalPosition({0, 1.1f, 0});
-    auto& glow = b.part("Core", eng::Mesh::cylinder(0.22f, 0.9f, 24), {0, 0, 0}, V(1),
-                        {0.35f, 0.95f, 1.f, 1}, "white", &core);
-    glow.material.unlit = true;
-    for (int k = 0; k < 2; ++k)
-        b.part(k ? "CapTop" : "CapBottom", eng::Mesh::cylinder(0.3f, 0.12f, 24),
-               {0, k ? 0.5f : -0.5f, 0}, V(1), {0.55f, 0.58f, 0.62f, 1}, "metal", &core);
-    b.part("Fin", eng::Mesh::box(), {0, 0, 0}, {0.9f, 0.7f, 0.04f}, {0.55f, 0.58f, 0.62f, 1},
-           "metal", &core);
-    auto& charging = b.w.create("ParticleCharging", &o);
-    auto& halo = b.part("Halo", eng::Mesh::sphere(0.5f, 24, 16), {0, 1.1f, 0}, V(1),
-                        {0.4f, 0.9f, 1.f, 0.3f}, "white", &charging);
-    halo.material.unlit = true;
-    halo.castsShadows = false;
-    auto& active = b.w.create("ParticleActive", &o);
-    auto& beam = b.part("Beam", eng::Mesh::cylinder(0.35f, 30.f, 16), {0, 15.f, 0}, V(1),
-                        {0.5f, 1.f, 0.7f, 0.4f}, "white", &active);
-    beam.material.unlit = true;
-    beam.castsShadows = false;
-    cell.ParticleCharging = &charging;
-    cell.ParticleActive = &active;
-    cell.CellObj = &core;
-    cell.ChargeClip = b.w.audio().clip(std::string(sound::panelOpen));
-    cell.ChargeLoop = b.w.audio().clip(std::string(sound::cellHum));
-    cell.ReadyClip = b.w.audio().clip(std::string(sound::cellReady));
-    cell.CollectClip = b.w.audio().clip(std::string(sound::select));
-
-    auto& region = b.w.create("CellRegionNPCs", &root);
-    auto& spawner = region.add<kits::EnemySpawner>();
-    spawner.spawnPoints = co.spawnPoints;
-    spawner.interval = co.spawnInterval;
-    spawner.count = co.spawnCount;
-    spawner.spawnOnStart = true;
-    spawner.shootOnSpawn = true;
-    region.setActive(false);
-    cell.CellRegionNPCs = &region;
-
-    // The arrow walks with the player, ahead and below the eye, and is shown once the player
-    // has somewhere to go back to.
-    auto& dm = b.w.create("DirectionManager", &root);
-    auto& arrow = b.w.create("ArrowObj", &dm);
-    arrow.setLocalPosition({0, 1.05f, 1.4f});
-    auto& shaft = b.part("Shaft", eng::Mesh::box(), {0, 0, -0.08f}, {0.06f, 0.02f, 0.22f},
-                         {1.f, 0.8f, 0.2f, 1}, "white", &arrow);
-    shaft.material.unlit = true;
-    shaft.castsShadows = false;
-    for (int side = -1; side <= 1; side += 2) {
-        auto& barb = b.part("Head", eng::Mesh::box(), {0.05f * float(side), 0, 0.06f},
-                            {0.03f, 0.02f, 0.16f}, {1.f, 0.8f, 0.2f, 1}, "white", &arrow);
-        barb.object().setLocalEulerAngles({0, -35.f * float(side), 0});
-        barb.material.unlit = true;
-        barb.castsShadows = false;
-    }
-    arrow.setActive(false);
-    dm.add<DirectionManager>().ArrowObj = &arrow;
-    b.cellArrow = &dm;
-}
-
-// An ammo refill station: an olive crate with a round of brass on its lid, on a painted pad
-// that marks the volume the player stands in while the refill ring fills.
-void refillStation(Theme1Build& b, eng::Object& objects, V at) {
-    auto& o = b.w.create("RefillAmmo", &objects);
-    o.setPosition(at);
-    o.add<eng::BoxCollider>(V(3, 2.5f, 3), V(0, 1.25f, 0)).setTrigger(true);
-    o.add<eng::AudioSource>();
-    auto& station = o.add<RefillAmmo>();
-    station.pickupSound = b.w.audio().clip(std::string(sound::select));
-    station.fullSound = b.w.audio().clip(std::string(sound::reload));
-    b.part("Pad", eng::Mesh::cylinder(1.45f, 0.03f, 32), {0, 0.015f, 0}, V(1),
-           {0.85f, 0.7f, 0.2f, 1}, "concrete", &o)
-        .castsShadows = false;
-    b.part("PadInner", eng::Mesh::cylinder(1.25f, 0.035f, 32), {0, 0.018f, 0}, V(1),
-           {0.3f, 0.32f, 0.28f, 1}, "concrete", &o)
-        .castsShadows = false;
-    auto& crate = b.w.create("AmmoBase", &o);
-    crate.setLocalEulerAngles({0, 15, 0});
-    b.solid("Box", {0, 0.3f, 0}, {0.95f, 0.6f, 0.6f}, {0.33f, 0.4f, 0.22f, 1}, "metal", &crate);
-    b.part("Band", eng::Mesh::box(), {0, 0.42f, 0}, {0.97f, 0.1f, 0.62f}, {0.9f, 0.75f, 0.2f, 1},
-           "white", &crate);
-    for (int i = 0; i < 4; ++i)
-        b.part("Round", eng::Mesh::cylinder(0.03f, 0.16f, 10), {-0.2f + 0.13f * float(i), 0.68f, 0},
-               V(1), {0.85f, 0.65f, 0.25f, 1}, "metal", &crate);
-    crate.add<AmmoBase>().Refiller = &station;
-}
-
-void missions(Theme1Build& b) {
-    const auto& table = theme1Missions();
-    for (std::size_t m = 0; m < table.size() && m < 5; ++m) {
-        const MissionContent& mc = table[m];
-        const std::string n = std::to_string(m + 1);
-        auto& root = b.w.create("Level" + n);
-        auto& alerts = root.add<AlertManager>();
-        alerts.TargetKills = mc.targetKills;
-        auto& objects = b.w.create("Objects", &root);
-        for (const CoverPiece& piece : mc.cover)
-            cover(b, &objects, piece);
-        auto& chars = b.w.create("Chars", &root);
-        int k = 0;
-        for (const SoldierPlacement& s : mc.soldiers) {
-            eng::Object& o = soldier(b, chars, s, ++k);
-            if (s.attacker) alerts.FirstShotAttackers.emplace_back(&o);
-        }
-        int civilians = 0, hostiles = 0;
-        for (const WalkerPlacement& wp : mc.walkers) {
-            eng::Object& o = walker(b, chars, wp, wp.hostile() ? ++hostiles : ++civilians);
-            if (wp.alerted) alerts.FirstShotAlerts.emplace_back(&o);
-        }
-        if (mc.cell) powerCell(b, root, objects, *mc.cell);
-        if (mc.refillStation) refillStation(b, objects, *mc.refillStation);
-        auto& marker = b.w.create("PlayerPos" + n);
-        marker.setPosition(mc.playerPosition);
-        marker.setEulerAngles({0, mc.playerHeading, 0});
-        b.markers.emplace_back(&marker);
-        b.levelRoots[m] = &root;
-        b.levelObjects[m] = &objects;
-        b.levelChars[m] = &chars;
-    }
-    // Overlooks the street while the mission is introduced; the briefing's close switches it off.
-    auto& cam = b.w.create("LevelCamera");
-    cam.setPosition({-9, 14, -20});
-    cam.lookAt({0, 1, 40});
-    cam.add<eng::Camera>(55.f, 1.f);
-}
-
-// --- the interface ---
-
-struct Hud {
-    eng::Object* canvasMain = nullptr;
-};
-
-eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, eng::Vec2 size,
-                   C colour) {
-    auto& img = ui::image(w, parent, name, eng::Anchors::center(), {0, 0}, size, colour, "rounded");
-    img.setRounded(true);
-    return img.object();
-}
-
-eng::Button& opButton(eng::World& w, eng::Object& parent, eng::Anchors a, eng::Vec2 at,
-                      eng::Vec2 size, C colour, GameManager& gm, const std::string& name,
-                      const std::string& op, eng::Value arg, const std::string& caption) {
-    eng::Button& btn = ui::button(w, parent, a, at, size, colour, gm, op, caption);
-    btn.object().setName(name);
-    btn.onClick().clear();
-    btn.onClick().add(gm, op, std::move(arg));
-    return btn;
-}
-
-// The mark over each hostile: a red ring with a dot, kept small so it points the way
-// without covering the target.
-eng::Object& enemyIndicator(eng::World& w) {
-    auto& o = w.create("EnemyIndicator");
-    o.add<eng::RectTransform>(eng::Anchors::bottomLeft(), eng::Vec2(40, 40));
-    o.add<kits::EnemyMarker>();
-    ui::image(w, o, "Ring", eng::Anchors::center(), {0, 0}, {30, 30}, {0.95f, 0.2f, 0.15f, 0.85f},
-              "ring");
-    ui::image(w, o, "Dot", eng::Anchors::center(), {0, 0}, {8, 8}, {0.95f, 0.2f, 0.15f, 0.85f},
-              "circle");
-    return o;
-}
-
-void interface(Theme1Build& b, GameManager& gm) {
-    eng::World& w = b.w;
-    auto& canvasMain = ui::canvas(w, "CanvasMain", 1);
-    gm.CanvasMain = &canvasMain;
-    // The kit's registry copies the template for every character; the controller hands it over.
-    w.registerTemplate("EnemyIndicator", enemyIndicator);
-    auto& indicator = enemyIndicator(w);
-    indicator.setParent(&canvasMain, false);
-    indicator.setActive(false);
-    gm.EnemyIndicator = &indicator;
-
-    // In-game interface: health, ammunition, pause, zoom, objective controls.
-    auto& game = ui::element(w, canvasMain, "GameCanvas", eng::Anchors::stretch(), {0, 0}, {0, 0});
-    gm.GameCanvas = &game;
-    // The scope view while zoomed: dark sides, a ring and cross hairs. Made before the HUD so
-    // the controls stay on top of it.
-    auto& zoomPanel = ui::element(w, game, "ZoomPanel", eng::Anchors::stretch(), {0, 0}, {0, 0});
-    const C scope{0.02f, 0.02f, 0.03f, 0.94f};
-    ui::image(w, zoomPanel, "Left", eng::Anchors::leftStrip(), {170, 0}, {340, 0}, scope)
-        .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "Right", eng::Anchors::rightStrip(), {-170, 0}, {340, 0}, scope)
-        .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "Ring", eng::Anchors::center(), {0, 0}, {640, 640}, scope, "ring")
-        .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "CrossH", eng::Anchors::center(), {0, 0}, {600, 2}, scope)
-        .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "CrossV", eng::Anchors::center(), {0, 0}, {2, 600}, scope)
-        .setRaycastTarget(false);
-    zoomPanel.setActive(false);
-    gm.ZoomPanel = &zoomPanel;
-    auto& hud = ui::element(w, game, "HUD", eng::Anchors::stretch(), {0, 0}, {0, 0});
-    gm.HUD = &hud;
-
-    auto& bar = ui::image(w, hud, "HealthBar", eng::Anchors::topLeft(), {170, -40}, {280, 26},
-                          {0, 0, 0, 0.55f}, "rounded");
-    auto& fill = ui::image(w, bar.object(), "HealthBarFill", eng::Anchors::stretch(), {0, 0},
-                           {-6, -6}, {0.85f, 0.16f, 0.14f, 0.95f});
-    fill.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 1.f);
-    gm.HealthBarFill = &fill;
-    auto& healthText = ui::label(w, bar.object(), "HealthText", eng::Anchors::stretch(), {0, 0},
-                                 {0, 0}, "100/100", 18);
-    healthText.setBold(true);
-    healthText.object().add<eng::Shadow>();
-    gm.HealthText = &healthText;
-
-    auto& ammo = ui::label(w, hud, "AmmoText", eng::Anchors::bottomRight(), {-110, 150}, {180, 44},
-                           "0/0", 32);
-    ammo.setBold(true);
-    ammo.object().add<eng::Shadow>();
-    gm.AmmoText = &ammo;
-
-    // A countdown for whatever mission wants one; idle and blank until something starts it.
-    auto& timerText = ui::label(w, hud, "Timer", eng::Anchors::top(), {0, -42}, {200, 48}, "", 36);
-    timerText.setBold(true);
-    timerText.object().add<eng::Shadow>();
-    timerText.object().add<Timer>().text = &timerText;
-
-    ui::image(w, hud, "Crosshair", eng::Anchors::center(), {0, 0}, {28, 28}, {1, 1, 1, 0.85f},
-              "ring")
-        .setRaycastTarget(false);
-
-    opButton(w, hud, eng::Anchors::topRight(), {-60, -50}, {80, 64}, {0.15f, 0.17f, 0.2f, 0.8f}, gm,
-             "PauseGame", "PauseGame", true, "II");
-
-    auto& cur = ui::image(w, hud, "curwepIcon", eng::Anchors::topLeft(), {105, -82}, {150, 40},
-                          {1, 1, 1, 0.8f}, "metal");
-    gm.curwepIcon = &cur;
-    auto& next = ui::image(w, hud, "nextwepIcon", eng::Anchors::topLeft(), {235, -82}, {90, 32},
-                           {1, 1, 1, 0.6f}, "metal");
-    next.object().setActive(false);
-    gm.nextwepIcon = &next;
-
-    auto& refill = ui::image(w, hud, "RefillCircle", eng::Anchors::center(), {0, -90}, {90, 90},
-                             {0.3f, 0.85f, 0.4f, 0.9f}, "ring");
-    refill.setFill(eng::FillMethod::Radial360, eng::FillOrigin::Top, 0.f);
-    // A faint full ring shows how far the fill has to go; the caption says what fills.
-    ui::image(w, refill.object(), "Track", eng::Anchors::stretch(), {0, 0}, {0, 0},
-              {1, 1, 1, 0.22f}, "ring")
-        .setRaycastTarget(false);
-    auto& refillCaption = ui::label(w, refill.object(), "Caption", eng::Anchors::stretch(), {0, 0},
-                                    {0, 0}, "AMMO", 18);
-    refillCaption.setBold(true);
-    refillCaption.object().add<eng::Shadow>();
-    gm.RefillCircle = &refill;
-    auto& activator = ui::image(w, hud, "CellActivator", eng::Anchors::bottomRight(), {-300, 120},
-                                {110, 110}, {0.95f, 0.8f, 0.2f, 0.9f}, "circle");
-    activator.object().add<eng::Button>().onClick().add(gm, "cellActions");
-    ui::label(w, activator.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "CHARGE", 20)
-        .setBold(true);
-    activator.object().setActive(false);
-    gm.CellActivator = &activator;
-    auto& collector = ui::image(w, hud, "CellCollector", eng::Anchors::bottomRight(), {-300, 120},
-                                {110, 110}, {0.3f, 0.8f, 0.95f, 0.9f}, "circle");
-    collector.object().add<eng::Button>().onClick().add(gm, "cellActions");
-    ui::label(w, collector.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "COLLECT", 20)
-        .setBold(true);
-    collector.object().setActive(false);
-    gm.CellCollector = &collector;
-    auto& charging = ui::element(w, hud, "chargingHUD", eng::Anchors::top(), {0, -100}, {420, 26});
-    ui::image(w, charging, "Track", eng::Anchors::stretch(), {0, 0}, {8, 8}, {0, 0, 0, 0.55f});
-    auto& chargeStatus = ui::image(w, charging, "ChargeStatus", eng::Anchors::stretch(), {0, 0},
-                                   {0, 0}, {0.35f, 0.9f, 1.f, 0.95f});
-    ui::label(w, charging, "Caption", eng::Anchors::top(), {0, 24}, {420, 30}, "CHARGING THE CELL",
-              22)
-        .setBold(true);
-    chargeStatus.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 0.f);
-    charging.setActive(false);
-    gm.chargingHUD = &charging;
-    gm.ChargeStatus = &chargeStatus;
-    auto& collect = ui::label(w, hud, "CollectText", eng::Anchors::top(), {0, -130}, {500, 40},
-                              "Collect the cell!", 28);
-    collect.object().setActive(false);
-    gm.CollectText = &collect.object();
-
-    auto& sliderParent =
-        ui::element(w, hud, "Sliderparent", eng::Anchors::right(), {-60, 0}, {40, 300});
-    ui::image(w, sliderParent, "Track", eng::Anchors::stretch(), {0, 0}, {0, 0}, {0, 0, 0, 0.5f},
-              "rounded");
-    auto& slider = sliderParent.add<eng::Slider>(0.f, 1.f, 0.f);
-    slider.setVertical(true);
-    sliderParent.setActive(false);
-    gm.Sliderparent = &sliderParent;
-    gm.ZoomSlider = &slider;
-
-    // Help panels; the shooting and weapon-switch helps close with a tap on them. Each marks
-    // the side of the screen its control is on.
-    struct HelpPanel {
-        const char* name;
-        const char* text;
-        const char* closeOp; // nullptr: no close control
-        eng::Handle<eng::Object>* field;
-        bool right;
-    };
-    const HelpPanel helps[] = {
-        {"Help1", "Drag on the right to look around", nullptr, &gm.Help1, true},
-        {"Help2", "Use the stick to move", nullptr, &gm.Help2, false},
-        {"Help3", "Press FIRE to shoot", "hideShootHelp", &gm.Help3, true},
-        {"Help4", "Tap SWITCH to change weapon", "hideSwitchHelp", &gm.Help4, true},
-    };
-    for (const HelpPanel& hp : helps) {
-        auto& h = panel(w, game, hp.name, {520, 90}, {0, 0, 0, 0.6f});
-        h.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
-        ui::label(w, h, "Text", eng::Anchors::stretch(), {0, 0}, {-20, 0}, hp.text, 26);
-        if (hp.closeOp) h.add<eng::Button>().onClick().add(gm, hp.closeOp);
-        h.add<HelpDone>().right = hp.right;
-        h.setActive(false);
-        *hp.field = &h;
-    }
-    // The radio message typed where the help panels stand when the play view first shows. In
-    // the first mission it waits under the first-mission help, which holds the game, and types
-    // once that is tapped away; it closes by itself. Nothing on it takes a pointer, so taps
-    // and drags reach the controls and the look area beneath.
-    auto& tint = ui::image(w, game, "Tint", eng::Anchors::center(), {0, 180}, {780, 112},
-                           {0.02f, 0.05f, 0.03f, 0.55f}, "rounded");
-    tint.setRounded(true);
-    tint.setRaycastTarget(false);
-    tint.object().setActive(false);
-    auto& dialogue = panel(w, game, "HelpDialogue", {740, 84}, {0.05f, 0.12f, 0.07f, 0.85f});
-    dialogue.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
-    dialogue.get<eng::Image>()->setRaycastTarget(false);
-    auto& typed = ui::label(w, dialogue, "TextMsg", eng::Anchors::stretch(), {0, 0}, {-40, -12}, "",
-                            24, {0.65f, 1.f, 0.7f, 1});
-    typed.setAlignment(eng::TextAlignment::Left);
-    auto& writer = dialogue.add<TypeWriter>();
-    writer.letterPause = 0.03f;
-    writer.TextMsg = &typed;
-    writer.Tint = &tint.object();
-    writer.autoClose = true;
-    writer.AllMessages = {"Command here. Your targets are in the street ahead.",
-                          "Civilians walk there too: hit one and you are done.",
-                          "Take your shot when you are ready. Good luck."};
-    gm.Level1Help = gm.Help1;
-    auto& newHelp = panel(w, canvasMain, "NewHelp", {640, 200}, {0, 0, 0, 0.7f});
-    ui::label(w, newHelp, "Text", eng::Anchors::stretch(), {0, 10}, {-30, -30},
-              "Drag to aim, hold FIRE to shoot.\nTap anywhere to start.", 28);
-    newHelp.setActive(false);
-    gm.NewHelp = &newHelp;
-
-    // Briefing.
-    auto& brief = panel(w, canvasMain, "MissionObjects", {760, 380}, {0.08f, 0.1f, 0.13f, 0.92f});
-    ui::label(w, brief, "Title", eng::Anchors::top(), {0, -45}, {700, 50}, "MISSION", 38,
-              {0.95f, 0.8f, 0.3f, 1})
-        .setBold(true);
-    auto& text =
-        ui::label(w, brief, "MissionTextHUD", eng::Anchors::center(), {0, 10}, {680, 180}, "", 28);
-    gm.MissionTextHUD = &text;
-    opButton(w, brief, eng::Anchors::bottom(), {0, 60}, {240, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
-             "ShowMission", "ShowMission", false, "START");
-    gm.MissionObjects = &brief;
-
-    // Pause panel.
-    auto& pause = panel(w, canvasMain, "PausePanel", {520, 420}, {0.08f, 0.1f, 0.13f, 0.94f});
-    ui::label(w, pause, "Title", eng::Anchors::top(), {0, -50}, {480, 50}, "PAUSED", 40)
-        .setBold(true);
-    opButton(w, pause, eng::Anchors::center(), {0, 40}, {300, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
-             "Resume", "PauseGame", false, "RESUME");
-    opButton(w, pause, eng::Anchors::center(), {0, -50}, {300, 70}, {0.25f, 0.4f, 0.65f, 1}, gm,
-             "Replay", "Replay", {}, "REPLAY");
-    opButton(w, pause, eng::Anchors::center(), {0, -140}, {300, 70}, {0.55f, 0.25f, 0.2f, 1}, gm,
-             "Home", "Home", {}, "HOME");
-    pause.setActive(false);
-    gm.PausePanel = &pause;
-
-    // The revive offer over a dark overlay.
-    auto& fade = ui::image(w, canvasMain, "FadeImage", eng::Anchors::stretch(), {0, 0}, {0, 0},
-                           {0.25f, 0, 0, 0.6f});
-    gm.FadeImage = &fade;
-    auto& save = panel(w, canvasMain, "SavePopUp", {600, 340}, {0.08f, 0.1f, 0.13f, 0.95f});
-    ui::label(w, save, "Title", eng::Anchors::top(), {0, -55}, {560, 50}, "YOU ARE DOWN", 40,
-              {0.95f, 0.35f, 0.3f, 1})
-        .setBold(true);
-    ui::label(w, save, "Text", eng::Anchors::center(), {0, 20}, {540, 60},
-              "Get back up and finish the job?", 26);
-    opButton(w, save, eng::Anchors::bottom(), {-130, 70}, {220, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
-             "AcceptRevive", "AcceptRevive", {}, "REVIVE");
-    opButton(w, save, eng::Anchors::bottom(), {130, 70}, {220, 70}, {0.55f, 0.25f, 0.2f, 1}, gm,
-             "LetHimDie", "LetHimDie", {}, "GIVE UP");
-    save.setActive(false);
-    gm.SavePopUp = &save;
-
-    auto& complete =
-        panel(w, canvasMain, "MissionCompleteObj", {700, 140}, {0.1f, 0.35f, 0.15f, 0.9f});
-    ui::label(w, complete, "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "MISSION COMPLETE", 54,
-              {1, 0.95f, 0.6f, 1})
-        .setBold(true);
-    complete.setActive(false);
-    gm.MissionCompleteObj = &complete;
-
-    // Templates: the pop-up text and the enemy indicator are copied, never shown themselves.
-    auto& pop = ui::label(w, canvasMain, "PopUpTextRef", eng::Anchors::center(), {0, 120},
-                          {500, 60}, "", 40, {1, 0.85f, 0.25f, 1});
-    pop.setBold(true);
-    pop.object().add<eng::Shadow>();
-    pop.object().setActive(false);
-    gm.PopUpTextRef = &pop;
-
-    auto& loading = ui::image(w, canvasMain, "Loadingpage", eng::Anchors::stretch(), {0, 0}, {0, 0},
-                              {0.05f, 0.06f, 0.08f, 1});
-    ui::label(w, loading.object(), "Text", eng::Anchors::center(), {0, 0}, {600, 80}, "LOADING...",
-              44)
-        .setBold(true);
-    loading.object().setActive(false);
-    gm.Loadingpage = &loading.object();
-}
-
-void controller(Theme1Build& b) {
-    auto& o = b.w.create("GameManager");
-    auto& gm = o.add<GameManager>();
-    const auto& table = theme1Missions();
-    for (const auto& mc : table)
-        gm.MissionTexts.push_back(mc.briefing);
-    gm.Player = b.player;
-    gm.PlayerPos = b.markers;
-    if (b.cellArrow)
-        if (auto* dm = b.cellArrow->get<DirectionManager>()) dm->Player = b.player;
-    for (int m = 0; m < 5; ++m) {
-        gm.Levels.emplace_back(b.levelRoots[m]);
-        gm.LevelMissions.emplace_back(b.levelObjects[m]);
-        gm.LevelChars.emplace_back(b.levelChars[m]);
-        if (b.levelChars[m])
-            for (auto& ch : b.levelChars[m]->children())
-                gm.MissionTargets.emplace_back(ch.get());
-    }
-    interface(b, gm);
-    if (auto* bridge = b.player ? b.player->get<InputControl>() : nullptr) {
-        controls::MissionControls mc = controls::buildMissionControls(b.w, *gm.HUD, *bridge, gm);
-        gm.ZoomBtn = mc.zoom;
-    }
-}
-
 } // namespace
 
+const ThemeContent& theme1Content() {
+    static const ThemeContent content = make();
+    return content;
+}
+
 void buildTheme1(eng::SceneBuild& build) {
-    auto b = std::make_shared<Theme1Build>(build.world());
-    build.slice([b] {
-        eng::PhysicsWorld::of(b->w);
-        light(*b);
-        ground(*b);
-    });
-    build.slice([b] { buildings(*b, -1); });
-    build.slice([b] { buildings(*b, 1); });
-    build.slice([b] {
-        streetFurniture(*b);
-        streetMotion(*b);
-    });
-    build.slice([b] { missions(*b); });
-    build.slice([b] {
-        b->player =
-            &kits::FpsPlayer::create(b->w, theme1Missions().front().playerPosition).object();
-        if (auto* inv = b->player->get<kits::WeaponInventory>()) equipInventory(*inv);
-        b->player->add<InputControl>();
-    });
-    build.slice([b] { controller(*b); });
+    buildTheme(build, std::make_shared<const ThemeContent>(theme1Content()));
 }
 
 } // namespace scenes

@@ -1,0 +1,1098 @@
+// The theme kit: turns a theme's content table into its scene. Every piece is a small builder
+// (ground, a building, a prop, a walker, a station, a panel of the interface) that the table
+// drives; the order objects are made in is the table's order, so a table always gives the same
+// scene, and what the table leaves open is drawn from the world's seeded generator.
+#include "ThemeKit.h"
+
+#include "ExplosionBurst.h"
+#include "MissionControls.h"
+#include "Sounds.h"
+#include "Weapons.h"
+#include "WidgetBuild.h"
+
+#include "controls/InputControl.h"
+#include "controls/offsetmover.h"
+#include "controls/rotaoeanti.h"
+#include "controls/rotateNew.h"
+#include "engine/Audio.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RectTransform.h"
+#include "engine/Shadow.h"
+#include "engine/Slider.h"
+#include "engine/World.h"
+#include "kits/AnimatorParams.h"
+#include "kits/CharacterRegistry.h"
+#include "kits/Enemy.h"
+#include "kits/EnemyMarker.h"
+#include "kits/EnemySpawner.h"
+#include "kits/FpsPlayer.h"
+#include "kits/HumanoidPose.h"
+#include "kits/PathFollower.h"
+#include "kits/WeaponInventory.h"
+#include "mission/AlertManager.h"
+#include "mission/AmmoBase.h"
+#include "mission/Cell.h"
+#include "mission/DirectionManager.h"
+#include "mission/GameManager.h"
+#include "mission/HelpDone.h"
+#include "mission/HumanController.h"
+#include "mission/RefillAmmo.h"
+#include "mission/Timer.h"
+#include "mission/TypeWriter.h"
+#include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace scenes {
+
+float worldRand01(eng::World& world) {
+    return static_cast<float>(world.rng()() >> 8) / static_cast<float>(1u << 24);
+}
+
+namespace {
+
+using V = eng::Vec3;
+using C = eng::Color;
+namespace ui = widgets;
+
+// What the slices share while the scene is built.
+struct ThemeBuild {
+    ThemeBuild(eng::World& world, std::shared_ptr<const ThemeContent> content)
+        : w(world), c(std::move(content)) {}
+    eng::World& w;
+    std::shared_ptr<const ThemeContent> c;
+    eng::Object* player = nullptr;
+    std::vector<eng::Object*> levelRoots, levelObjects, levelChars;
+    std::vector<eng::Handle<eng::Object>> markers;
+    eng::Object* cellArrow = nullptr; // the arrow toward a mission's power cell, if any
+
+    float rand01() { return worldRand01(w); }
+
+    eng::MeshRenderer& part(const std::string& name, std::shared_ptr<const eng::Mesh> mesh, V at,
+                            V scale, C colour, const char* texture = "white",
+                            eng::Object* parent = nullptr) {
+        auto& o = w.create(name, parent);
+        o.setLocalPosition(at);
+        o.setLocalScale(scale);
+        return o.add<eng::MeshRenderer>(std::move(mesh), colour, texture);
+    }
+    eng::MeshRenderer& part(const std::string& name, std::shared_ptr<const eng::Mesh> mesh, V at,
+                            V scale, const Surface& s, eng::Object* parent = nullptr) {
+        return tiled(part(name, std::move(mesh), at, scale, s.colour, s.texture.c_str(), parent),
+                     s.tilesPerMetre);
+    }
+    // A box that is also solid: players walk on it and bullets stop at it.
+    eng::MeshRenderer& solid(const std::string& name, V at, V size, C colour,
+                             const char* texture = "white", eng::Object* parent = nullptr) {
+        auto& r = part(name, eng::Mesh::box(), at, size, colour, texture, parent);
+        r.object().add<eng::BoxCollider>();
+        return r;
+    }
+    eng::MeshRenderer& solid(const std::string& name, V at, V size, const Surface& s,
+                             eng::Object* parent = nullptr) {
+        return tiled(solid(name, at, size, s.colour, s.texture.c_str(), parent), s.tilesPerMetre);
+    }
+    // Repeats the texture `tilesPerMetre` times a metre of the face; 0 leaves it stretched.
+    eng::MeshRenderer& tiled(eng::MeshRenderer& r, float tilesPerMetre) {
+        if (tilesPerMetre <= 0) return r;
+        r.material.metricUv = true;
+        r.material.textureScale = {tilesPerMetre, tilesPerMetre};
+        return r;
+    }
+};
+
+// --- light and ground ---
+
+void light(ThemeBuild& b) {
+    const ThemeLook& l = b.c->look;
+    auto& rs = b.w.renderSettings();
+    rs.sunDirection = glm::normalize(l.sunDirection);
+    rs.sunColor = l.sunColour;
+    rs.sunIntensity = l.sunIntensity;
+    rs.ambient = l.ambient;
+    rs.sky = l.sky;
+    rs.fog = l.fog;
+    rs.fogColor = l.fogColour;
+    rs.fogStart = l.fogStart;
+    rs.fogEnd = l.fogEnd;
+}
+
+void ground(ThemeBuild& b) {
+    const StreetGround& g = b.c->ground;
+    const float length = g.end - g.start;
+    const float mid = (g.start + g.end) / 2;
+    b.solid("Road", {0, -0.5f, mid}, {g.roadWidth, 1, length}, g.road).castsShadows = false;
+    if (g.dashes)
+        for (float z = g.start + 4; z < g.end; z += 8)
+            b.part("Dash", eng::Mesh::box(), {0, 0.01f, z}, {0.18f, 0.02f, 3.2f}, g.dash);
+    for (float side : {-1.f, 1.f}) {
+        if (g.edgeLines)
+            b.part("EdgeLine", eng::Mesh::box(), {side * g.edgeLineX, 0.01f, mid},
+                   {0.14f, 0.02f, length}, g.edgeLine);
+        b.solid("Pavement", {side * g.pavementX, 0.09f, mid}, {g.pavementWidth, 0.18f, length},
+                g.pavement);
+        b.solid("Kerb", {side * g.kerbX, 0.1f, mid}, {0.3f, 0.2f, length}, g.kerb);
+    }
+    // Walls across both ends keep the player on the street.
+    for (float z : {g.start, g.end})
+        b.solid("EndWall", {0, 2.5f, z}, {24, 5, 0.6f}, g.endWall);
+    auto& field = b.part("Field", eng::Mesh::plane({g.fieldSize, g.fieldSize}), {0, -0.03f, mid},
+                         V(1), g.field);
+    field.castsShadows = false;
+    if (g.fieldScroll != 0) field.object().add<offsetmover>().scrollSpeed = g.fieldScroll;
+}
+
+// --- buildings ---
+
+void building(ThemeBuild& b, const BuildingRow& row, const Facade& f, float z, float width, int n) {
+    const float side = row.side;
+    const float height = f.height;
+    const float depth = row.depth;
+    auto& root = b.w.create(row.namePrefix + (side < 0 ? "West" : "East") + std::to_string(n));
+    root.setPosition({side * (row.setback + depth / 2), 0, z + width / 2});
+    const std::size_t colours = std::max<std::size_t>(row.palette.size(), 1);
+    const C colour = row.palette.empty()
+                         ? C{1, 1, 1, 1}
+                         : row.palette[static_cast<std::size_t>(f.colour) % colours];
+    const Surface& skin = f.alternate ? row.alternate : row.wall;
+    auto& body = b.solid("Body", {0, height / 2, 0}, {depth, height, width - 0.3f},
+                         f.alternate ? skin.colour : colour, skin.texture.c_str(), &root);
+    body.material.metricUv = true;
+    if (f.alternate) {
+        body.material.textureScale = {skin.tilesPerMetre, skin.tilesPerMetre};
+    } else {
+        // One window a bay and a storey, the bottom row of windows cut where the body starts.
+        body.material.textureScale = {1 / row.bayWidth, 1 / row.storeyHeight};
+        body.material.textureOffset = {0.5f, std::fmod(height / 2 / row.storeyHeight, 1.f)};
+    }
+    if (row.baseHeight > 0)
+        b.part("Base", eng::Mesh::box(), {0, row.baseHeight / 2, 0},
+               {depth + 0.3f, row.baseHeight, width - 0.1f}, row.base, &root);
+    if (row.shopfronts)
+        b.part("Shopfront", eng::Mesh::box(), {-side * (depth / 2 + 0.16f), 1.55f, 0},
+               {0.06f, 2.3f, (width - 0.3f) * 0.62f}, {0.16f, 0.2f, 0.25f, 1}, "metal", &root);
+    if (!row.awnings.empty())
+        b.part("Awning", eng::Mesh::box(), {-side * (depth / 2 + 0.8f), 3.1f, 0},
+               {1.4f, 0.12f, (width - 0.3f) * 0.7f},
+               row.awnings[static_cast<std::size_t>(n) % row.awnings.size()], "fabric", &root);
+    b.part("Roof", eng::Mesh::box(), {0, height + 0.25f, 0}, {depth + 0.4f, 0.5f, width}, row.roof,
+           &root);
+}
+
+void buildings(ThemeBuild& b, const BuildingRow& row) {
+    const StreetGround& g = b.c->ground;
+    float z = g.start;
+    int n = 0;
+    std::size_t next = 0;
+    while (z < g.end) {
+        Facade f;
+        if (row.generated) {
+            const BuildingRow::Ranges& r = row.ranges;
+            f.width = r.minWidth + b.rand01() * (r.maxWidth - r.minWidth);
+            const int storeys =
+                r.minStoreys +
+                static_cast<int>(std::floor(b.rand01() * float(r.maxStoreys - r.minStoreys + 1)));
+            f.height = r.baseHeight + float(std::min(storeys, r.maxStoreys)) * r.storey;
+            f.alternate = b.rand01() < r.alternateChance;
+            f.colour =
+                static_cast<int>(b.rand01() * float(std::max<std::size_t>(row.palette.size(), 1)));
+        } else {
+            if (next >= row.facades.size()) break;
+            f = row.facades[next++];
+        }
+        const float width = std::min(f.width, g.end - z);
+        if (width <= 0.3f) break;
+        building(b, row, f, z, width, n++);
+        z += width;
+    }
+}
+
+// --- props ---
+
+eng::Object& propRoot(ThemeBuild& b, const char* name, eng::Object* parent,
+                      const PropPlacement& p) {
+    auto& root = b.w.create(name, parent);
+    root.setLocalPosition(p.position);
+    root.setLocalEulerAngles({0, p.heading, 0});
+    return root;
+}
+
+void car(ThemeBuild& b, eng::Object* parent, V at, float heading, C paint) {
+    auto& root = b.w.create("Car", parent);
+    root.setLocalPosition(at);
+    root.setLocalEulerAngles({0, heading, 0});
+    b.solid("Body", {0, 0.62f, 0}, {1.85f, 0.66f, 4.3f}, paint, "metal", &root);
+    b.solid("Cabin", {0, 1.22f, -0.25f}, {1.62f, 0.58f, 2.2f}, {0.14f, 0.17f, 0.21f, 1}, "metal",
+            &root);
+    for (float sx : {-0.86f, 0.86f})
+        for (float sz : {-1.35f, 1.35f})
+            b.part("Wheel", eng::Mesh::cylinder(0.36f, 0.26f, 16), {sx, 0.36f, sz}, V(1),
+                   {0.07f, 0.07f, 0.07f, 1}, "white", &root)
+                .object()
+                .setLocalEulerAngles({0, 0, 90});
+    for (float sx : {-0.6f, 0.6f}) {
+        b.part("Headlight", eng::Mesh::box(), {sx, 0.72f, 2.16f}, {0.34f, 0.12f, 0.04f},
+               {1, 0.97f, 0.85f, 1}, "white", &root)
+            .material.unlit = true;
+        b.part("Taillight", eng::Mesh::box(), {sx, 0.76f, -2.16f}, {0.3f, 0.1f, 0.04f},
+               {0.8f, 0.05f, 0.05f, 1}, "white", &root)
+            .material.unlit = true;
+    }
+}
+
+void lamp(ThemeBuild& b, V at) {
+    const float side = at.x < 0 ? -1.f : 1.f;
+    auto& lamp = b.w.create("Lamp");
+    lamp.setPosition(at);
+    b.part("Pole", eng::Mesh::cylinder(0.08f, 5.2f, 10), {0, 2.6f, 0}, V(1),
+           {0.25f, 0.27f, 0.3f, 1}, "metal", &lamp)
+        .object()
+        .add<eng::BoxCollider>(V(0.16f, 5.2f, 0.16f));
+    b.part("Arm", eng::Mesh::box(), {-side * 0.5f, 5.15f, 0}, {1.0f, 0.08f, 0.08f},
+           {0.25f, 0.27f, 0.3f, 1}, "metal", &lamp);
+    b.part("Bulb", eng::Mesh::sphere(0.18f, 12, 8), {-side * 0.95f, 5.0f, 0}, V(1),
+           {1, 0.95f, 0.75f, 1}, "white", &lamp)
+        .material.unlit = true;
+}
+
+void bin(ThemeBuild& b, V at) {
+    auto& bin = b.part("Bin", eng::Mesh::cylinder(0.3f, 0.95f, 14), at, V(1),
+                       {0.22f, 0.4f, 0.26f, 1}, "metal");
+    bin.object().add<eng::BoxCollider>(V(0.6f, 0.95f, 0.6f));
+    // The lid rests on the rim, half the bin's height and a little more above its centre.
+    b.part("BinLid", eng::Mesh::cylinder(0.33f, 0.06f, 14), at + V(0, 0.50999993f, 0), V(1),
+           {0.16f, 0.3f, 0.2f, 1}, "metal");
+}
+
+// A lit marquee sign that juts out over the pavement with its lights running upwards. Nothing
+// of it is solid, so it stops neither a bullet nor the player.
+void marquee(ThemeBuild& b, V at, C lights) {
+    const float side = at.x < 0 ? -1.f : 1.f;
+    auto& sign = b.w.create("Marquee");
+    sign.setPosition(at);
+    b.part("Bracket", eng::Mesh::box(), {side * 0.75f, 1.45f, 0}, {1.6f, 0.1f, 0.1f},
+           {0.2f, 0.21f, 0.24f, 1}, "metal", &sign);
+    b.part("Frame", eng::Mesh::box(), {0, 0, 0}, {1.5f, 2.8f, 0.14f}, {0.12f, 0.12f, 0.14f, 1},
+           "metal", &sign);
+    auto& face = b.part("Lights", eng::Mesh::box(), {0, 0, 0}, {1.3f, 2.6f, 0.18f}, lights,
+                        "checker", &sign);
+    face.material.unlit = true;
+    face.material.textureScale = {2, 4};
+    face.object().add<offsetmover>().scrollSpeed = 0.5f;
+}
+
+// A fan spinning in its housing on a house front (position: the housing's centre on the wall).
+void wallFan(ThemeBuild& b, V at, bool backwards) {
+    const float side = at.x < 0 ? -1.f : 1.f;
+    b.part("WallFan", eng::Mesh::box(), at, {0.3f, 1.3f, 1.3f}, {0.3f, 0.31f, 0.33f, 1}, "metal");
+    auto& rotor = b.w.create("Rotor");
+    rotor.setPosition({at.x - side * 0.2f, at.y, at.z});
+    // Its own z axis points out of the wall, the axis the blades turn about.
+    rotor.setEulerAngles({0, side < 0 ? 90.f : -90.f, 0});
+    for (float roll : {0.f, 90.f}) {
+        auto& blade = b.part("Blade", eng::Mesh::box(), {0, 0, 0}, {1.1f, 0.18f, 0.04f},
+                             {0.62f, 0.63f, 0.66f, 1}, "metal", &rotor);
+        blade.object().setLocalEulerAngles({0, 0, roll + 20.f});
+    }
+    if (backwards)
+        rotor.add<rotaoeanti>();
+    else
+        rotor.add<rotateNew>();
+}
+
+void prop(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
+    using K = PropKind;
+    switch (p.kind) {
+    case K::Lamp:
+        lamp(b, p.position);
+        break;
+    case K::Bin:
+        bin(b, p.position);
+        break;
+    case K::Car: {
+        C paint = p.colour ? *p.colour : C{0, 0.2f, 0, 1};
+        if (!p.colour) {
+            paint.r = 0.2f + b.rand01() * 0.6f;
+            paint.b = 0.2f + b.rand01() * 0.4f;
+        }
+        car(b, parent, p.position, p.heading, paint);
+        break;
+    }
+    case K::Marquee:
+        marquee(b, p.position, p.colour.value_or(C{1.f, 0.72f, 0.2f, 1}));
+        break;
+    case K::WallFan:
+        wallFan(b, p.position, p.flag);
+        break;
+    case K::Crate: {
+        auto& root = propRoot(b, "Crates", parent, p);
+        b.solid("Crate", {0, 0.55f, 0}, V(1.1f), {0.95f, 0.9f, 0.85f, 1}, "wood", &root);
+        b.solid("Crate", {1.15f, 0.55f, 0.1f}, V(1.1f), {0.9f, 0.85f, 0.8f, 1}, "wood", &root);
+        b.solid("Crate", {0.5f, 1.55f, 0}, V(0.9f), {0.95f, 0.9f, 0.85f, 1}, "wood", &root);
+        break;
+    }
+    case K::Barrier: {
+        auto& root = propRoot(b, "Barriers", parent, p);
+        for (int i = 0; i < 2; ++i)
+            b.tiled(b.solid("Barrier", {i * 2.5f - 1.25f, 0.45f, 0}, {2.4f, 0.9f, 0.55f},
+                            {0.8f, 0.79f, 0.75f, 1}, "concrete", &root),
+                    1.f);
+        break;
+    }
+    case K::Sandbags: {
+        auto& root = propRoot(b, "Sandbags", parent, p);
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < 5 - row; ++i)
+                b.part("Sandbag", eng::Mesh::capsule(0.2f, 0.9f, 12, 3),
+                       {-1.8f + i * 0.85f + row * 0.42f, 0.2f + row * 0.34f, 0}, V(1),
+                       p.colour.value_or(C{0.62f, 0.56f, 0.42f, 1}), "fabric", &root)
+                    .object()
+                    .setLocalEulerAngles({0, 0, 90});
+        root.add<eng::BoxCollider>(V(4.3f, 0.75f, 0.45f), V(0, 0.37f, 0));
+        break;
+    }
+    case K::Barrel: {
+        // Drums stand upright whatever the heading, so only the position counts.
+        auto& root = b.w.create("Barrels", parent);
+        root.setLocalPosition(p.position);
+        for (int i = 0; i < 3; ++i) {
+            auto& r =
+                b.part("Barrel", eng::Mesh::cylinder(0.32f, 0.9f, 16),
+                       {(i % 2) * 0.68f, 0.45f, (i / 2) * 0.68f}, V(1),
+                       i % 2 ? C{0.2f, 0.35f, 0.6f, 1} : C{0.7f, 0.2f, 0.12f, 1}, "metal", &root);
+            r.object().add<eng::BoxCollider>(V(0.64f, 0.9f, 0.64f));
+        }
+        break;
+    }
+    }
+}
+
+void props(ThemeBuild& b) {
+    for (const PropRow& row : b.c->rows)
+        for (float z = row.from; z < row.to; z += std::max(row.step, 0.5f))
+            prop(b, nullptr, PropPlacement{row.kind, V(row.x, row.y, z)});
+    for (const PropPlacement& p : b.c->props)
+        prop(b, nullptr, p);
+}
+
+// --- missions ---
+
+// The mission's fighting strength on one of its armed hostiles.
+void toughen(kits::Enemy& e, const Difficulty& d) {
+    e.shotDamage = d.shotDamage;
+    e.shotInterval = d.shotInterval;
+    e.reactionTime = d.reactionTime;
+    e.inaccuracy = d.inaccuracy;
+    e.attackRange = d.sightRange;
+}
+
+eng::Object& soldier(ThemeBuild& b, eng::Object& parent, const SoldierPlacement& s, int n,
+                     const Difficulty& d) {
+    kits::Enemy::Setup setup;
+    setup.name = "Soldier" + std::to_string(n);
+    setup.patrolPoints = s.patrol;
+    setup.hitPoints = d.hitPoints;
+    // Soldiers play their fall rather than drop as rag dolls, so the mission's last one still
+    // stands when the bullet camera's bullet reaches him and falls as it strikes.
+    setup.deathByAnimation = true;
+    kits::Enemy& enemy = kits::Enemy::create(b.w, s.position, s.heading, setup, &parent);
+    toughen(enemy, d);
+    return enemy.object();
+}
+
+eng::Humanoid::Style walkerStyle(ThemeBuild& b, const WalkerPlacement& wp) {
+    using K = WalkerPlacement::Kind;
+    switch (wp.kind) {
+    case K::Civilian: {
+        eng::Humanoid::Style s = kits::Enemy::civilianStyle();
+        const C shirts[] = {{0.75f, 0.62f, 0.3f, 1},
+                            {0.3f, 0.55f, 0.7f, 1},
+                            {0.7f, 0.3f, 0.35f, 1},
+                            {0.85f, 0.85f, 0.8f, 1}};
+        s.shirt = wp.shirt ? *wp.shirt : shirts[static_cast<int>(b.rand01() * 4) % 4];
+        s.height = wp.height > 0 ? wp.height : 1.7f + b.rand01() * 0.15f;
+        return s;
+    }
+    case K::Fleeing: {
+        // The man everyone guards: a dark suit.
+        eng::Humanoid::Style s;
+        s.shirt = {0.12f, 0.13f, 0.16f, 1};
+        s.trousers = {0.1f, 0.1f, 0.12f, 1};
+        s.hair = {0.05f, 0.05f, 0.05f, 1};
+        return s;
+    }
+    case K::Bomber: {
+        eng::Humanoid::Style s = kits::Enemy::civilianStyle();
+        s.shirt = {0.55f, 0.5f, 0.42f, 1};
+        s.longSleeves = true;
+        return s;
+    }
+    case K::Gunman:
+        break;
+    }
+    eng::Humanoid::Style s = kits::Enemy::soldierStyle();
+    s.shirt = {0.2f, 0.22f, 0.26f, 1};
+    return s;
+}
+
+// The bomber's vest, strapped to its chest so it bends and falls with the figure.
+void bombVest(ThemeBuild& b, kits::Enemy& bomber) {
+    // The scene is still being built: the character has not woken and found its pose yet.
+    auto* pose = bomber.object().get<kits::HumanoidPose>();
+    eng::Object* chest = pose ? pose->joints().chest.get() : nullptr;
+    if (!chest) return;
+    auto& vest = b.w.create("BombVest", chest);
+    vest.setLocalPosition({0, 0.12f, 0});
+    vest.add<eng::MeshRenderer>(eng::Mesh::box({0.44f, 0.36f, 0.3f}), C{0.32f, 0.33f, 0.22f, 1},
+                                "fabric");
+    for (int i = 0; i < 3; ++i) {
+        auto& stick = b.w.create("Charge", &vest);
+        stick.setLocalPosition({-0.13f + i * 0.13f, 0, 0.16f});
+        stick.add<eng::MeshRenderer>(eng::Mesh::cylinder(0.045f, 0.26f, 10),
+                                     C{0.75f, 0.2f, 0.12f, 1});
+    }
+    auto& light = b.w.create("Blinker", &vest);
+    light.setLocalPosition({0.12f, 0.14f, 0.17f});
+    light.add<eng::MeshRenderer>(eng::Mesh::sphere(0.025f, 8, 6), C{1, 0.15f, 0.1f, 1})
+        .material.unlit = true;
+}
+
+eng::Object& walker(ThemeBuild& b, eng::Object& parent, const WalkerPlacement& wp, int n,
+                    const Difficulty& d) {
+    using K = WalkerPlacement::Kind;
+    const char* names[] = {"Civilian", "Target", "Bomber", "Gunman"};
+    kits::Enemy::Setup setup;
+    setup.name = names[static_cast<int>(wp.kind)] + std::to_string(n);
+    setup.civilian = wp.kind == K::Civilian;
+    // Walkers die through their death animation, so their own behaviour stops them and
+    // takes them away.
+    setup.deathByAnimation = true;
+    setup.bomber = wp.kind == K::Bomber;
+    setup.armed = wp.kind == K::Gunman;
+    setup.style = walkerStyle(b, wp);
+    const V start = wp.path.empty() ? V(0) : wp.path.front();
+    float heading = 0;
+    if (wp.path.size() >= 2) {
+        const V d = wp.path[1] - wp.path[0];
+        heading = glm::degrees(std::atan2(d.x, d.z));
+    }
+    if (setup.armed) setup.hitPoints = d.hitPoints;
+    kits::Enemy& enemy = kits::Enemy::create(b.w, start, heading, setup, &parent);
+    enemy.returnsFire = false;
+    if (setup.armed) toughen(enemy, d);
+    eng::Object& o = enemy.object();
+    auto& mover = o.add<kits::PathFollower>();
+    mover.points = wp.path;
+    mover.closed = wp.closed;
+    mover.endMode =
+        wp.closed ? kits::PathFollower::EndMode::Loop : kits::PathFollower::EndMode::Stop;
+    auto& hc = o.add<HumanController>();
+    hc.WalkSpeed = wp.walkSpeed;
+    hc.RunSpeed = wp.runSpeed;
+    hc.FailOnReached = wp.kind == K::Fleeing || wp.kind == K::Bomber;
+    hc.HumanBomber = wp.kind == K::Bomber;
+    hc.FindCover = wp.kind == K::Gunman;
+    if (wp.kind == K::Bomber) {
+        bombVest(b, enemy);
+        auto& boom = b.w.create("Explosion", &o);
+        boom.add<ExplosionBurst>();
+        boom.setActive(false);
+        hc.Explosion = &boom;
+    }
+    if (auto* params = o.get<kits::AnimatorParams>()) params->setBool("Idle", true);
+    return o;
+}
+
+// A power cell on the street: a glowing core that spins while it charges, a halo while
+// charging, a beam of light once charged (seen from anywhere on the street), and the soldiers
+// that come for it while it charges.
+void powerCell(ThemeBuild& b, eng::Object& root, eng::Object& objects, const CellObjective& co) {
+    auto& o = b.w.create("Cell", &objects);
+    o.setPosition(co.position);
+    o.add<eng::BoxCollider>(V(7, 3, 7), V(0, 1.5f, 0)).setTrigger(true);
+    o.add<eng::AudioSource>();
+    auto& cell = o.add<Cell>();
+    cell.ChargeTime = co.chargeTime;
+    b.part("Pad", eng::Mesh::cylinder(1.1f, 0.08f, 32), {0, 0.04f, 0}, V(1),
+           {0.2f, 0.22f, 0.26f, 1}, "metal", &o);
+    auto& core = b.w.create("CellObj", &o);
+    core.setLocalPosition({0, 1.1f, 0});
+    auto& glow = b.part("Core", eng::Mesh::cylinder(0.22f, 0.9f, 24), {0, 0, 0}, V(1),
+                        {0.35f, 0.95f, 1.f, 1}, "white", &core);
+    glow.material.unlit = true;
+    for (int k = 0; k < 2; ++k)
+        b.part(k ? "CapTop" : "CapBottom", eng::Mesh::cylinder(0.3f, 0.12f, 24),
+               {0, k ? 0.5f : -0.5f, 0}, V(1), {0.55f, 0.58f, 0.62f, 1}, "metal", &core);
+    b.part("Fin", eng::Mesh::box(), {0, 0, 0}, {0.9f, 0.7f, 0.04f}, {0.55f, 0.58f, 0.62f, 1},
+           "metal", &core);
+    auto& charging = b.w.create("ParticleCharging", &o);
+    auto& halo = b.part("Halo", eng::Mesh::sphere(0.5f, 24, 16), {0, 1.1f, 0}, V(1),
+                        {0.4f, 0.9f, 1.f, 0.3f}, "white", &charging);
+    halo.material.unlit = true;
+    halo.castsShadows = false;
+    auto& active = b.w.create("ParticleActive", &o);
+    auto& beam = b.part("Beam", eng::Mesh::cylinder(0.35f, 30.f, 16), {0, 15.f, 0}, V(1),
+                        {0.5f, 1.f, 0.7f, 0.4f}, "white", &active);
+    beam.material.unlit = true;
+    beam.castsShadows = false;
+    cell.ParticleCharging = &charging;
+    cell.ParticleActive = &active;
+    cell.CellObj = &core;
+    cell.ChargeClip = b.w.audio().clip(std::string(sound::panelOpen));
+    cell.ChargeLoop = b.w.audio().clip(std::string(sound::cellHum));
+    cell.ReadyClip = b.w.audio().clip(std::string(sound::cellReady));
+    cell.CollectClip = b.w.audio().clip(std::string(sound::select));
+
+    auto& region = b.w.create("CellRegionNPCs", &root);
+    auto& spawner = region.add<kits::EnemySpawner>();
+    spawner.spawnPoints = co.spawnPoints;
+    spawner.interval = co.spawnInterval;
+    spawner.count = co.spawnCount;
+    spawner.spawnOnStart = true;
+    spawner.shootOnSpawn = true;
+    region.setActive(false);
+    cell.CellRegionNPCs = &region;
+
+    // The arrow walks with the player, ahead and below the eye, and is shown once the player
+    // has somewhere to go back to.
+    auto& dm = b.w.create("DirectionManager", &root);
+    auto& arrow = b.w.create("ArrowObj", &dm);
+    arrow.setLocalPosition({0, 1.05f, 1.4f});
+    auto& shaft = b.part("Shaft", eng::Mesh::box(), {0, 0, -0.08f}, {0.06f, 0.02f, 0.22f},
+                         {1.f, 0.8f, 0.2f, 1}, "white", &arrow);
+    shaft.material.unlit = true;
+    shaft.castsShadows = false;
+    for (int side = -1; side <= 1; side += 2) {
+        auto& barb = b.part("Head", eng::Mesh::box(), {0.05f * float(side), 0, 0.06f},
+                            {0.03f, 0.02f, 0.16f}, {1.f, 0.8f, 0.2f, 1}, "white", &arrow);
+        barb.object().setLocalEulerAngles({0, -35.f * float(side), 0});
+        barb.material.unlit = true;
+        barb.castsShadows = false;
+    }
+    arrow.setActive(false);
+    dm.add<DirectionManager>().ArrowObj = &arrow;
+    b.cellArrow = &dm;
+}
+
+// An ammo refill station: an olive crate with a round of brass on its lid, on a painted pad
+// that marks the volume the player stands in while the refill ring fills.
+void refillStation(ThemeBuild& b, eng::Object& objects, V at) {
+    auto& o = b.w.create("RefillAmmo", &objects);
+    o.setPosition(at);
+    o.add<eng::BoxCollider>(V(3, 2.5f, 3), V(0, 1.25f, 0)).setTrigger(true);
+    o.add<eng::AudioSource>();
+    auto& station = o.add<RefillAmmo>();
+    station.pickupSound = b.w.audio().clip(std::string(sound::select));
+    station.fullSound = b.w.audio().clip(std::string(sound::reload));
+    b.part("Pad", eng::Mesh::cylinder(1.45f, 0.03f, 32), {0, 0.015f, 0}, V(1),
+           {0.85f, 0.7f, 0.2f, 1}, "concrete", &o)
+        .castsShadows = false;
+    b.part("PadInner", eng::Mesh::cylinder(1.25f, 0.035f, 32), {0, 0.018f, 0}, V(1),
+           {0.3f, 0.32f, 0.28f, 1}, "concrete", &o)
+        .castsShadows = false;
+    auto& crate = b.w.create("AmmoBase", &o);
+    crate.setLocalEulerAngles({0, 15, 0});
+    b.solid("Box", {0, 0.3f, 0}, {0.95f, 0.6f, 0.6f}, {0.33f, 0.4f, 0.22f, 1}, "metal", &crate);
+    b.part("Band", eng::Mesh::box(), {0, 0.42f, 0}, {0.97f, 0.1f, 0.62f}, {0.9f, 0.75f, 0.2f, 1},
+           "white", &crate);
+    for (int i = 0; i < 4; ++i)
+        b.part("Round", eng::Mesh::cylinder(0.03f, 0.16f, 10), {-0.2f + 0.13f * float(i), 0.68f, 0},
+               V(1), {0.85f, 0.65f, 0.25f, 1}, "metal", &crate);
+    crate.add<AmmoBase>().Refiller = &station;
+}
+
+void missions(ThemeBuild& b) {
+    const auto& table = b.c->missions;
+    for (std::size_t m = 0; m < table.size(); ++m) {
+        const MissionContent& mc = table[m];
+        const std::string n = std::to_string(m + 1);
+        auto& root = b.w.create("Level" + n);
+        auto& alerts = root.add<AlertManager>();
+        alerts.TargetKills = mc.targetKills;
+        auto& objects = b.w.create("Objects", &root);
+        for (const CoverPiece& piece : mc.cover)
+            prop(b, &objects, piece);
+        auto& chars = b.w.create("Chars", &root);
+        int k = 0;
+        for (const SoldierPlacement& s : mc.soldiers) {
+            eng::Object& o = soldier(b, chars, s, ++k, mc.difficulty);
+            if (s.attacker) alerts.FirstShotAttackers.emplace_back(&o);
+        }
+        int civilians = 0, hostiles = 0;
+        for (const WalkerPlacement& wp : mc.walkers) {
+            eng::Object& o =
+                walker(b, chars, wp, wp.hostile() ? ++hostiles : ++civilians, mc.difficulty);
+            if (wp.alerted) alerts.FirstShotAlerts.emplace_back(&o);
+        }
+        if (mc.cell) powerCell(b, root, objects, *mc.cell);
+        if (mc.refillStation) refillStation(b, objects, *mc.refillStation);
+        auto& marker = b.w.create("PlayerPos" + n);
+        marker.setPosition(mc.playerPosition.value_or(V(0)));
+        marker.setEulerAngles({0, mc.playerHeading, 0});
+        b.markers.emplace_back(&marker);
+        b.levelRoots.push_back(&root);
+        b.levelObjects.push_back(&objects);
+        b.levelChars.push_back(&chars);
+    }
+    // Overlooks the street while the mission is introduced; the briefing's close switches it off.
+    auto& cam = b.w.create("LevelCamera");
+    cam.setPosition(b.c->cameraPosition);
+    cam.lookAt(b.c->cameraLookAt);
+    cam.add<eng::Camera>(55.f, 1.f);
+}
+
+// --- the interface ---
+
+eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, eng::Vec2 size,
+                   C colour) {
+    auto& img = ui::image(w, parent, name, eng::Anchors::center(), {0, 0}, size, colour, "rounded");
+    img.setRounded(true);
+    return img.object();
+}
+
+eng::Button& opButton(eng::World& w, eng::Object& parent, eng::Anchors a, eng::Vec2 at,
+                      eng::Vec2 size, C colour, GameManager& gm, const std::string& name,
+                      const std::string& op, eng::Value arg, const std::string& caption) {
+    eng::Button& btn = ui::button(w, parent, a, at, size, colour, gm, op, caption);
+    btn.object().setName(name);
+    btn.onClick().clear();
+    btn.onClick().add(gm, op, std::move(arg));
+    return btn;
+}
+
+// The mark over each hostile: a red ring with a dot, kept small so it points the way
+// without covering the target.
+eng::Object& enemyIndicator(eng::World& w) {
+    auto& o = w.create("EnemyIndicator");
+    o.add<eng::RectTransform>(eng::Anchors::bottomLeft(), eng::Vec2(40, 40));
+    o.add<kits::EnemyMarker>();
+    ui::image(w, o, "Ring", eng::Anchors::center(), {0, 0}, {30, 30}, {0.95f, 0.2f, 0.15f, 0.85f},
+              "ring");
+    ui::image(w, o, "Dot", eng::Anchors::center(), {0, 0}, {8, 8}, {0.95f, 0.2f, 0.15f, 0.85f},
+              "circle");
+    return o;
+}
+
+// The scope view while zoomed: dark sides, a ring and cross hairs.
+void scopeView(eng::World& w, eng::Object& game, GameManager& gm) {
+    auto& zoomPanel = ui::element(w, game, "ZoomPanel", eng::Anchors::stretch(), {0, 0}, {0, 0});
+    const C scope{0.02f, 0.02f, 0.03f, 0.94f};
+    ui::image(w, zoomPanel, "Left", eng::Anchors::leftStrip(), {170, 0}, {340, 0}, scope)
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "Right", eng::Anchors::rightStrip(), {-170, 0}, {340, 0}, scope)
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "Ring", eng::Anchors::center(), {0, 0}, {640, 640}, scope, "ring")
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "CrossH", eng::Anchors::center(), {0, 0}, {600, 2}, scope)
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "CrossV", eng::Anchors::center(), {0, 0}, {2, 600}, scope)
+        .setRaycastTarget(false);
+    zoomPanel.setActive(false);
+    gm.ZoomPanel = &zoomPanel;
+}
+
+// Health, ammunition, the countdown, the cross hair, pause and the weapon icons.
+void readouts(eng::World& w, eng::Object& hud, GameManager& gm) {
+    auto& bar = ui::image(w, hud, "HealthBar", eng::Anchors::topLeft(), {170, -40}, {280, 26},
+                          {0, 0, 0, 0.55f}, "rounded");
+    auto& fill = ui::image(w, bar.object(), "HealthBarFill", eng::Anchors::stretch(), {0, 0},
+                           {-6, -6}, {0.85f, 0.16f, 0.14f, 0.95f});
+    fill.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 1.f);
+    gm.HealthBarFill = &fill;
+    auto& healthText = ui::label(w, bar.object(), "HealthText", eng::Anchors::stretch(), {0, 0},
+                                 {0, 0}, "100/100", 18);
+    healthText.setBold(true);
+    healthText.object().add<eng::Shadow>();
+    gm.HealthText = &healthText;
+
+    auto& ammo = ui::label(w, hud, "AmmoText", eng::Anchors::bottomRight(), {-110, 150}, {180, 44},
+                           "0/0", 32);
+    ammo.setBold(true);
+    ammo.object().add<eng::Shadow>();
+    gm.AmmoText = &ammo;
+
+    // A countdown for whatever mission wants one; idle and blank until something starts it.
+    auto& timerText = ui::label(w, hud, "Timer", eng::Anchors::top(), {0, -42}, {200, 48}, "", 36);
+    timerText.setBold(true);
+    timerText.object().add<eng::Shadow>();
+    timerText.object().add<Timer>().text = &timerText;
+
+    ui::image(w, hud, "Crosshair", eng::Anchors::center(), {0, 0}, {28, 28}, {1, 1, 1, 0.85f},
+              "ring")
+        .setRaycastTarget(false);
+
+    opButton(w, hud, eng::Anchors::topRight(), {-60, -50}, {80, 64}, {0.15f, 0.17f, 0.2f, 0.8f}, gm,
+             "PauseGame", "PauseGame", true, "II");
+
+    auto& cur = ui::image(w, hud, "curwepIcon", eng::Anchors::topLeft(), {105, -82}, {150, 40},
+                          {1, 1, 1, 0.8f}, "metal");
+    gm.curwepIcon = &cur;
+    auto& next = ui::image(w, hud, "nextwepIcon", eng::Anchors::topLeft(), {235, -82}, {90, 32},
+                           {1, 1, 1, 0.6f}, "metal");
+    next.object().setActive(false);
+    gm.nextwepIcon = &next;
+}
+
+// The refill ring and the power cell's controls and read-outs.
+void objectiveControls(eng::World& w, eng::Object& hud, GameManager& gm) {
+    auto& refill = ui::image(w, hud, "RefillCircle", eng::Anchors::center(), {0, -90}, {90, 90},
+                             {0.3f, 0.85f, 0.4f, 0.9f}, "ring");
+    refill.setFill(eng::FillMethod::Radial360, eng::FillOrigin::Top, 0.f);
+    // A faint full ring shows how far the fill has to go; the caption says what fills.
+    ui::image(w, refill.object(), "Track", eng::Anchors::stretch(), {0, 0}, {0, 0},
+              {1, 1, 1, 0.22f}, "ring")
+        .setRaycastTarget(false);
+    auto& refillCaption = ui::label(w, refill.object(), "Caption", eng::Anchors::stretch(), {0, 0},
+                                    {0, 0}, "AMMO", 18);
+    refillCaption.setBold(true);
+    refillCaption.object().add<eng::Shadow>();
+    gm.RefillCircle = &refill;
+    auto& activator = ui::image(w, hud, "CellActivator", eng::Anchors::bottomRight(), {-300, 120},
+                                {110, 110}, {0.95f, 0.8f, 0.2f, 0.9f}, "circle");
+    activator.object().add<eng::Button>().onClick().add(gm, "cellActions");
+    ui::label(w, activator.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "CHARGE", 20)
+        .setBold(true);
+    activator.object().setActive(false);
+    gm.CellActivator = &activator;
+    auto& collector = ui::image(w, hud, "CellCollector", eng::Anchors::bottomRight(), {-300, 120},
+                                {110, 110}, {0.3f, 0.8f, 0.95f, 0.9f}, "circle");
+    collector.object().add<eng::Button>().onClick().add(gm, "cellActions");
+    ui::label(w, collector.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "COLLECT", 20)
+        .setBold(true);
+    collector.object().setActive(false);
+    gm.CellCollector = &collector;
+    auto& charging = ui::element(w, hud, "chargingHUD", eng::Anchors::top(), {0, -100}, {420, 26});
+    ui::image(w, charging, "Track", eng::Anchors::stretch(), {0, 0}, {8, 8}, {0, 0, 0, 0.55f});
+    auto& chargeStatus = ui::image(w, charging, "ChargeStatus", eng::Anchors::stretch(), {0, 0},
+                                   {0, 0}, {0.35f, 0.9f, 1.f, 0.95f});
+    ui::label(w, charging, "Caption", eng::Anchors::top(), {0, 24}, {420, 30}, "CHARGING THE CELL",
+              22)
+        .setBold(true);
+    chargeStatus.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 0.f);
+    charging.setActive(false);
+    gm.chargingHUD = &charging;
+    gm.ChargeStatus = &chargeStatus;
+    auto& collect = ui::label(w, hud, "CollectText", eng::Anchors::top(), {0, -130}, {500, 40},
+                              "Collect the cell!", 28);
+    collect.object().setActive(false);
+    gm.CollectText = &collect.object();
+}
+
+void zoomSlider(eng::World& w, eng::Object& hud, GameManager& gm) {
+    auto& sliderParent =
+        ui::element(w, hud, "Sliderparent", eng::Anchors::right(), {-60, 0}, {40, 300});
+    ui::image(w, sliderParent, "Track", eng::Anchors::stretch(), {0, 0}, {0, 0}, {0, 0, 0, 0.5f},
+              "rounded");
+    auto& slider = sliderParent.add<eng::Slider>(0.f, 1.f, 0.f);
+    slider.setVertical(true);
+    sliderParent.setActive(false);
+    gm.Sliderparent = &sliderParent;
+    gm.ZoomSlider = &slider;
+}
+
+void helpPanels(eng::World& w, eng::Object& game, GameManager& gm) {
+    // Help panels; the shooting and weapon-switch helps close with a tap on them. Each marks
+    // the side of the screen its control is on.
+    struct HelpPanel {
+        const char* name;
+        const char* text;
+        const char* closeOp; // nullptr: no close control
+        eng::Handle<eng::Object>* field;
+        bool right;
+    };
+    const HelpPanel helps[] = {
+        {"Help1", "Drag on the right to look around", nullptr, &gm.Help1, true},
+        {"Help2", "Use the stick to move", nullptr, &gm.Help2, false},
+        {"Help3", "Press FIRE to shoot", "hideShootHelp", &gm.Help3, true},
+        {"Help4", "Tap SWITCH to change weapon", "hideSwitchHelp", &gm.Help4, true},
+    };
+    for (const HelpPanel& hp : helps) {
+        auto& h = panel(w, game, hp.name, {520, 90}, {0, 0, 0, 0.6f});
+        h.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
+        ui::label(w, h, "Text", eng::Anchors::stretch(), {0, 0}, {-20, 0}, hp.text, 26);
+        if (hp.closeOp) h.add<eng::Button>().onClick().add(gm, hp.closeOp);
+        h.add<HelpDone>().right = hp.right;
+        h.setActive(false);
+        *hp.field = &h;
+    }
+}
+
+void radioAndFirstHelp(eng::World& w, eng::Object& canvasMain, eng::Object& game, GameManager& gm,
+                       const std::vector<std::string>& lines) {
+    // The radio message typed where the help panels stand when the play view first shows. In
+    // the first mission it waits under the first-mission help, which holds the game, and types
+    // once that is tapped away; it closes by itself. Nothing on it takes a pointer, so taps
+    // and drags reach the controls and the look area beneath.
+    auto& tint = ui::image(w, game, "Tint", eng::Anchors::center(), {0, 180}, {780, 112},
+                           {0.02f, 0.05f, 0.03f, 0.55f}, "rounded");
+    tint.setRounded(true);
+    tint.setRaycastTarget(false);
+    tint.object().setActive(false);
+    auto& dialogue = panel(w, game, "HelpDialogue", {740, 84}, {0.05f, 0.12f, 0.07f, 0.85f});
+    dialogue.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
+    dialogue.get<eng::Image>()->setRaycastTarget(false);
+    auto& typed = ui::label(w, dialogue, "TextMsg", eng::Anchors::stretch(), {0, 0}, {-40, -12}, "",
+                            24, {0.65f, 1.f, 0.7f, 1});
+    typed.setAlignment(eng::TextAlignment::Left);
+    auto& writer = dialogue.add<TypeWriter>();
+    writer.letterPause = 0.03f;
+    writer.TextMsg = &typed;
+    writer.Tint = &tint.object();
+    writer.autoClose = true;
+    writer.AllMessages = lines;
+    gm.Level1Help = gm.Help1;
+    auto& newHelp = panel(w, canvasMain, "NewHelp", {640, 200}, {0, 0, 0, 0.7f});
+    ui::label(w, newHelp, "Text", eng::Anchors::stretch(), {0, 10}, {-30, -30},
+              "Drag to aim, hold FIRE to shoot.\nTap anywhere to start.", 28);
+    newHelp.setActive(false);
+    gm.NewHelp = &newHelp;
+}
+
+void briefing(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
+    auto& brief = panel(w, canvasMain, "MissionObjects", {760, 380}, {0.08f, 0.1f, 0.13f, 0.92f});
+    ui::label(w, brief, "Title", eng::Anchors::top(), {0, -45}, {700, 50}, "MISSION", 38,
+              {0.95f, 0.8f, 0.3f, 1})
+        .setBold(true);
+    auto& text =
+        ui::label(w, brief, "MissionTextHUD", eng::Anchors::center(), {0, 10}, {680, 180}, "", 28);
+    gm.MissionTextHUD = &text;
+    opButton(w, brief, eng::Anchors::bottom(), {0, 60}, {240, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
+             "ShowMission", "ShowMission", false, "START");
+    gm.MissionObjects = &brief;
+}
+
+void pausePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
+    auto& pause = panel(w, canvasMain, "PausePanel", {520, 420}, {0.08f, 0.1f, 0.13f, 0.94f});
+    ui::label(w, pause, "Title", eng::Anchors::top(), {0, -50}, {480, 50}, "PAUSED", 40)
+        .setBold(true);
+    opButton(w, pause, eng::Anchors::center(), {0, 40}, {300, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
+             "Resume", "PauseGame", false, "RESUME");
+    opButton(w, pause, eng::Anchors::center(), {0, -50}, {300, 70}, {0.25f, 0.4f, 0.65f, 1}, gm,
+             "Replay", "Replay", {}, "REPLAY");
+    opButton(w, pause, eng::Anchors::center(), {0, -140}, {300, 70}, {0.55f, 0.25f, 0.2f, 1}, gm,
+             "Home", "Home", {}, "HOME");
+    pause.setActive(false);
+    gm.PausePanel = &pause;
+}
+
+// The revive offer over a dark overlay.
+void revivePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
+    auto& fade = ui::image(w, canvasMain, "FadeImage", eng::Anchors::stretch(), {0, 0}, {0, 0},
+                           {0.25f, 0, 0, 0.6f});
+    gm.FadeImage = &fade;
+    auto& save = panel(w, canvasMain, "SavePopUp", {600, 340}, {0.08f, 0.1f, 0.13f, 0.95f});
+    ui::label(w, save, "Title", eng::Anchors::top(), {0, -55}, {560, 50}, "YOU ARE DOWN", 40,
+              {0.95f, 0.35f, 0.3f, 1})
+        .setBold(true);
+    ui::label(w, save, "Text", eng::Anchors::center(), {0, 20}, {540, 60},
+              "Get back up and finish the job?", 26);
+    opButton(w, save, eng::Anchors::bottom(), {-130, 70}, {220, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
+             "AcceptRevive", "AcceptRevive", {}, "REVIVE");
+    opButton(w, save, eng::Anchors::bottom(), {130, 70}, {220, 70}, {0.55f, 0.25f, 0.2f, 1}, gm,
+             "LetHimDie", "LetHimDie", {}, "GIVE UP");
+    save.setActive(false);
+    gm.SavePopUp = &save;
+}
+
+// The banner of a won mission, the templates, and the page shown while leaving.
+void banners(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
+    auto& complete =
+        panel(w, canvasMain, "MissionCompleteObj", {700, 140}, {0.1f, 0.35f, 0.15f, 0.9f});
+    ui::label(w, complete, "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "MISSION COMPLETE", 54,
+              {1, 0.95f, 0.6f, 1})
+        .setBold(true);
+    complete.setActive(false);
+    gm.MissionCompleteObj = &complete;
+
+    // Templates: the pop-up text and the enemy indicator are copied, never shown themselves.
+    auto& pop = ui::label(w, canvasMain, "PopUpTextRef", eng::Anchors::center(), {0, 120},
+                          {500, 60}, "", 40, {1, 0.85f, 0.25f, 1});
+    pop.setBold(true);
+    pop.object().add<eng::Shadow>();
+    pop.object().setActive(false);
+    gm.PopUpTextRef = &pop;
+
+    auto& loading = ui::image(w, canvasMain, "Loadingpage", eng::Anchors::stretch(), {0, 0}, {0, 0},
+                              {0.05f, 0.06f, 0.08f, 1});
+    ui::label(w, loading.object(), "Text", eng::Anchors::center(), {0, 0}, {600, 80}, "LOADING...",
+              44)
+        .setBold(true);
+    loading.object().setActive(false);
+    gm.Loadingpage = &loading.object();
+}
+
+void interface(ThemeBuild& b, GameManager& gm) {
+    eng::World& w = b.w;
+    auto& canvasMain = ui::canvas(w, "CanvasMain", 1);
+    gm.CanvasMain = &canvasMain;
+    // The kit's registry copies the template for every character; the controller hands it over.
+    w.registerTemplate("EnemyIndicator", enemyIndicator);
+    auto& indicator = enemyIndicator(w);
+    indicator.setParent(&canvasMain, false);
+    indicator.setActive(false);
+    gm.EnemyIndicator = &indicator;
+
+    // In-game interface: health, ammunition, pause, zoom, objective controls.
+    auto& game = ui::element(w, canvasMain, "GameCanvas", eng::Anchors::stretch(), {0, 0}, {0, 0});
+    gm.GameCanvas = &game;
+    // Made before the HUD so the controls stay on top of it.
+    scopeView(w, game, gm);
+    auto& hud = ui::element(w, game, "HUD", eng::Anchors::stretch(), {0, 0}, {0, 0});
+    gm.HUD = &hud;
+
+    readouts(w, hud, gm);
+    objectiveControls(w, hud, gm);
+    zoomSlider(w, hud, gm);
+    helpPanels(w, game, gm);
+    radioAndFirstHelp(w, canvasMain, game, gm, b.c->radio);
+    briefing(w, canvasMain, gm);
+    pausePanel(w, canvasMain, gm);
+    revivePanel(w, canvasMain, gm);
+    banners(w, canvasMain, gm);
+}
+
+void controller(ThemeBuild& b) {
+    auto& o = b.w.create("GameManager");
+    auto& gm = o.add<GameManager>();
+    for (const auto& mc : b.c->missions)
+        gm.MissionTexts.push_back(mc.briefing);
+    gm.Player = b.player;
+    gm.PlayerPos = b.markers;
+    if (b.cellArrow)
+        if (auto* dm = b.cellArrow->get<DirectionManager>()) dm->Player = b.player;
+    for (std::size_t m = 0; m < b.levelRoots.size(); ++m) {
+        gm.Levels.emplace_back(b.levelRoots[m]);
+        gm.LevelMissions.emplace_back(b.levelObjects[m]);
+        gm.LevelChars.emplace_back(b.levelChars[m]);
+        for (auto& ch : b.levelChars[m]->children())
+            gm.MissionTargets.emplace_back(ch.get());
+    }
+    interface(b, gm);
+    if (auto* bridge = b.player ? b.player->get<InputControl>() : nullptr) {
+        controls::MissionControls mc = controls::buildMissionControls(b.w, *gm.HUD, *bridge, gm);
+        gm.ZoomBtn = mc.zoom;
+    }
+}
+
+void player(ThemeBuild& b) {
+    const auto& first = b.c->missions.front();
+    b.player = &kits::FpsPlayer::create(b.w, first.playerPosition.value_or(V(0))).object();
+    if (auto* inv = b.player->get<kits::WeaponInventory>()) equipInventory(*inv);
+    b.player->add<InputControl>();
+}
+
+} // namespace
+
+// --- checking a table ---
+
+std::vector<ContentProblem> checkTheme(ThemeContent& c) {
+    std::vector<ContentProblem> out;
+    auto problem = [&](int mission, std::string field, std::string what, bool fatal) {
+        out.push_back({mission, std::move(field), std::move(what), fatal});
+    };
+    if (c.name.empty()) problem(0, "name", "the theme has no scene name", true);
+    if (c.ground.end <= c.ground.start)
+        problem(0, "ground", "the street ends before it starts", true);
+    if (c.missions.size() != 5)
+        problem(0, "missions",
+                "a theme holds 5 missions, this one " + std::to_string(c.missions.size()), true);
+    for (std::size_t i = 0; i < c.missions.size(); ++i) {
+        MissionContent& mc = c.missions[i];
+        const int m = static_cast<int>(i) + 1;
+        if (!mc.playerPosition) problem(m, "playerPosition", "no start position", true);
+        int hostiles = static_cast<int>(mc.soldiers.size());
+        for (WalkerPlacement& wp : mc.walkers) {
+            if (wp.hostile()) ++hostiles;
+            if (wp.path.empty()) {
+                problem(m, "walkers.path", "a walker without a path", true);
+            } else if (wp.path.size() == 1) {
+                problem(m, "walkers.path", "a path of one point: the walker stands there", false);
+                wp.closed = false;
+                wp.walkSpeed = 0;
+            }
+        }
+        if (mc.targetKills < 1) {
+            problem(m, "targetKills", "a kill target below 1 becomes 1", false);
+            mc.targetKills = 1;
+        }
+        if (mc.targetKills > hostiles) {
+            if (hostiles == 0 && !mc.cell) {
+                problem(m, "targetKills", "no hostile is placed and there is no cell", true);
+            } else if (hostiles > 0) {
+                problem(m, "targetKills",
+                        "kill target " + std::to_string(mc.targetKills) + " above the " +
+                            std::to_string(hostiles) + " hostiles placed: lowered to them",
+                        false);
+                mc.targetKills = hostiles;
+            }
+        }
+        if (mc.cell) {
+            CellObjective& cell = *mc.cell;
+            if (cell.spawnPoints.empty()) {
+                problem(m, "cell.spawnPoints",
+                        "a spawner with no spawn points: they come from round the cell", false);
+                for (float dx : {-8.f, 8.f})
+                    cell.spawnPoints.push_back(cell.position + V(dx, 0, 14));
+            }
+            if (cell.chargeTime <= 0) {
+                problem(m, "cell.chargeTime", "a charge time of 0 or less becomes 45 s", false);
+                cell.chargeTime = 45.f;
+            }
+            if (cell.spawnCount < 0) cell.spawnCount = 0;
+        }
+        if (mc.briefing.empty()) problem(m, "briefing", "no briefing text", false);
+    }
+    if (c.radio.empty()) problem(0, "radio", "no radio lines: the radio stays quiet", false);
+    return out;
+}
+
+std::string describe(const ThemeContent& c, const ContentProblem& p) {
+    return "Content " + (c.name.empty() ? std::string("(unnamed)") : c.name) + " mission " +
+           std::to_string(p.mission) + " field " + p.field + ": " + p.what +
+           (p.fatal ? " (the theme is not available)" : "");
+}
+
+bool registerTheme(eng::World& world, ThemeContent content) {
+    bool playable = true;
+    for (const ContentProblem& p : checkTheme(content)) {
+        if (p.fatal) {
+            world.log().error(describe(content, p));
+            playable = false;
+        } else {
+            world.log().warning(describe(content, p));
+        }
+    }
+    if (!playable) return false;
+    auto shared = std::make_shared<const ThemeContent>(std::move(content));
+    const std::string name = shared->name;
+    world.registerScene(name, [shared](eng::SceneBuild& build) { buildTheme(build, shared); });
+    return true;
+}
+
+void buildTheme(eng::SceneBuild& build, std::shared_ptr<const ThemeContent> content) {
+    auto b = std::make_shared<ThemeBuild>(build.world(), std::move(content));
+    build.slice([b] {
+        eng::PhysicsWorld::of(b->w);
+        light(*b);
+        ground(*b);
+    });
+    for (std::size_t r = 0; r < b->c->buildings.size(); ++r)
+        build.slice([b, r] { buildings(*b, b->c->buildings[r]); });
+    build.slice([b] { props(*b); });
+    build.slice([b] { missions(*b); });
+    build.slice([b] { player(*b); });
+    build.slice([b] { controller(*b); });
+}
+
+} // namespace scenes
