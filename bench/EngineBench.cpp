@@ -111,6 +111,36 @@ void BM_RoutinesStartAndFinish(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+struct Small : eng::Behaviour {
+    int value = 0;
+};
+struct Large : eng::Behaviour {
+    char payload[400] = {};
+};
+
+// Scene churn: objects with components of several sizes made and destroyed, as a scene
+// load or a burst of pop-up texts does. This is the component pool's own cost.
+void BM_ComponentsCreateAndDestroy(benchmark::State& state) {
+    long sink = 0;
+    eng::World w;
+    std::vector<eng::Object*> made;
+    made.reserve(1000);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            auto& o = w.create("O");
+            o.add<Counter>(&sink);
+            o.add<Small>();
+            if (i % 4 == 0) o.add<Large>();
+            made.push_back(&o);
+        }
+        for (eng::Object* o : made)
+            o->destroy();
+        made.clear();
+        w.advance(0.f);
+    }
+    state.SetItemsProcessed(state.iterations() * 2250);
+}
+
 } // namespace
 
 BENCHMARK(BM_BareVirtualLoop);
@@ -118,4 +148,5 @@ BENCHMARK(BM_WorldFrameUpdatesOnly);
 BENCHMARK(BM_WorldFrameFull);
 BENCHMARK(BM_DelayedCallsScheduleAndFire);
 BENCHMARK(BM_RoutinesStartAndFinish);
+BENCHMARK(BM_ComponentsCreateAndDestroy);
 BENCHMARK_MAIN();

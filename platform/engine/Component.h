@@ -5,8 +5,8 @@
 
 #include "Handle.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 
 namespace eng {
@@ -19,7 +19,8 @@ class InstanceSlot;
 
 // The process-wide pool that components are allocated from (main thread only). It is never
 // freed: an instance slot may hold a component after its world is gone.
-std::pmr::memory_resource* componentMemory();
+void* allocateComponent(std::size_t size);
+void releaseComponentMemory(void* mem, std::size_t size);
 
 class Component : public Tracked {
 public:
@@ -58,12 +59,12 @@ private:
     template <class T, class... Args>
     static T* allocate(Args&&... args) {
         static_assert(sizeof(T) < 65536 && alignof(T) <= alignof(std::max_align_t));
-        void* mem = componentMemory()->allocate(sizeof(T), alignof(std::max_align_t));
+        void* mem = allocateComponent(sizeof(T));
         T* c;
         try {
             c = new (mem) T(std::forward<Args>(args)...);
         } catch (...) {
-            componentMemory()->deallocate(mem, sizeof(T), alignof(std::max_align_t));
+            releaseComponentMemory(mem, sizeof(T));
             throw;
         }
         c->allocSize_ = static_cast<std::uint16_t>(sizeof(T));
