@@ -700,13 +700,11 @@ void World::openURL(std::string url) {
 }
 
 float World::randomRange(float lo, float hi) {
-    if (hi < lo) std::swap(lo, hi);
-    return std::uniform_real_distribution<float>(lo, hi)(rng_);
+    return rng_.range(lo, hi);
 }
 
 int World::randomRange(int lo, int hiExclusive) {
-    if (hiExclusive <= lo) return lo;
-    return std::uniform_int_distribution<int>(lo, hiExclusive - 1)(rng_);
+    return rng_.range(lo, hiExclusive);
 }
 
 void World::setScreenSize(int w, int h) {

@@ -17,6 +17,7 @@
 #include "Behaviour.h"
 #include "Log.h"
 #include "Object.h"
+#include "Random.h"
 #include "RenderSettings.h"
 #include "SceneBuild.h"
 #include "Services.h"
@@ -25,7 +26,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,7 +172,8 @@ public:
         return services_.get<T>();
     }
 
-    std::mt19937& rng() { return rng_; }
+    // The world's seeded generator; the same seed gives the same numbers on every platform.
+    Random& rng() { return rng_; }
     float randomRange(float lo, float hi);    // [lo, hi]
     int randomRange(int lo, int hiExclusive); // [lo, hi)
 
@@ -231,7 +232,7 @@ private:
     double physicsClock_ = 0; // scaled time not yet covered by physics steps
     Log log_;
     Services services_{log_};
-    std::mt19937 rng_;
+    Random rng_;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Audio> audio_;

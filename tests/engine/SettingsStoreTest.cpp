@@ -2,6 +2,7 @@
 // killed writer, and the bad-file, bad-location and failed-write paths.
 #include "engine/SettingsStore.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -211,8 +211,7 @@ TEST(SettingsStore, SigkillLosesNoReportedWrite) {
     const std::string path = (dir / "progress.db").string();
     constexpr unsigned seed = 20240611;
     constexpr int rounds = 8;
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> killAfterUs(0, 30'000);
+    eng::Random rng(seed);
     std::vector<std::vector<int>> reported(rounds);
 
     for (int round = 0; round < rounds; ++round) {
@@ -235,7 +234,7 @@ TEST(SettingsStore, SigkillLosesNoReportedWrite) {
             if (n <= 0) break;
             received.append(buf, static_cast<std::size_t>(n));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
+        std::this_thread::sleep_for(std::chrono::microseconds(rng.range(0, 30'001)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
