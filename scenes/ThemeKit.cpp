@@ -57,7 +57,7 @@
 namespace scenes {
 
 float worldRand01(eng::World& world) {
-    return static_cast<float>(world.rng()() >> 8) / static_cast<float>(1u << 24);
+    return static_cast<float>(world.rng().next() >> 8) / static_cast<float>(1u << 24);
 }
 
 namespace {
