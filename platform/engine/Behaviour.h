@@ -84,6 +84,7 @@ protected:
 
 private:
     friend class World;
+    friend class SceneDirector;
     void onHierarchyActiveChanged(bool active) override;
     void refreshRunning();
 

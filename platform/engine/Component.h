@@ -52,6 +52,7 @@ protected:
 private:
     friend class Object;
     friend class World;
+    friend class SceneDirector;
     friend class Behaviour;
     template <class T>
     friend class InstanceSlot;

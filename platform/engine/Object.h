@@ -136,6 +136,7 @@ public:
 
 private:
     friend class World;
+    friend class SceneDirector;
     Object(World& world, std::string name);
     void attach(Component* c);
     void refreshActive(bool parentActive);

@@ -19,7 +19,7 @@ public:
     void slice(std::function<void()> fn) { slices_.push_back(std::move(fn)); }
 
 private:
-    friend class World;
+    friend class SceneDirector;
     World& world_;
     std::string name_;
     std::vector<std::function<void()>> slices_;

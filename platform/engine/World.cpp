@@ -30,7 +30,7 @@ World::World(WorldOptions options)
 
 World::~World() {
     // Tear down while every subsystem is still here: behaviours' onDestroy may use them.
-    pending_.reset();
+    director_.forgetPending();
     std::vector<Object*> all;
     for (auto& r : current_.roots)
         all.push_back(r.get());
@@ -180,7 +180,8 @@ void World::reportStepError(Behaviour& b, const char* step, const char* what) {
 // ---------------------------------------------------------------- objects
 
 SceneData& World::buildTarget() {
-    return building_ ? *building_ : current_;
+    SceneData* s = director_.building();
+    return s ? *s : current_;
 }
 
 Object& World::create(std::string name, Object* parent) {
@@ -201,7 +202,7 @@ Object& World::create(std::string name, Object* parent) {
 
 void World::registerComponent(Component& c) {
     Object& o = c.object();
-    bool deferred = wakeBatch_ > 0 || (pending_ && o.scene_ == &pending_->scene);
+    bool deferred = wakeBatch_ > 0 || director_.isPending(o.scene_);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         behaviours_.push_back(b);
         if (deferred)
@@ -237,7 +238,7 @@ void World::queueStart(Behaviour& b) {
 void World::behaviourActivityChanged(Behaviour& b, bool active) {
     if (b.dead_) return;
     Object* o = b.ownerOrNull();
-    bool deferred = wakeBatch_ > 0 || (o && pending_ && o->scene_ == &pending_->scene);
+    bool deferred = wakeBatch_ > 0 || (o && director_.isPending(o->scene_));
     if (active) {
         if (!b.woken_) {
             if (!deferred) wake(b);
@@ -412,8 +413,7 @@ void World::endOfFrame() {
     scheduler_->dropDead();
     tweens_->dropDead();
     long long opened = scenesOpened_;
-    continueBackgroundLoad();
-    applySceneRequest();
+    director_.endOfFrame();
     // A scene that opened now starts before it is first drawn, as it would had it been
     // there at the start of the frame.
     if (scenesOpened_ != opened) runStarts();
@@ -451,11 +451,10 @@ static bool matchesPath(const Object& o, const std::vector<std::string_view>& pa
     return !anchored || cur->parent() == nullptr;
 }
 
-Object* World::find(std::string_view nameOrPath) const {
-    std::vector<std::string_view> parts;
-    bool anchored = !nameOrPath.empty() && nameOrPath.front() == '/';
-    splitPath(nameOrPath, parts);
-    if (parts.empty()) return nullptr;
+// Active objects not marked for destruction, depth first in scene order (the open scene's
+// roots, then the survivors'); stops at the first object for which visit returns true.
+template <class F>
+Object* World::walkLive(F&& visit) const {
     std::vector<Object*> stack;
     auto rs = roots();
     for (auto it = rs.rbegin(); it != rs.rend(); ++it)
@@ -464,229 +463,35 @@ Object* World::find(std::string_view nameOrPath) const {
         Object* o = stack.back();
         stack.pop_back();
         if (!o->activeInHierarchy() || o->markedForDestroy()) continue;
-        if (o->name() == parts.back() && matchesPath(*o, parts, anchored)) return o;
+        if (visit(*o)) return o;
         for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
             stack.push_back(it->get());
     }
     return nullptr;
 }
 
+Object* World::find(std::string_view nameOrPath) const {
+    std::vector<std::string_view> parts;
+    bool anchored = !nameOrPath.empty() && nameOrPath.front() == '/';
+    splitPath(nameOrPath, parts);
+    if (parts.empty()) return nullptr;
+    return walkLive([&](const Object& o) {
+        return o.name() == parts.back() && matchesPath(o, parts, anchored);
+    });
+}
+
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    std::vector<Object*> stack;
-    auto rs = roots();
-    for (auto it = rs.rbegin(); it != rs.rend(); ++it)
-        stack.push_back(*it);
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy() || o->markedForDestroy()) continue;
-        if (o->tag() == tag) out.push_back(o);
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
-            stack.push_back(it->get());
-    }
+    walkLive([&](Object& o) {
+        if (o.tag() == tag) out.push_back(&o);
+        return false;
+    });
     return out;
 }
 
 Object* World::findWithTag(std::string_view tag) const {
     auto all = findAllWithTag(tag);
     return all.empty() ? nullptr : all.front();
-}
-
-// ---------------------------------------------------------------- scenes
-
-void World::registerScene(std::string name, SceneBuilder builder) {
-    builders_[std::move(name)] = std::move(builder);
-}
-
-bool World::hasScene(std::string_view name) const {
-    return builders_.find(name) != builders_.end();
-}
-
-std::vector<std::string> World::sceneNames() const {
-    std::vector<std::string> out;
-    for (auto& [n, b] : builders_)
-        out.push_back(n);
-    return out;
-}
-
-void World::loadScene(std::string_view name) {
-    request_ = std::make_unique<Request>(Request{std::string(name), false, nullptr});
-}
-
-std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
-    auto h = std::make_shared<AsyncLoad>();
-    h->sceneName = std::string(name);
-    request_ = std::make_unique<Request>(Request{std::string(name), true, h});
-    return h;
-}
-
-void World::reloadScene() {
-    loadScene(current_.name);
-}
-
-bool World::loadSceneNow(std::string_view name) {
-    if (!hasScene(name)) {
-        log_.error("Scene '" + std::string(name) + "' is not a known scene");
-        return false;
-    }
-    if (inFrame_) { // never free the scene under a running step
-        loadScene(name);
-        return true;
-    }
-    request_.reset();
-    discardPending();
-    openScene(std::string(name), nullptr);
-    return true;
-}
-
-void World::applySceneRequest() {
-    if (!request_) return;
-    auto req = std::move(request_);
-    request_.reset();
-    if (!hasScene(req->name)) {
-        log_.error("Scene '" + req->name + "' is not a known scene; staying in '" + current_.name +
-                   "'");
-        if (req->handle) {
-            req->handle->failed = true;
-            req->handle->isDone = true;
-        }
-        return;
-    }
-    discardPending();
-    if (!req->async) {
-        openScene(req->name, nullptr);
-        return;
-    }
-    // A background load: the builder queues its slices now, one slice runs per frame.
-    pending_ = std::make_unique<Pending>();
-    pending_->scene.name = req->name;
-    pending_->handle = req->handle;
-    pending_->build = std::make_unique<SceneBuild>(*this, req->name);
-    building_ = &pending_->scene;
-    try {
-        builders_.find(req->name)->second(*pending_->build);
-    } catch (const std::exception& e) {
-        log_.error("Scene '" + req->name + "' builder failed: " + e.what());
-    }
-    building_ = nullptr;
-    pending_->handle->progress = 1.f / float(pending_->build->slices_.size() + 2);
-}
-
-void World::continueBackgroundLoad() {
-    if (!pending_) return;
-    auto& slices = pending_->build->slices_;
-    if (pending_->nextSlice < slices.size()) {
-        building_ = &pending_->scene;
-        try {
-            slices[pending_->nextSlice]();
-        } catch (const std::exception& e) {
-            log_.error("Scene '" + pending_->scene.name + "' slice failed: " + e.what());
-        }
-        building_ = nullptr;
-        ++pending_->nextSlice;
-        pending_->handle->progress = float(pending_->nextSlice + 1) / float(slices.size() + 2);
-        return;
-    }
-    // Every slice is done: the new scene replaces the open one at the end of this frame,
-    // unless a request made this frame overrides it (last request wins).
-    if (request_) return;
-    auto p = std::move(pending_);
-    pending_.reset();
-    std::string name = p->scene.name;
-    openScene(name, &p->scene);
-    p->handle->progress = 1.f;
-    p->handle->isDone = true;
-}
-
-void World::discardPending() {
-    if (!pending_) return;
-    auto p = std::move(pending_);
-    pending_.reset();
-    std::vector<Object*> roots;
-    for (auto& r : p->scene.roots)
-        roots.push_back(r.get());
-    for (Object* r : roots)
-        teardown(*r);
-    compactBehaviours();
-    // Behaviours of the discarded scene must not wake later.
-    std::erase_if(wakeQueue_, [](Behaviour* b) { return b->dead_; });
-    p->handle->failed = true;
-    p->handle->isDone = true;
-    p->scene.roots.clear();
-}
-
-void World::openScene(const std::string& name, SceneData* prebuilt) {
-    // Close the open scene: everything but the survivors.
-    std::vector<Object*> old;
-    for (auto& r : current_.roots)
-        old.push_back(r.get());
-    for (Object* r : old)
-        teardown(*r);
-    flushDestroyed();
-    compactBehaviours();
-    current_.roots.clear();
-    current_.name = name;
-
-    std::vector<Behaviour*> toWake;
-    if (prebuilt) {
-        for (auto& r : prebuilt->roots) {
-            std::vector<Object*> stack{r.get()};
-            while (!stack.empty()) {
-                Object* x = stack.back();
-                stack.pop_back();
-                x->scene_ = &current_;
-                for (auto& ch : x->children_)
-                    stack.push_back(ch.get());
-            }
-            current_.roots.push_back(std::move(r));
-        }
-        prebuilt->roots.clear();
-    } else {
-        SceneBuild build(*this, name);
-        beginWakeBatch();
-        building_ = &current_;
-        try {
-            builders_.find(name)->second(build);
-            for (auto& s : build.slices_)
-                s();
-        } catch (const std::exception& e) {
-            log_.error("Scene '" + name + "' builder failed: " + e.what());
-        }
-        building_ = nullptr;
-        // The batch ends below, after the scene is complete.
-        --wakeBatch_;
-    }
-    // Every wake step of the new scene runs before any of its start steps.
-    wakeHeld();
-    ++scenesOpened_;
-    if (onSceneOpened) onSceneOpened(name);
-}
-
-// ---------------------------------------------------------------- templates
-
-void World::registerTemplate(std::string name, TemplateBuilder builder) {
-    templates_[std::move(name)] = std::move(builder);
-}
-
-Object* World::instantiate(std::string_view name, Vec3 position, Quat rotation, Object* parent) {
-    auto it = templates_.find(name);
-    if (it == templates_.end()) {
-        log_.error("Template '" + std::string(name) + "' is not known");
-        return nullptr;
-    }
-    beginWakeBatch();
-    Object* root = nullptr;
-    try {
-        root = &it->second(*this);
-        if (parent) root->setParent(parent, false);
-        root->setPosition(position);
-        root->setRotation(rotation);
-    } catch (const std::exception& e) {
-        log_.error("Template '" + std::string(name) + "' failed: " + e.what());
-    }
-    endWakeBatch();
-    return root;
 }
 
 // ---------------------------------------------------------------- misc

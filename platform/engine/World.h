@@ -20,6 +20,7 @@
 #include "Random.h"
 #include "RenderSettings.h"
 #include "SceneBuild.h"
+#include "SceneDirector.h"
 #include "Services.h"
 #include "Time.h"
 
@@ -43,19 +44,6 @@ class FixedStepHook {
 public:
     virtual ~FixedStepHook() = default;
     virtual void fixedStep(float dt) = 0; // world step and trigger notices
-};
-
-struct SceneData {
-    std::string name;
-    std::vector<std::unique_ptr<Object>> roots;
-};
-
-// Progress of a background scene load.
-struct AsyncLoad {
-    std::string sceneName;
-    float progress = 0.f; // fraction of the build done, 1 once the scene is open
-    bool isDone = false;
-    bool failed = false;
 };
 
 // Things the device carries out for the game.
@@ -111,28 +99,36 @@ public:
         return nullptr;
     }
 
-    // --- scenes ---
-    void registerScene(std::string name, SceneBuilder builder);
-    bool hasScene(std::string_view name) const;
-    std::vector<std::string> sceneNames() const;
+    // --- scenes (carried out by the scene director, see SceneDirector.h) ---
+    void registerScene(std::string name, SceneBuilder builder) {
+        director_.registerScene(std::move(name), std::move(builder));
+    }
+    bool hasScene(std::string_view name) const { return director_.hasScene(name); }
+    std::vector<std::string> sceneNames() const { return director_.sceneNames(); }
     const std::string& sceneName() const { return current_.name; }
     // Requests; applied at the end of the frame, the last request of a frame wins.
-    void loadScene(std::string_view name);
-    std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
-    void reloadScene();
+    void loadScene(std::string_view name) { director_.loadScene(name); }
+    std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name) {
+        return director_.loadSceneAsync(name);
+    }
+    void reloadScene() { director_.loadScene(current_.name); }
     // Loads at once, outside a frame (start-up and tests).
-    bool loadSceneNow(std::string_view name);
-    bool loadingInBackground() const { return static_cast<bool>(pending_); }
+    bool loadSceneNow(std::string_view name) { return director_.loadSceneNow(name); }
+    bool loadingInBackground() const { return director_.loadingInBackground(); }
     // Called whenever a scene has opened (after its wake steps).
     std::function<void(const std::string&)> onSceneOpened;
 
     // --- templates ---
-    using TemplateBuilder = std::function<Object&(World&)>;
-    void registerTemplate(std::string name, TemplateBuilder builder);
+    using TemplateBuilder = SceneDirector::TemplateBuilder;
+    void registerTemplate(std::string name, TemplateBuilder builder) {
+        director_.registerTemplate(std::move(name), std::move(builder));
+    }
     // A fresh copy of the template with its wake steps run; nullptr (and a log line) if the
     // name is unknown.
     Object* instantiate(std::string_view name, Vec3 position = Vec3(0),
-                        Quat rotation = Quat(1, 0, 0, 0), Object* parent = nullptr);
+                        Quat rotation = Quat(1, 0, 0, 0), Object* parent = nullptr) {
+        return director_.instantiate(name, position, rotation, parent);
+    }
     // Builds a tree with wake steps held until the outermost batch ends, as scene loads do.
     void beginWakeBatch();
     void endWakeBatch();
@@ -181,11 +177,6 @@ public:
     int screenHeight() const { return options_.screenHeight; }
     void setScreenSize(int w, int h);
 
-    // --- internals used by objects, components and behaviours ---
-    void registerComponent(Component& c);
-    void behaviourActivityChanged(Behaviour& b, bool active);
-    void queueStart(Behaviour& b);
-    void runningChanged(Behaviour& b);
     // Runs fn as a step of b: an exception or a call through an empty handle logs one line
     // naming the object and behaviour, and the frame goes on.
     template <class F>
@@ -198,7 +189,6 @@ public:
             reportStepError(b, step, "unknown exception");
         }
     }
-    void reportStepError(Behaviour& b, const char* step, const char* what);
     class Scheduler& scheduler() {
         return *scheduler_;
     }
@@ -206,6 +196,17 @@ public:
     std::size_t behaviourCount() const { return behaviours_.size(); }
 
 private:
+    // What objects, components and behaviours tell the world about themselves, and what the
+    // scene director does to its scenes.
+    friend class Object;
+    friend class Behaviour;
+    friend class SceneDirector;
+    void registerComponent(Component& c);
+    void behaviourActivityChanged(Behaviour& b, bool active);
+    void queueStart(Behaviour& b);
+    void runningChanged(Behaviour& b);
+    void reportStepError(Behaviour& b, const char* step, const char* what);
+
     void runPhysics();
     void runStarts();
     void runUpdates();
@@ -219,10 +220,8 @@ private:
     void freeObject(Object& o);
     void freeComponent(Component& c);
     void flushDestroyed();
-    void applySceneRequest();
-    void continueBackgroundLoad();
-    void discardPending();
-    void openScene(const std::string& name, SceneData* prebuilt);
+    template <class F>
+    Object* walkLive(F&& visit) const;
     void wake(Behaviour& b);
     void wakeHeld();
     SceneData& buildTarget();
@@ -245,24 +244,7 @@ private:
 
     SceneData current_;
     SceneData persistent_;
-    std::map<std::string, SceneBuilder, std::less<>> builders_;
-    std::map<std::string, TemplateBuilder, std::less<>> templates_;
-
-    // Scene requested this frame (applied at the end of it), and the background load.
-    struct Request {
-        std::string name;
-        bool async = false;
-        std::shared_ptr<AsyncLoad> handle;
-    };
-    std::unique_ptr<Request> request_;
-    struct Pending {
-        std::unique_ptr<SceneBuild> build;
-        SceneData scene;
-        std::size_t nextSlice = 0;
-        std::shared_ptr<AsyncLoad> handle;
-    };
-    std::unique_ptr<Pending> pending_;
-    SceneData* building_ = nullptr; // where new roots go while a build slice runs
+    SceneDirector director_{*this};
 
     std::vector<Behaviour*> behaviours_; // creation order
     // Behaviours that get physics and per-frame steps: one list per update order (ascending),
