@@ -3,10 +3,10 @@
 #include "FrameLoop.h"
 
 #include "InputScript.h"
-#include "SdlInput.h"
 
 #include "device/Display.h"
 #include "device/Renderer.h"
+#include "device/SdlInput.h"
 #include "device/SoundOutput.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
@@ -89,7 +89,7 @@ int FrameLoop::run() {
         // 1. input
         world_.input().beginFrame();
         if (deviceInput_) {
-            const SdlInput::PollResult r = deviceInput_->poll();
+            const dev::SdlInput::PollResult r = deviceInput_->poll();
             if (r.quit) break;
             if (r.resized && display_) world_.setScreenSize(display_->width(), display_->height());
         }

@@ -22,13 +22,13 @@ class World;
 namespace dev {
 class Display;
 class Renderer;
+class SdlInput;
 class SoundOutput;
 } // namespace dev
 
 namespace app {
 
 class InputScript;
-class SdlInput;
 
 struct FrameLoopConfig {
     bool headless = false;
@@ -44,7 +44,7 @@ public:
     // Each part is optional: a loop without a display renders nothing (tests).
     void setDisplay(dev::Display* display, dev::Renderer* renderer);
     void setSound(dev::SoundOutput* sound) { sound_ = sound; }
-    void setDeviceInput(SdlInput* input) { deviceInput_ = input; }
+    void setDeviceInput(dev::SdlInput* input) { deviceInput_ = input; }
     void setScript(InputScript* script, std::function<std::string(std::string_view)> resolveKey);
     // Runs once, right after the first frame is shown and before its sound step, unless the
     // run ends with that frame; it may call setSound.
@@ -67,7 +67,7 @@ private:
     dev::Display* display_ = nullptr;
     dev::Renderer* renderer_ = nullptr;
     dev::SoundOutput* sound_ = nullptr;
-    SdlInput* deviceInput_ = nullptr;
+    dev::SdlInput* deviceInput_ = nullptr;
     InputScript* script_ = nullptr;
     std::function<std::string(std::string_view)> resolveKey_;
     std::function<void()> afterFirstFrame_;

@@ -3,7 +3,7 @@
 // a missing object is a fact about the game under test, which the log then shows.
 #include "InputScript.h"
 
-#include "Pointers.h"
+#include "device/Pointers.h"
 
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -305,7 +305,7 @@ void InputScript::play(double frameTime, eng::World& world, std::vector<std::str
     takenThisFrame_ = fingersDown_;
     nextFreeCandidate_ = 0;
     for (const auto& t : pendingTaps_) {
-        pointerUp(world, t.id, t.position);
+        dev::pointerUp(world, t.id, t.position);
         takenThisFrame_.insert(t.id);
     }
     pendingTaps_.clear();
@@ -314,7 +314,7 @@ void InputScript::play(double frameTime, eng::World& world, std::vector<std::str
     auto fromTopLeft = [height](eng::Vec2 p) { return eng::Vec2(p.x, height - p.y); };
     auto tapAt = [&](eng::Vec2 px) {
         const int id = freeTapId();
-        pointerDown(world, id, px);
+        dev::pointerDown(world, id, px);
         pendingTaps_.push_back({id, px});
         takenThisFrame_.insert(id);
     };
@@ -341,15 +341,15 @@ void InputScript::play(double frameTime, eng::World& world, std::vector<std::str
             break;
         }
         case Verb::Down:
-            pointerDown(world, e.id, fromTopLeft(e.position));
+            dev::pointerDown(world, e.id, fromTopLeft(e.position));
             fingersDown_.insert(e.id);
             takenThisFrame_.insert(e.id);
             break;
         case Verb::Move:
-            pointerMove(world, e.id, fromTopLeft(e.position));
+            dev::pointerMove(world, e.id, fromTopLeft(e.position));
             break;
         case Verb::Up:
-            pointerUp(world, e.id, fromTopLeft(e.position));
+            dev::pointerUp(world, e.id, fromTopLeft(e.position));
             fingersDown_.erase(e.id);
             takenThisFrame_.insert(e.id);
             break;

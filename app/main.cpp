@@ -4,11 +4,11 @@
 #include "FrameLoop.h"
 #include "InputScript.h"
 #include "Options.h"
-#include "SdlInput.h"
 
 #include "device/DataPaths.h"
 #include "device/Display.h"
 #include "device/Renderer.h"
+#include "device/SdlInput.h"
 #include "device/SoundOutput.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
@@ -52,7 +52,7 @@ bool displayAvailable(std::string& why) {
 
 bool knownKey(std::string_view name) {
     const eng::Binding* b = scenes::findBinding(name);
-    return (b && !b->positive.empty()) || app::SdlInput::isRawKeyName(name);
+    return (b && !b->positive.empty()) || dev::SdlInput::isRawKeyName(name);
 }
 
 // A named button is pressed through the first key it is bound to.
@@ -109,7 +109,7 @@ int run(const app::Options& o) {
     if (!renderer.init(why, std::move(prepared))) return fail("the renderer cannot start: " + why);
     world.setScreenSize(display->width(), display->height());
 
-    app::SdlInput deviceInput(world, display->window(), !o.headless);
+    dev::SdlInput deviceInput(world, display->window(), !o.headless);
 
     world.setStore(eng::SettingsStore::open(
         o.store.empty() ? eng::SettingsStore::defaultPath() : o.store, world.log()));

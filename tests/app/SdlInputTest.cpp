@@ -1,7 +1,8 @@
 // SDL events into the game's input: keys and mouse buttons by raw name, the mouse as one
 // touch and one interface pointer, fingers as touches with their own ids, and game
-// controllers (a virtual one here) whose inputs let go when the controller is lost.
-#include "app/SdlInput.h"
+// controllers (a virtual one here) whose inputs let go when the controller is lost. The
+// device's SDL input is tested here, beside the game's bindings that it must serve.
+#include "device/SdlInput.h"
 
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -14,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-using app::SdlInput;
+using dev::SdlInput;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/Ui.h"
 #include "engine/World.h"
 
-namespace app {
+namespace dev {
 
 inline void pointerDown(eng::World& w, int id, eng::Vec2 px) {
     w.input().touchDown(id, px);
@@ -26,4 +26,4 @@ inline void pointerCancel(eng::World& w, int id) {
     w.ui().pointerCancel(id);
 }
 
-} // namespace app
+} // namespace dev

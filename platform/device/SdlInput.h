@@ -19,7 +19,7 @@ namespace eng {
 class World;
 }
 
-namespace app {
+namespace dev {
 
 class SdlInput {
 public:
@@ -56,6 +56,15 @@ private:
     eng::Vec2 toScreen(int x, int y) const;
     eng::Vec2 fingerToScreen(float x, float y) const;
     void releasePointers();
+    // One event kind each; handle() picks the one for the event's type.
+    void onWindow(const SDL_WindowEvent& e, PollResult& r);
+    void onKey(const SDL_KeyboardEvent& e);
+    void onMouseButton(const SDL_MouseButtonEvent& e);
+    void onMouseMotion(const SDL_MouseMotionEvent& e);
+    void onMouseWheel(const SDL_MouseWheelEvent& e);
+    void onFinger(const SDL_TouchFingerEvent& e);
+    void onControllerButton(const SDL_ControllerButtonEvent& e);
+    void onControllerAxis(const SDL_ControllerAxisEvent& e);
     void controllerAdded(int deviceIndex);
     void controllerRemoved(SDL_JoystickID id);
     void setPadKey(SDL_JoystickID pad, const std::string& key, bool down);
@@ -74,4 +83,4 @@ private:
     std::map<SDL_JoystickID, Pad> pads_;
 };
 
-} // namespace app
+} // namespace dev

@@ -11,7 +11,7 @@
 #include <cctype>
 #include <cmath>
 
-namespace app {
+namespace dev {
 
 namespace {
 
@@ -151,83 +151,32 @@ void SdlInput::releasePointers() {
 }
 
 void SdlInput::handle(const SDL_Event& e, PollResult& r) {
-    eng::Input& in = world_.input();
     switch (e.type) {
     case SDL_QUIT:
         r.quit = true;
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            e.window.event == SDL_WINDOWEVENT_RESIZED)
-            r.resized = true;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            // Keys released while another window had focus would otherwise stay held.
-            releasePointers();
-            in.releaseAll();
-        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-            r.quit = true;
+        onWindow(e.window, r);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (e.key.repeat) break;
-        if (auto name = keyName(e.key.keysym.sym); !name.empty())
-            in.setKey(name, e.type == SDL_KEYDOWN);
+        onKey(e.key);
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        in.setKey(buttonName(e.button.button), down);
-        if (e.button.button != SDL_BUTTON_LEFT) break;
-        const eng::Vec2 p = toScreen(e.button.x, e.button.y);
-        if (down && !mouseTouching_) {
-            mouseTouching_ = true;
-            pointerDown(world_, kMousePointer, p);
-        } else if (!down && mouseTouching_) {
-            mouseTouching_ = false;
-            pointerUp(world_, kMousePointer, p);
-        }
+    case SDL_MOUSEBUTTONUP:
+        onMouseButton(e.button);
         break;
-    }
-    case SDL_MOUSEMOTION: {
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        const eng::Vec2 a = toScreen(e.motion.x - e.motion.xrel, e.motion.y - e.motion.yrel);
-        const eng::Vec2 b = toScreen(e.motion.x, e.motion.y);
-        in.addRawDelta("mouse x", b.x - a.x);
-        in.addRawDelta("mouse y", b.y - a.y);
-        if (mouseTouching_) pointerMove(world_, kMousePointer, b);
+    case SDL_MOUSEMOTION:
+        onMouseMotion(e.motion);
         break;
-    }
-    case SDL_MOUSEWHEEL: {
-        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
-        in.addRawDelta("mouse wheel", float(e.wheel.y) * flip);
+    case SDL_MOUSEWHEEL:
+        onMouseWheel(e.wheel);
         break;
-    }
-    case SDL_FINGERDOWN: {
-        const auto key = std::make_pair(e.tfinger.touchId, e.tfinger.fingerId);
-        if (fingers_.count(key)) break;
-        int id = kMousePointer + 1;
-        while (
-            std::any_of(fingers_.begin(), fingers_.end(), [id](auto& f) { return f.second == id; }))
-            ++id;
-        fingers_[key] = id;
-        pointerDown(world_, id, fingerToScreen(e.tfinger.x, e.tfinger.y));
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        onFinger(e.tfinger);
         break;
-    }
-    case SDL_FINGERMOTION: {
-        auto it = fingers_.find({e.tfinger.touchId, e.tfinger.fingerId});
-        if (it != fingers_.end())
-            pointerMove(world_, it->second, fingerToScreen(e.tfinger.x, e.tfinger.y));
-        break;
-    }
-    case SDL_FINGERUP: {
-        auto it = fingers_.find({e.tfinger.touchId, e.tfinger.fingerId});
-        if (it == fingers_.end()) break;
-        pointerUp(world_, it->second, fingerToScreen(e.tfinger.x, e.tfinger.y));
-        fingers_.erase(it);
-        break;
-    }
     case SDL_CONTROLLERDEVICEADDED:
         if (controllers_) controllerAdded(e.cdevice.which);
         break;
@@ -235,39 +184,114 @@ void SdlInput::handle(const SDL_Event& e, PollResult& r) {
         if (controllers_) controllerRemoved(e.cdevice.which);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        auto name = controllerButtonName(SDL_GameControllerButton(e.cbutton.button));
-        if (!name.empty()) setPadKey(e.cbutton.which, name, e.type == SDL_CONTROLLERBUTTONDOWN);
+    case SDL_CONTROLLERBUTTONUP:
+        onControllerButton(e.cbutton);
         break;
-    }
-    case SDL_CONTROLLERAXISMOTION: {
-        auto name = controllerAxisName(SDL_GameControllerAxis(e.caxis.axis));
-        if (name.empty()) break;
-        float v = std::clamp(float(e.caxis.value) / 32767.f, -1.f, 1.f);
-        const bool trigger = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
-                             e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-        if (!trigger) {
-            if (std::abs(v) < kStickDeadZone) v = 0;
-            // SDL's stick y grows downwards; the game's grows up.
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ||
-                e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
-                v = -v;
-        }
-        in.setRawAxis(name, v);
-        if (auto it = pads_.find(e.caxis.which); it != pads_.end()) it->second.axes.insert(name);
-        // A trigger is also a button (fire, zoom), pulled past half way; a little slack
-        // keeps a trigger resting near the middle from chattering.
-        if (trigger) {
-            const bool held = world_.input().getKey(name);
-            if (!held && v > 0.55f)
-                setPadKey(e.caxis.which, name, true);
-            else if (held && v < 0.45f)
-                setPadKey(e.caxis.which, name, false);
-        }
+    case SDL_CONTROLLERAXISMOTION:
+        onControllerAxis(e.caxis);
         break;
-    }
     default:
         break;
+    }
+}
+
+void SdlInput::onWindow(const SDL_WindowEvent& e, PollResult& r) {
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) {
+        r.resized = true;
+    } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Keys released while another window had focus would otherwise stay held.
+        releasePointers();
+        world_.input().releaseAll();
+    } else if (e.event == SDL_WINDOWEVENT_CLOSE) {
+        r.quit = true;
+    }
+}
+
+void SdlInput::onKey(const SDL_KeyboardEvent& e) {
+    if (e.repeat) return;
+    if (auto name = keyName(e.keysym.sym); !name.empty())
+        world_.input().setKey(name, e.type == SDL_KEYDOWN);
+}
+
+void SdlInput::onMouseButton(const SDL_MouseButtonEvent& e) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    world_.input().setKey(buttonName(e.button), down);
+    if (e.button != SDL_BUTTON_LEFT) return;
+    const eng::Vec2 p = toScreen(e.x, e.y);
+    if (down && !mouseTouching_) {
+        mouseTouching_ = true;
+        pointerDown(world_, kMousePointer, p);
+    } else if (!down && mouseTouching_) {
+        mouseTouching_ = false;
+        pointerUp(world_, kMousePointer, p);
+    }
+}
+
+void SdlInput::onMouseMotion(const SDL_MouseMotionEvent& e) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    const eng::Vec2 a = toScreen(e.x - e.xrel, e.y - e.yrel);
+    const eng::Vec2 b = toScreen(e.x, e.y);
+    world_.input().addRawDelta("mouse x", b.x - a.x);
+    world_.input().addRawDelta("mouse y", b.y - a.y);
+    if (mouseTouching_) pointerMove(world_, kMousePointer, b);
+}
+
+void SdlInput::onMouseWheel(const SDL_MouseWheelEvent& e) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    const float flip = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+    world_.input().addRawDelta("mouse wheel", float(e.y) * flip);
+}
+
+void SdlInput::onFinger(const SDL_TouchFingerEvent& e) {
+    const auto key = std::make_pair(e.touchId, e.fingerId);
+    const eng::Vec2 p = fingerToScreen(e.x, e.y);
+    if (e.type == SDL_FINGERDOWN) {
+        if (fingers_.count(key)) return;
+        int id = kMousePointer + 1;
+        while (
+            std::any_of(fingers_.begin(), fingers_.end(), [id](auto& f) { return f.second == id; }))
+            ++id;
+        fingers_[key] = id;
+        pointerDown(world_, id, p);
+        return;
+    }
+    auto it = fingers_.find(key);
+    if (it == fingers_.end()) return;
+    if (e.type == SDL_FINGERMOTION) {
+        pointerMove(world_, it->second, p);
+    } else {
+        pointerUp(world_, it->second, p);
+        fingers_.erase(it);
+    }
+}
+
+void SdlInput::onControllerButton(const SDL_ControllerButtonEvent& e) {
+    auto name = controllerButtonName(SDL_GameControllerButton(e.button));
+    if (!name.empty()) setPadKey(e.which, name, e.type == SDL_CONTROLLERBUTTONDOWN);
+}
+
+void SdlInput::onControllerAxis(const SDL_ControllerAxisEvent& e) {
+    auto name = controllerAxisName(SDL_GameControllerAxis(e.axis));
+    if (name.empty()) return;
+    float v = std::clamp(float(e.value) / 32767.f, -1.f, 1.f);
+    const bool trigger =
+        e.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    if (!trigger) {
+        if (std::abs(v) < kStickDeadZone) v = 0;
+        // SDL's stick y grows downwards; the game's grows up.
+        if (e.axis == SDL_CONTROLLER_AXIS_LEFTY || e.axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+    }
+    world_.input().setRawAxis(name, v);
+    if (auto it = pads_.find(e.which); it != pads_.end()) it->second.axes.insert(name);
+    // A trigger is also a button (fire, zoom), pulled past half way; a little slack keeps a
+    // trigger resting near the middle from chattering.
+    if (trigger) {
+        const bool held = world_.input().getKey(name);
+        if (!held && v > 0.55f)
+            setPadKey(e.which, name, true);
+        else if (held && v < 0.45f)
+            setPadKey(e.which, name, false);
     }
 }
 
@@ -316,4 +340,4 @@ void SdlInput::setPadKey(SDL_JoystickID pad, const std::string& key, bool down) 
     world_.input().setKey(key, down);
 }
 
-} // namespace app
+} // namespace dev
