@@ -38,7 +38,10 @@ void LevelButton::start() {
 void LevelButton::onPointerClick(const eng::PointerEvent&) {
     LevelSelection* screen = LevelSelection::instance.get();
     if (screen) screen->diableAllActive();
-    if (progress::levelsUnlocked(world().store()) < LevelNum) return;
+    if (progress::levelsUnlocked(world().store()) < LevelNum) {
+        if (screen) screen->showLocked(LevelNum);
+        return;
+    }
     if (eng::Object* o = ActiveBtn.get()) o->setActive(true);
     LevelSelection::startLevel(world(), screen, LevelNum, ThemeToLoad, true);
 }

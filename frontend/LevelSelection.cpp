@@ -4,6 +4,7 @@
 #include "Loading.h"
 #include "SceneFlow.h"
 
+#include "engine/Control.h"
 #include "engine/World.h"
 #include "progress/ProgressKeys.h"
 #include "results/AudioManager.h"
@@ -52,7 +53,7 @@ LevelSelection::LevelSelection() {
     routineOp("OpenLevelSel", &LevelSelection::OpenLevelSel);
     op("RequestAd", &LevelSelection::RequestAd);
     op("UnlockLevels", &LevelSelection::UnlockLevels);
-    op("HideThemeMissing", &LevelSelection::HideThemeMissing);
+    op("HideMessage", &LevelSelection::HideMessage);
 }
 
 void LevelSelection::awake() {
@@ -77,6 +78,8 @@ void LevelSelection::start() {
     LevelsUnlocked = progress::levelsUnlocked(store);
     world().log().info("Unlocked" + std::to_string(LevelsUnlocked));
     CurSet = std::clamp((LevelsUnlocked - 1) / 5, 0, lastSet());
+    if (ShowNewestSet) showSet();
+    refreshSetButtons();
     call("OpenLevelSel");
 }
 
@@ -125,10 +128,24 @@ void LevelSelection::diableAllActive() {
 
 void LevelSelection::ChangeSet(int inc) {
     CurSet = std::clamp(CurSet + inc, 0, lastSet());
+    showSet();
+    refreshSetButtons();
+}
+
+void LevelSelection::showSet() {
     for (auto& set : LevelSets)
         setShown(set, false);
     if (CurSet < static_cast<int>(LevelSets.size()))
         setShown(LevelSets[static_cast<std::size_t>(CurSet)], true);
+}
+
+void LevelSelection::refreshSetButtons() {
+    auto enable = [](const eng::Handle<eng::Object>& h, bool on) {
+        if (eng::Object* o = h.get())
+            if (auto* control = o->get<eng::Control>()) control->setInteractable(on);
+    };
+    enable(PrevSetBtn, CurSet > 0);
+    enable(NextSetBtn, CurSet < lastSet());
 }
 
 void LevelSelection::GotoLevel() {
@@ -184,17 +201,25 @@ bool LevelSelection::beginLeaving(const char* what) {
     return true;
 }
 
-void LevelSelection::showThemeMissing() {
-    if (eng::Label* text = ThemeMissingText.get()) {
-        text->setText("This mission area is not available yet");
+void LevelSelection::showMessage(const std::string& line) {
+    if (eng::Label* text = MessageText.get()) {
+        text->setText(line);
         text->object().setActive(true);
     }
-    cancelInvoke("HideThemeMissing");
-    invoke("HideThemeMissing", kMessageSeconds);
+    cancelInvoke("HideMessage");
+    invoke("HideMessage", kMessageSeconds);
 }
 
-void LevelSelection::HideThemeMissing() {
-    if (eng::Label* text = ThemeMissingText.get()) text->object().setActive(false);
+void LevelSelection::HideMessage() {
+    if (eng::Label* text = MessageText.get()) text->object().setActive(false);
+}
+
+void LevelSelection::showLocked(int level) {
+    const std::string n = std::to_string(level);
+    world().log().info("Level " + n + " is locked");
+    showMessage(level > 1 ? "Mission " + n + " is locked. Win mission " +
+                                std::to_string(level - 1) + " to unlock it."
+                          : "Mission " + n + " is locked.");
 }
 
 bool LevelSelection::startLevel(eng::World& world, LevelSelection* screen, int level, int theme,
@@ -203,7 +228,7 @@ bool LevelSelection::startLevel(eng::World& world, LevelSelection* screen, int l
     if (!world.hasScene(scene)) {
         world.log().info("Level " + std::to_string(level) + ": " + scene +
                          " is not built; staying");
-        if (screen) screen->showThemeMissing();
+        if (screen) screen->showMessage("This mission area is not available yet");
         return false;
     }
     if (screen && !screen->beginLeaving("Level start")) return false;

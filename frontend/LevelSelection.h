@@ -26,8 +26,15 @@ public:
     eng::Handle<eng::Object> EnvironmentSel;
     eng::Handle<eng::Object> LoadingPage;
     bool levelBtnPressed = false;
-    // Shown with a line of text when a level's theme scene is not in this build.
-    eng::Handle<eng::Label> ThemeMissingText;
+    // A line that tells the player why a tap did not start a level (a locked level, a theme
+    // scene not in this build); it goes away after a few seconds.
+    eng::Handle<eng::Label> MessageText;
+    // When set, the screen opens on the set of the newest open level instead of the set the
+    // scene shows.
+    bool ShowNewestSet = false;
+    // The set buttons; each is switched off (and so dimmed) at the end it cannot move past.
+    eng::Handle<eng::Object> PrevSetBtn;
+    eng::Handle<eng::Object> NextSetBtn;
 
     void awake() override;
     void start() override;
@@ -45,7 +52,9 @@ public:
     eng::Routine OpenLevelSel();
     void RequestAd();
     void UnlockLevels();
-    void HideThemeMissing();
+    void HideMessage();
+    // What a tap on a locked level says: that it is locked, and which mission opens it.
+    void showLocked(int level);
 
     int curSet() const { return CurSet; }
     int themeToLoad() const { return ThemeToLoad1; }
@@ -59,7 +68,9 @@ public:
 
 private:
     int lastSet() const;
-    void showThemeMissing();
+    void showMessage(const std::string& text);
+    void showSet();
+    void refreshSetButtons();
     // The first scene change asked for here is the one that happens.
     bool beginLeaving(const char* what);
 

@@ -1,6 +1,7 @@
 #include "Menu.h"
 
 #include "SceneFlow.h"
+#include "autotypetext.h"
 
 #include "engine/Tweens.h"
 #include "engine/World.h"
@@ -29,6 +30,7 @@ Menu::Menu() {
     op("ShowStory", &Menu::ShowStory);
     op("HideStory", &Menu::HideStory);
     op("StoryNext", &Menu::StoryNext);
+    op("StoryTap", &Menu::StoryTap);
     op("ShowExitpage", &Menu::ShowExitpage);
     op("Exit", &Menu::Exit);
     op("mGames", &Menu::mGames);
@@ -56,6 +58,11 @@ void Menu::start() {
 }
 
 void Menu::GotoWeaponSel() {
+    if (leaving_) {
+        world().log().info("GotoWeaponSel ignored: the weapon shop is already on its way");
+        return;
+    }
+    leaving_ = true;
     flow::showLoadingPageThen(*this, LoadingPage, "WeaponSel", kShopDelay);
 }
 
@@ -92,6 +99,16 @@ void Menu::StoryNext() {
     HideStory();
     // Cuts off the closing sound just played.
     if (wasShown) playSound(kPanelOpenedSound);
+}
+
+void Menu::StoryTap() {
+    eng::Object* first = StoryTexts.empty() ? nullptr : StoryTexts.front().get();
+    autotypetext* typer = first ? first->get<autotypetext>() : nullptr;
+    if (typer && typer->typing()) {
+        typer->ShowAll();
+        return;
+    }
+    StoryNext();
 }
 
 void Menu::ShowExitpage() {

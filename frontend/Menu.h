@@ -34,6 +34,9 @@ public:
     void ShowStory();
     void HideStory();
     void StoryNext();
+    // A tap on the story page: while the story still types, shows its whole text; once the
+    // text is complete, goes on as the story's next button does.
+    void StoryTap();
     void ShowExitpage();
     void Exit(bool Exit);
     void mGames();
@@ -43,4 +46,8 @@ public:
     void ShowRateUs(bool show);
     void ShowAchievements();
     void ShowLeadeBoard();
+
+private:
+    // Set by the first press on the way to the weapon shop; later presses only log.
+    bool leaving_ = false;
 };

@@ -8,6 +8,10 @@ std::string themeSceneName(int theme) {
     return "Theme" + std::to_string(theme);
 }
 
+int themeOfLevel(int level) {
+    return level >= 1 ? (level - 1) / kLevelsPerTheme + 1 : 0;
+}
+
 std::string storeSearchLink() {
     return "market://search?q=pub:" + std::string(kPublisherName);
 }

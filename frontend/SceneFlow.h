@@ -21,11 +21,17 @@ inline constexpr std::string_view levelComplete = "LevelComplete";
 inline constexpr std::string_view levelFailed = "LevelFailed";
 } // namespace scene
 
+// Missions a theme scene holds.
+inline constexpr int kLevelsPerTheme = 5;
+
 // The publisher whose apps the store search lists.
 inline constexpr std::string_view kPublisherName = "LastShotGames";
 
 // "Theme" followed by the theme number in decimal: 2 gives "Theme2".
 std::string themeSceneName(int theme);
+// Missions come in sets of five, one theme scene a set: levels 1 to 5 are played in theme 1,
+// 6 to 10 in theme 2, and so on. 0 for a level below 1, which no theme holds.
+int themeOfLevel(int level);
 // "market://search?q=pub:" followed directly by the publisher name.
 std::string storeSearchLink();
 

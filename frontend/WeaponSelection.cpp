@@ -28,6 +28,13 @@ eng::Object* entry(const std::vector<eng::Handle<eng::Object>>& list, int n) {
     return list[static_cast<std::size_t>(n - 1)].get();
 }
 
+// Buttons are captioned in capitals; the names are kept as the weapon table spells them.
+std::string upperCase(std::string s) {
+    for (char& ch : s)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return s;
+}
+
 } // namespace
 
 // What the three category displays and purchases differ in.
@@ -53,6 +60,8 @@ WeaponSelection::WeaponSelection() {
     op("ShowStore", &WeaponSelection::ShowStore);
     op("UnLockAllGuns", &WeaponSelection::UnLockAllGuns);
     op("BuyGuns", &WeaponSelection::BuyGuns);
+    op("UseOwnedWeapon", &WeaponSelection::UseOwnedWeapon);
+    op("HideShopNotice", &WeaponSelection::HideShopNotice);
 }
 
 WeaponSelection::Category WeaponSelection::category(int type) {
@@ -170,10 +179,12 @@ void WeaponSelection::updateWeapon(const Category& c, bool updateonly, bool inc)
     if (eng::Object* s = entry(*c.specs, index)) s->setActive(true);
 
     const int selected = storedSelectionOrFirst(c.kind, count);
+    // The way to more coins sits beside a weapon to buy, in every category, and never beside
+    // one already owned.
     if (progress::weaponOwned(store, c.kind, index)) {
         setShown(Lock, false);
         if (c.kind != WeaponKind::Primary || index != selected) setLabel("Select");
-        if (c.kind == WeaponKind::Primary) setShown(BuyBtn, false);
+        setShown(BuyBtn, false);
     } else {
         setShown(Lock, true);
         if (eng::Label* price = Price.get()) {
@@ -181,7 +192,7 @@ void WeaponSelection::updateWeapon(const Category& c, bool updateonly, bool inc)
             price->setText(p ? std::to_string(*p) : std::string());
         }
         setLabel("Buy");
-        if (c.kind == WeaponKind::Primary) setShown(BuyBtn, true);
+        setShown(BuyBtn, true);
     }
     // The lock stays on screen this once: the display above is not redone.
     if (c.kind == WeaponKind::Primary && isGranted(index) && index <= count)
@@ -238,6 +249,11 @@ void WeaponSelection::buy(const Category& c) {
         log.info("Buy2");
     } else if (c.kind == WeaponKind::Secondary ? m < p : m <= p) {
         // A melee weapon needs more money than its price; the others at least their price.
+        const int short_ = c.kind == WeaponKind::Secondary ? p - m : p - m + 1;
+        log.info("Buy refused: " + std::to_string(short_) + " more coins needed");
+        showNotice("You need " + std::to_string(short_) +
+                       " more coins for this weapon. Win missions to earn coins.",
+                   false);
         return;
     }
     progress::setTotalMoney(store, m - p);
@@ -275,7 +291,16 @@ void WeaponSelection::Continue() {
     eng::SettingsStore& store = world().store();
     world().log().info("pIndex" + std::to_string(pIndex));
     if (pIndex < 1 || pIndex > static_cast<int>(pWeapons.size())) return;
-    if (!progress::weaponOwned(store, WeaponKind::Primary, pIndex)) return;
+    if (!progress::weaponOwned(store, WeaponKind::Primary, pIndex)) {
+        const int owned = ownedPrimary();
+        world().log().info("Continue: weapon " + std::to_string(pIndex) +
+                           " is locked; offering weapon " + std::to_string(owned));
+        showNotice("The " + primaryName(pIndex) +
+                       " is locked. Buy it first, or go on with a weapon you own.",
+                   true);
+        if (eng::Label* t = UseOwnedText.get()) t->setText("USE " + upperCase(primaryName(owned)));
+        return;
+    }
     if (!beginLeaving("Continue")) return;
     progress::setSelectedWeapon(store, WeaponKind::Primary, pIndex);
     world().loadSceneAsync(flow::scene::levelSelection);
@@ -306,3 +331,36 @@ void WeaponSelection::UnLockAllGuns(bool unlock) {
 }
 
 void WeaponSelection::BuyGuns() {}
+
+int WeaponSelection::ownedPrimary() {
+    const int stored = progress::selectedWeapon(world().store(), WeaponKind::Primary);
+    const bool valid = stored >= 1 && stored <= static_cast<int>(pWeapons.size());
+    return valid && progress::weaponOwned(world().store(), WeaponKind::Primary, stored) ? stored
+                                                                                        : 1;
+}
+
+std::string WeaponSelection::primaryName(int n) const {
+    if (n >= 1 && n <= static_cast<int>(PrimaryNames.size()))
+        return PrimaryNames[static_cast<std::size_t>(n - 1)];
+    return "WEAPON " + std::to_string(n);
+}
+
+void WeaponSelection::showNotice(const std::string& text, bool offerOwned) {
+    if (eng::Label* t = ShopNoticeText.get()) t->setText(text);
+    setShown(UseOwnedBtn, offerOwned);
+    setShown(ShopNotice, true);
+}
+
+void WeaponSelection::HideShopNotice() {
+    setShown(ShopNotice, false);
+}
+
+void WeaponSelection::UseOwnedWeapon() {
+    HideShopNotice();
+    const int owned = ownedPrimary();
+    world().log().info("UseOwnedWeapon " + std::to_string(owned));
+    progress::setSelectedWeapon(world().store(), WeaponKind::Primary, owned);
+    pIndex = owned;
+    // The primary category shows it, whichever category was open.
+    SelUpdateType(1);
+}

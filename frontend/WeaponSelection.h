@@ -49,6 +49,15 @@ public:
     eng::Handle<eng::Object> nextBtn;
     eng::Handle<eng::Object> prevBtn;
     eng::Handle<eng::Object> BuyBtn;
+    // A page over the shop that says why a press did nothing: a locked weapon on show at
+    // continue (with the offer `UseOwnedWeapon`), or too little money for a weapon.
+    eng::Handle<eng::Object> ShopNotice;
+    eng::Handle<eng::Label> ShopNoticeText;
+    // The offer on the notice: a button whose label names the owned weapon.
+    eng::Handle<eng::Object> UseOwnedBtn;
+    eng::Handle<eng::Label> UseOwnedText;
+    // The primary weapons' names, for the notice; entry n - 1 names weapon n.
+    std::vector<std::string> PrimaryNames;
 
     // The primary weapons owned without purchase, counted from 1.
     static bool isGranted(int n) { return n == 5 || n == 7 || n == 8 || n == 10 || n == 13; }
@@ -67,6 +76,10 @@ public:
     void ShowStore();
     void UnLockAllGuns(bool unlock);
     void BuyGuns();
+    // Puts the owned primary weapon that the notice offers on show, selected, and closes the
+    // notice; the next continue goes on with it.
+    void UseOwnedWeapon();
+    void HideShopNotice();
 
     void updatePWeapon(bool updateonly, bool inc);
     void updateSWeapon(bool updateonly, bool inc);
@@ -87,6 +100,10 @@ private:
     // The first scene change requested from here is the one that happens; later taps on a
     // way out are ignored, so a second tap cannot restart or replace the load.
     bool beginLeaving(const char* what);
+    // The owned primary weapon to offer: the stored selection when it is owned, else weapon 1.
+    int ownedPrimary();
+    std::string primaryName(int n) const;
+    void showNotice(const std::string& text, bool offerOwned);
 
     bool leaving_ = false;
 };

@@ -17,12 +17,24 @@ std::size_t charLength(unsigned char lead) {
 }
 } // namespace
 
+autotypetext::autotypetext() {
+    op("ShowAll", &autotypetext::ShowAll);
+}
+
 void autotypetext::start() {
     eng::Label* label = object().get<eng::Label>();
     if (!label) return;
     message = label->text();
     label->setText("");
-    startRoutine(type());
+    typing_ = true;
+    routine_ = startRoutine(type());
+}
+
+void autotypetext::ShowAll() {
+    if (!typing_) return;
+    stopRoutine(routine_);
+    typing_ = false;
+    if (eng::Label* label = object().get<eng::Label>()) label->setText(message);
 }
 
 eng::Routine autotypetext::type() {
@@ -31,7 +43,10 @@ eng::Routine autotypetext::type() {
         if (eng::Label* label = object().get<eng::Label>())
             label->setText(label->text() + message.substr(i, n));
         i += n;
+        // The whole text is on the label with its last letter, even while the last pause runs.
+        if (i >= message.size()) typing_ = false;
         co_await eng::NextFrame{};
         co_await eng::WaitSeconds{kLetterPause};
     }
+    typing_ = false;
 }

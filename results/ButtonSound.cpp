@@ -2,9 +2,13 @@
 
 #include "AudioManager.h"
 
+#include "engine/Control.h"
 #include "engine/World.h"
 
 void ButtonSound::onPointerDown(const eng::PointerEvent&) {
+    // A switched-off button does nothing, so it makes no sound either.
+    if (const auto* control = object().get<eng::Control>(); control && !control->isInteractable())
+        return;
     world().log().info("ButtonSound");
     if (AudioManager* am = AudioManager::instance.get()) am->PlaySound(sound);
 }

@@ -83,14 +83,32 @@ void LevelComplete::start() {
         w.tweens().scaleFrom(*board, eng::Vec3(0), 1.f).ease(eng::Ease::InCubic);
 }
 
+void LevelComplete::onDestroy() {
+    // The music was muted for the page's own jingle; it plays again wherever the player goes.
+    if (AudioManager* am = AudioManager::instance.get()) am->StopMusic(false);
+}
+
+bool LevelComplete::beginLeaving(const char* what) {
+    if (leaving_) {
+        world().log().info(std::string("LevelComplete: ") + what +
+                           " ignored: the page is already closing");
+        return false;
+    }
+    leaving_ = true;
+    return true;
+}
+
 void LevelComplete::Next() {
-    flow::showLoadingPageThen(*this, LoadingPage, "gotoNext", kButtonDelay);
+    if (beginLeaving("Next"))
+        flow::showLoadingPageThen(*this, LoadingPage, "gotoNext", kButtonDelay);
 }
 void LevelComplete::Home() {
-    flow::showLoadingPageThen(*this, LoadingPage, "GotoMenu", kButtonDelay);
+    if (beginLeaving("Home"))
+        flow::showLoadingPageThen(*this, LoadingPage, "GotoMenu", kButtonDelay);
 }
 void LevelComplete::Replay() {
-    flow::showLoadingPageThen(*this, LoadingPage, "GotoReplay", kButtonDelay);
+    if (beginLeaving("Replay"))
+        flow::showLoadingPageThen(*this, LoadingPage, "GotoReplay", kButtonDelay);
 }
 
 void LevelComplete::gotoNext() {
@@ -107,8 +125,23 @@ void LevelComplete::GotoReplay() {
 }
 
 void LevelComplete::LoadLevel(int level) {
-    eng::SettingsStore& store = world().store();
+    eng::World& w = world();
+    eng::SettingsStore& store = w.store();
     progress::setSelectedLevel(store, level);
-    Loading::LevelToLoad = flow::themeSceneName(progress::selectedTheme(store));
-    world().loadScene(flow::scene::loading);
+    // Only a level button stores the theme; the play button and a start by number leave the
+    // one of an earlier mission (or none). The mission number says which theme holds it.
+    const int stored = progress::selectedTheme(store);
+    const int theme = flow::themeOfLevel(level);
+    const std::string scene = flow::themeSceneName(theme);
+    if (theme < 1 || !w.hasScene(scene)) {
+        w.log().info("Replay: mission " + std::to_string(level) +
+                     " is in no theme scene of this game; opening the weapon shop");
+        w.loadScene(flow::scene::weaponSelection);
+        return;
+    }
+    if (stored != theme)
+        w.log().info("Replay: mission " + std::to_string(level) + " is in " + scene +
+                     ", not in the stored theme " + std::to_string(stored));
+    Loading::LevelToLoad = scene;
+    w.loadScene(flow::scene::loading);
 }

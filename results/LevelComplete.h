@@ -28,6 +28,7 @@ public:
     eng::Handle<eng::Object> LoadingPage;
 
     void start() override;
+    void onDestroy() override;
 
     void Next();
     void Home();
@@ -36,4 +37,9 @@ public:
     void GotoMenu();
     void GotoReplay();
     void LoadLevel(int level);
+
+private:
+    // The first button pressed decides where the page goes; later presses only log.
+    bool beginLeaving(const char* what);
+    bool leaving_ = false;
 };

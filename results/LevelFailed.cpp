@@ -66,11 +66,28 @@ void LevelFailed::start() {
     }
 }
 
+void LevelFailed::onDestroy() {
+    // The music was muted for the page's own sound; it plays again wherever the player goes.
+    if (AudioManager* am = AudioManager::instance.get()) am->StopMusic(false);
+}
+
+bool LevelFailed::beginLeaving(const char* what) {
+    if (leaving_) {
+        world().log().info(std::string("LevelFailed: ") + what +
+                           " ignored: the page is already closing");
+        return false;
+    }
+    leaving_ = true;
+    return true;
+}
+
 void LevelFailed::Home() {
-    flow::showLoadingPageThen(*this, LoadingPage, "Gohomepage", kButtonDelay);
+    if (beginLeaving("Home"))
+        flow::showLoadingPageThen(*this, LoadingPage, "Gohomepage", kButtonDelay);
 }
 void LevelFailed::Retry() {
-    flow::showLoadingPageThen(*this, LoadingPage, "GoWeaponspage", kButtonDelay);
+    if (beginLeaving("Retry"))
+        flow::showLoadingPageThen(*this, LoadingPage, "GoWeaponspage", kButtonDelay);
 }
 void LevelFailed::Gohomepage() {
     world().loadScene(flow::scene::menu);

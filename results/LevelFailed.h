@@ -18,10 +18,16 @@ public:
     eng::Handle<eng::Object> LoadingPage;
 
     void start() override;
+    void onDestroy() override;
 
     void Home();
     void Retry();
     void Gohomepage();
     void GoWeaponspage();
     void mGames();
+
+private:
+    // The first button pressed decides where the page goes; later presses only log.
+    bool beginLeaving(const char* what);
+    bool leaving_ = false;
 };

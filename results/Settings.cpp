@@ -7,6 +7,7 @@
 #include "frontend/Menu.h"
 
 namespace {
+constexpr int kPanelOpenedSound = 2;
 constexpr int kPanelClosedSound = 3;
 constexpr eng::Color kChosen{1, 1, 1, 1};
 constexpr eng::Color kNotChosen{0.5f, 0.5f, 0.5f, 1};
@@ -25,6 +26,7 @@ Settings::Settings() {
     op("Loww", &Settings::Loww);
     op("Highh", &Settings::Highh);
     op("Privacy", &Settings::Privacy);
+    op("HidePrivacy", &Settings::HidePrivacy);
     op("Close", &Settings::Close);
 }
 
@@ -63,7 +65,22 @@ void Settings::Highh() {
 }
 
 void Settings::Privacy() {
-    if (!PrivacyPolicyLink.empty()) world().openURL(PrivacyPolicyLink);
+    if (!PrivacyPolicyLink.empty()) {
+        world().openURL(PrivacyPolicyLink);
+        return;
+    }
+    eng::Object* page = PrivacyPage.get();
+    if (!page) {
+        world().log().info("Privacy: no privacy link and no privacy page");
+        return;
+    }
+    page->setActive(true);
+    if (AudioManager* am = AudioManager::instance.get()) am->PlaySound(kPanelOpenedSound);
+}
+
+void Settings::HidePrivacy() {
+    if (eng::Object* page = PrivacyPage.get()) page->setActive(false);
+    if (AudioManager* am = AudioManager::instance.get()) am->PlaySound(kPanelClosedSound);
 }
 
 void Settings::Close() {

@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/Image.h"
+#include "engine/Object.h"
 
 #include <array>
 #include <string>
@@ -27,8 +28,10 @@ private:
     bool MusicOn = true;
 
 public:
-    // The configured privacy-policy link; empty opens nothing.
+    // The configured privacy-policy link. Without one, the privacy button shows
+    // `PrivacyPage`, the game's own page about what it keeps.
     static inline std::string PrivacyPolicyLink;
+    eng::Handle<eng::Object> PrivacyPage;
 
     void start() override;
 
@@ -37,6 +40,7 @@ public:
     void Loww();
     void Highh();
     void Privacy();
+    void HidePrivacy();
     void Close();
 
     bool musicOn() const { return MusicOn; }

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "progress/ProgressKeys.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -18,8 +19,18 @@ Store::Store() {
 
 // Read once per panel object: reopening the panel in the same visit shows the same figure.
 void Store::start() {
-    if (eng::Label* l = cashText.get())
-        l->setText(std::to_string(progress::totalMoney(world().store())));
+    const eng::SettingsStore& store = world().store();
+    if (eng::Label* l = cashText.get()) l->setText(std::to_string(progress::totalMoney(store)));
+    if (eng::Label* l = EarnText.get()) l->setText(earnLine());
+}
+
+std::string Store::earnLine() const {
+    const std::string how = "Win missions to earn coins. Every win pays, replays too.";
+    const int newest = std::max(progress::levelsUnlocked(world().store()), 1);
+    const auto i = std::size_t(newest - 1);
+    if (i >= MissionPay.size()) return how;
+    return how + "\nMission " + std::to_string(newest) + " pays " + std::to_string(MissionPay[i]) +
+           " coins.";
 }
 
 void Store::Close() {

@@ -66,12 +66,13 @@ void buildLevelComplete(eng::SceneBuild& build) {
     eng::Object& next = parts::soundButton(w, p, Anchors::bottom(), {340, 90}, {300, 96},
                                            parts::kGreen, lc, "Next", "Next");
 
-    // The title drops in while the buttons close in from below and the sides.
+    // The title drops in while the buttons' faces close in from below and the sides; the
+    // buttons take presses at their places from the first frame.
     auto& arrival = p.add<MissionComletePage>();
     arrival.Title1 = &title.object();
-    arrival.Title2 = &replay;
-    arrival.Arrow1 = &home;
-    arrival.Arrow2 = &next;
+    arrival.Title2 = &parts::faceOf(replay);
+    arrival.Arrow1 = &parts::faceOf(home);
+    arrival.Arrow2 = &parts::faceOf(next);
 
     lc.LoadingPage = &parts::loadingPage(w, *p.parent()); // on the canvas, over the page
 }

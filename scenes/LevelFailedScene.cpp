@@ -44,12 +44,13 @@ void buildLevelFailed(eng::SceneBuild& build) {
     eng::Object& more = parts::soundButton(w, p, Anchors::bottom(), {340, 90}, {300, 96},
                                            parts::kBlue, lf, "mGames", "More Games");
 
-    // The reason drops in and its lines pop up one by one; the buttons close in around it.
+    // The reason drops in and its lines pop up one by one; the buttons' faces close in around
+    // it, and the buttons take presses at their places from the first frame.
     auto& arrival = p.add<MissionComletePage>();
     arrival.Title1 = &board;
-    arrival.Title2 = &retry;
-    arrival.Arrow1 = &home;
-    arrival.Arrow2 = &more;
+    arrival.Title2 = &parts::faceOf(retry);
+    arrival.Arrow1 = &parts::faceOf(home);
+    arrival.Arrow2 = &parts::faceOf(more);
     auto& lines = board.add<UIScaleEffect>();
     lines.AllChilds = true;
     lines.UseDealy = true;

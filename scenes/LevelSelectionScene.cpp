@@ -152,11 +152,11 @@ void buildLevelSelection(eng::SceneBuild& build) {
            "Back", "BACK");
     button(w, panel, "GotoLevel", Anchors::bottom(), {0, 70}, {320, 96}, parts::kGreen, screen,
            "GotoLevel", "PLAY");
-    auto& missing = widgets::label(w, panel, "ThemeMissingText", Anchors::bottom(), {0, 160},
-                                   {900, 48}, "", 30, parts::kRed);
+    auto& missing = widgets::label(w, panel, "MessageText", Anchors::bottom(), {0, 160}, {900, 48},
+                                   "", 30, parts::kRed);
     missing.setBold(true);
     missing.object().setActive(false);
-    screen.ThemeMissingText = &missing;
+    screen.MessageText = &missing;
 
     screen.LevelSelPanel = &panel;
     auto& mode = widgets::element(w, canvas, "ModeSelection", Anchors::stretch(), {0, 0}, {0, 0});

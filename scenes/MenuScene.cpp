@@ -1,5 +1,6 @@
 #include "MenuScene.h"
 
+#include "Rewards.h"
 #include "ScreenParts.h"
 #include "WidgetBuild.h"
 
@@ -38,6 +39,10 @@ constexpr const char* kStory =
     "agency has left. One rifle, one rooftop at a time. Take out the gunmen, spare the "
     "innocent, and never let a target slip away.\n\nEvery shot counts. Make the last one "
     "count the most.";
+
+constexpr const char* kPrivacy =
+    "Last Shot collects no data about you.\n\nYour progress (money, weapons and the missions "
+    "you have opened) is stored on this device only, and the game sends nothing anywhere.";
 
 // Pictures of the switches: a filled disc while on, a bare ring while off.
 constexpr const char* kOnPicture = "circle";
@@ -160,23 +165,28 @@ eng::Label& caption(eng::World& w, eng::Object& parent, const std::string& name,
     return l;
 }
 
-// A button whose base is light, so its tint can show it chosen or not; dark caption.
+// A button whose base is light, so its tint can show it chosen or not; dark caption. The
+// tinted picture is the button's face.
 eng::Image& choiceButton(eng::World& w, eng::Object& parent, eng::Behaviour& target,
                          const std::string& op, const std::string& text, Vec2 at, Color tint) {
     eng::Object& o =
         parts::soundButton(w, parent, Anchors::center(), at, {150, 64}, tint, target, op, text);
-    o.find("Text")->get<eng::Label>()->setColor(kInk);
-    return *o.get<eng::Image>();
+    parts::captionOf(o).setColor(kInk);
+    return *parts::faceOf(o).get<eng::Image>();
 }
 
-// A round switch: the picture is the state, the behaviour swaps it.
+// A round switch: the picture is the state, the behaviour swaps it. As with every button, the
+// object named after the operation takes the presses and its face is what grows in.
 eng::Image& switchButton(eng::World& w, eng::Object& parent, eng::Behaviour& target,
                          const std::string& op, Vec2 at) {
-    auto& img =
-        widgets::image(w, parent, op, Anchors::center(), at, {72, 72}, parts::kGreen, kOnPicture);
-    img.object().add<eng::Button>().onClick().add(target, op);
-    img.object().add<eng::Shadow>(Color{0, 0, 0, 0.45f}, Vec2{0, -4});
-    return img;
+    auto& hit = widgets::image(w, parent, op, Anchors::center(), at, {72, 72}, Color{1, 1, 1, 0});
+    auto& face = widgets::image(w, hit.object(), "Face", Anchors::stretch(), {0, 0}, {0, 0},
+                                parts::kGreen, kOnPicture);
+    face.object().add<eng::Shadow>(Color{0, 0, 0, 0.45f}, Vec2{0, -4});
+    auto& button = hit.object().add<eng::Button>();
+    button.onClick().add(target, op);
+    button.setTargetGraphic(&face);
+    return face;
 }
 
 eng::Object& menuPanel(eng::World& w, eng::Object& canvas, Menu& menu) {
@@ -205,19 +215,25 @@ eng::Object& menuPanel(eng::World& w, eng::Object& canvas, Menu& menu) {
     eng::Object& story = button("ShowStory", "STORY", {178, -166}, {250, 72}, parts::kGrey);
     eng::Object& more = button("mGames", "MORE GAMES", {442, -166}, {250, 72}, parts::kGrey);
     for (eng::Object* b : {&store, &settings, &story, &more})
-        b->find("Text")->get<eng::Label>()->setFontSize(parts::kCaptionType + 2);
+        parts::captionOf(*b).setFontSize(parts::kCaptionType + 2);
     eng::Object& quit = parts::soundButton(w, panel, Anchors::topRight(), {-110, -60}, {170, 64},
                                            parts::kRed, menu, "ShowExitpage", "EXIT");
 
+    // The faces slide in; the buttons take presses at their places all the while.
     auto& t = panel.add<Trackstweener>();
     t.movefrom_obj = {&title.object(), &tagline.object()};
-    t.fromLeft_obj = {&play, &store, &settings, &story, &more};
-    t.fromRight_obj = {&quit};
+    t.fromLeft_obj = {&parts::faceOf(play), &parts::faceOf(store), &parts::faceOf(settings),
+                      &parts::faceOf(story), &parts::faceOf(more)};
+    t.fromRight_obj = {&parts::faceOf(quit)};
     return panel;
 }
 
 eng::Object& storyPage(eng::World& w, eng::Object& canvas, Menu& menu) {
     eng::Object& page = overlay(w, canvas, "StoryPannel");
+    // A tap anywhere on the story shows the rest of its text at once; the next tap goes on.
+    auto& skip = page.add<eng::Button>();
+    skip.onClick().add(menu, "StoryTap");
+    skip.setTints({kWhite, kWhite, kWhite});
     eng::Object& board = parts::card(w, page, "StoryBoard", {0, 0}, {900, 560});
     heading(w, board, "THE STORY", -56);
     widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {780, 3}, parts::kGrey);
@@ -234,6 +250,23 @@ eng::Object& storyPage(eng::World& w, eng::Object& canvas, Menu& menu) {
     return page;
 }
 
+// The game's own privacy page, shown by the privacy button when no privacy link is configured.
+eng::Object& privacyPage(eng::World& w, eng::Object& parent, Settings& settings) {
+    eng::Object& page = overlay(w, parent, "PrivacyPage");
+    eng::Object& board = parts::card(w, page, "PrivacyBoard", {0, 20}, {860, 500});
+    heading(w, board, "PRIVACY", -56);
+    widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {760, 3}, parts::kGrey);
+    auto& text = widgets::label(w, board, "PrivacyText", Anchors::top(), {0, -250}, {760, 280},
+                                kPrivacy, parts::kBodyType, kWhite);
+    text.setAlignment(eng::TextAlignment::TopLeft);
+    eng::Object& close = parts::soundButton(w, page, Anchors::center(), {0, -180}, {260, 80},
+                                            parts::kGreen, settings, "HidePrivacy", "CLOSE");
+    auto& grow = page.add<UIScaleEffect>();
+    grow.ScaleObjs = {&board, &parts::faceOf(close)};
+    page.setActive(false);
+    return page;
+}
+
 eng::Object& settingsPanel(eng::World& w, eng::Object& canvas) {
     eng::Object& page = overlay(w, canvas, "SettingsPannel");
     auto& settings = page.add<Settings>();
@@ -241,28 +274,37 @@ eng::Object& settingsPanel(eng::World& w, eng::Object& canvas) {
     heading(w, board, "SETTINGS", -56);
     widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {660, 3}, parts::kGrey);
 
+    // The controls sit on the page over the board rather than in it: the board grows in, and
+    // a control inside it would take no press until it had grown.
     caption(w, board, "SoundCaption", "SOUND", {-160, 120});
-    settings.SoundButton = &switchButton(w, board, settings, "ToggleSound", {200, 120});
+    settings.SoundButton = &switchButton(w, page, settings, "ToggleSound", {200, 120});
     caption(w, board, "MusicCaption", "MUSIC", {-160, 30});
-    settings.MusicButton = &switchButton(w, board, settings, "ToggleMusic", {200, 30});
+    settings.MusicButton = &switchButton(w, page, settings, "ToggleMusic", {200, 30});
     settings.SoundSprites = {kOnPicture, kOffPicture};
     settings.MusicSprites = {kOnPicture, kOffPicture};
 
     caption(w, board, "GraphicsCaption", "GRAPHICS", {-160, -60});
     const bool high = w.renderSettings().highQuality;
     settings.Low =
-        &choiceButton(w, board, settings, "Loww", "LOW", {120, -60}, high ? kNotChosen : kWhite);
+        &choiceButton(w, page, settings, "Loww", "LOW", {120, -60}, high ? kNotChosen : kWhite);
     settings.High =
-        &choiceButton(w, board, settings, "Highh", "HIGH", {285, -60}, high ? kWhite : kNotChosen);
+        &choiceButton(w, page, settings, "Highh", "HIGH", {285, -60}, high ? kWhite : kNotChosen);
 
-    eng::Object& privacy = parts::soundButton(w, board, Anchors::bottom(), {-150, 70}, {320, 80},
+    eng::Object& privacy = parts::soundButton(w, page, Anchors::center(), {-150, -200}, {320, 80},
                                               parts::kGrey, settings, "Privacy", "PRIVACY POLICY");
-    privacy.find("Text")->get<eng::Label>()->setFontSize(parts::kCaptionType + 2);
-    parts::soundButton(w, board, Anchors::bottom(), {170, 70}, {260, 80}, parts::kGreen, settings,
-                       "Close", "CLOSE");
+    parts::captionOf(privacy).setFontSize(parts::kCaptionType + 2);
+    eng::Object& close = parts::soundButton(w, page, Anchors::center(), {170, -200}, {260, 80},
+                                            parts::kGreen, settings, "Close", "CLOSE");
+    settings.PrivacyPage = &privacyPage(w, page, settings);
 
     auto& grow = page.add<UIScaleEffect>();
-    grow.ScaleObjs = {&board};
+    grow.ScaleObjs = {&board,
+                      &settings.SoundButton->object(),
+                      &settings.MusicButton->object(),
+                      &settings.Low->object(),
+                      &settings.High->object(),
+                      &parts::faceOf(privacy),
+                      &parts::faceOf(close)};
     page.setActive(false);
     return page;
 }
@@ -282,18 +324,22 @@ eng::Object& storePanel(eng::World& w, eng::Object& canvas, eng::Object& menuPan
                                 parts::kTitleType, kWhite);
     cash.setAlignment(eng::TextAlignment::Left);
     cash.setBold(true);
-    eng::Object& video =
-        parts::soundButton(w, board, Anchors::bottom(), {0, 80}, {420, 80}, parts::kGrey, store,
-                           "VideoForCoins", "FREE COINS \u00b7 SOON");
-    video.find("Text")->get<eng::Label>()->setColor(parts::kMuted);
+    // No coins are sold here: the panel says plainly how they are earned.
+    auto& earn = widgets::label(w, board, "EarnText", Anchors::bottom(), {0, 90}, {620, 110}, "",
+                                parts::kBodyType, parts::kMuted);
     eng::Object& close = parts::soundButton(w, page, Anchors::bottom(), {0, 70}, {260, 80},
                                             parts::kGreen, store, "Close", "CLOSE");
     store.Menupanel = &menuPanel;
     store.cashText = &cash;
+    store.EarnText = &earn;
+    const std::vector<int>& rewards = levelRewards();
+    const std::vector<int>& bonuses = levelBonuses();
+    for (std::size_t i = 0; i < rewards.size() && i < bonuses.size(); ++i)
+        store.MissionPay.push_back(rewards[i] + bonuses[i]);
 
     auto& t = page.add<Trackstweener1>();
     t.movefrom_obj = {&board};
-    t.fromDown_obj = {&close};
+    t.fromDown_obj = {&parts::faceOf(close)};
     page.setActive(false);
     return page;
 }
@@ -305,21 +351,18 @@ eng::Object& exitPage(eng::World& w, eng::Object& canvas, Menu& menu) {
     widgets::label(w, board, "Question", Anchors::top(), {0, -118}, {560, 44},
                    "Your money and weapons are kept.", parts::kCaptionType, parts::kMuted);
     // The answers sit on the page itself, so they are reached as "ExitPage/Yes" and
-    // "ExitPage/No"; they grow in with the board.
+    // "ExitPage/No"; their faces grow in with the board.
     auto answer = [&](const char* name, const char* text, Vec2 at, Color colour,
                       bool quit) -> eng::Object& {
         eng::Object& b = parts::soundButton(w, page, Anchors::center(), at, {240, 80}, colour, menu,
-                                            "Exit", text);
+                                            "Exit", text, eng::Value(quit));
         b.setName(name);
-        auto& actions = b.get<eng::Button>()->onClick();
-        actions.clear();
-        actions.add(menu, "Exit", eng::Value(quit));
         return b;
     };
     eng::Object& yes = answer("Yes", "QUIT", {-135, -40}, parts::kRed, true);
     eng::Object& no = answer("No", "STAY", {135, -40}, parts::kGreen, false);
     auto& grow = page.add<UIScaleEffect>();
-    grow.ScaleObjs = {&board, &yes, &no};
+    grow.ScaleObjs = {&board, &parts::faceOf(yes), &parts::faceOf(no)};
     page.setActive(false);
     return page;
 }

@@ -76,12 +76,29 @@ eng::Object& audioManager(eng::World& w) {
 
 eng::Object& soundButton(eng::World& w, eng::Object& parent, eng::Anchors anchors, eng::Vec2 offset,
                          eng::Vec2 size, eng::Color color, eng::Behaviour& target,
-                         const std::string& op, const std::string& caption) {
-    auto& b = widgets::button(w, parent, anchors, offset, size, color, target, op, caption);
-    eng::Object& o = b.object();
-    o.add<eng::Shadow>(eng::Color{0, 0, 0, 0.45f}, eng::Vec2{0, -5});
+                         const std::string& op, const std::string& caption, eng::Value arg) {
+    // Drawn fully transparent, but still a target for pointers.
+    auto& hit = widgets::image(w, parent, op, anchors, offset, size, eng::Color{1, 1, 1, 0});
+    eng::Object& o = hit.object();
+    auto& face = widgets::image(w, o, "Face", Anchors::stretch(), {0, 0}, {0, 0}, color);
+    face.setRounded(true);
+    face.object().add<eng::Shadow>(eng::Color{0, 0, 0, 0.45f}, eng::Vec2{0, -5});
+    widgets::label(w, face.object(), "Text", Anchors::stretch(), {0, 0}, {0, 0}, caption,
+                   size.y * 0.4f)
+        .setBold(true);
+    auto& button = o.add<eng::Button>();
+    button.onClick().add(target, op, std::move(arg));
+    button.setTargetGraphic(&face);
     o.add<ButtonSound>().sound = 0;
     return o;
+}
+
+eng::Object& faceOf(eng::Object& button) {
+    return *button.find("Face");
+}
+
+eng::Label& captionOf(eng::Object& button) {
+    return *button.find("Face/Text")->get<eng::Label>();
 }
 
 eng::Object& resultPage(eng::World& w, eng::Color glow) {

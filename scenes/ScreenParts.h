@@ -5,6 +5,7 @@
 
 #include "engine/Anchors.h"
 #include "engine/Math.h"
+#include "engine/Value.h"
 
 #include <string>
 
@@ -52,9 +53,15 @@ eng::Object& card(eng::World& w, eng::Object& parent, const std::string& name, e
 // the page to fill) and a rule under them.
 eng::Label& missionHeader(eng::World& w, eng::Object& card, float y, const std::string& ruleName,
                           float ruleY, float ruleWidth);
-// A button named after `op`, with a click sound.
+// A button named after `op`, with a click sound. The object returned is a clear hit area that
+// stays where the layout puts it; what the player sees is its child "Face" (the rounded
+// image, its shadow and the caption "Face/Text"). Entrance animations move or grow the face,
+// so the button takes presses at its place from the first frame, and on the face as well.
 eng::Object& soundButton(eng::World& w, eng::Object& parent, eng::Anchors anchors, eng::Vec2 offset,
                          eng::Vec2 size, eng::Color color, eng::Behaviour& target,
-                         const std::string& op, const std::string& caption);
+                         const std::string& op, const std::string& caption, eng::Value arg = {});
+// The visible part of a button made by soundButton, and its caption.
+eng::Object& faceOf(eng::Object& button);
+eng::Label& captionOf(eng::Object& button);
 
 } // namespace scenes::parts

@@ -69,8 +69,8 @@ struct Levels : ::testing::Test {
         screen->EnvironmentSel = &w.create("EnvironmentSel");
         screen->LoadingPage = &w.create("LoadingPage");
         screen->LoadingPage->setActive(false);
-        auto& message = w.create("ThemeMissingText");
-        screen->ThemeMissingText = &message.add<eng::Label>("", 24.f);
+        auto& message = w.create("MessageText");
+        screen->MessageText = &message.add<eng::Label>("", 24.f);
         message.setActive(false);
     }
     std::function<int(int)> themeOf = [](int level) { return (level - 1) / 5 + 1; };
@@ -313,15 +313,15 @@ TEST_F(Levels, ALevelWhoseThemeIsNotBuiltSaysSoAndStays) {
     themeOf = [](int level) { return level == 2 ? 9 : 1; };
     open(5);
     tap(2);
-    EXPECT_TRUE(screen->ThemeMissingText->object().activeSelf());
-    EXPECT_FALSE(screen->ThemeMissingText->text().empty());
+    EXPECT_TRUE(screen->MessageText->object().activeSelf());
+    EXPECT_FALSE(screen->MessageText->text().empty());
     EXPECT_EQ(logCount("Theme9 is not built"), 1);
     EXPECT_FALSE(world.store().hasKey("SelectedLevel"));
     EXPECT_FALSE(world.store().hasKey("SelectedTheme"));
     world.advance(0.1f);
     EXPECT_EQ(world.sceneName(), "LevelSelection");
     world.advanceFor(3.f);
-    EXPECT_FALSE(screen->ThemeMissingText->object().activeSelf()) << "the line goes away";
+    EXPECT_FALSE(screen->MessageText->object().activeSelf()) << "the line goes away";
     // A working level still starts afterwards.
     tap(3);
     world.advance(0.1f);
@@ -335,7 +335,7 @@ TEST_F(Levels, ThePlayButtonWithAMissingThemeStaysToo) {
     world.advance(0.1f);
     EXPECT_EQ(world.sceneName(), "LevelSelection");
     EXPECT_EQ(logCount("Theme7 is not built"), 1);
-    EXPECT_TRUE(screen->ThemeMissingText->object().activeSelf());
+    EXPECT_TRUE(screen->MessageText->object().activeSelf());
     EXPECT_EQ(Loading::LevelToLoad, "Menu");
     // LoadLevel names its own theme, which is built: the refusal did not block the screen.
     screen->LoadLevel(1);

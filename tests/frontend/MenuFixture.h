@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,16 @@ struct MenuFixture : ::testing::Test {
         for (float t = 0; t < seconds - 1e-4f; t += frame)
             world.advance(frame);
     }
+    // A lookup that finds nothing ends the test as failed: nothing after it runs on an
+    // object that is not there.
+    struct LookupFailed : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
     eng::Object& object(const std::string& path) {
         eng::Object* o = world.find(path);
         if (!o) {
             ADD_FAILURE() << "no active object " << path;
-            static eng::World spare;
-            return spare.create("missing");
+            throw LookupFailed("no active object " + path);
         }
         return *o;
     }
@@ -74,8 +79,12 @@ struct MenuFixture : ::testing::Test {
     }
     void tapOn(const std::string& path) { testutil::tapOn(world, path, 5); }
     Menu& menu() {
-        EXPECT_NE(Menu::instace.get(), nullptr);
-        return *Menu::instace.get();
+        Menu* m = Menu::instace.get();
+        if (!m) {
+            ADD_FAILURE() << "no menu has started";
+            throw LookupFailed("no menu has started");
+        }
+        return *m;
     }
     // The effect number the audio manager's effect player holds, or -1.
     int lastSound() {

@@ -5,11 +5,13 @@
 #include "frontend/MenuFixture.h"
 
 #include "results/Store.h"
+#include "scenes/Rewards.h"
 
 #include "engine/Label.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -20,10 +22,10 @@ struct Panels : MenuFixture {
         tapOn("MenuPanel/ShowSettings");
         runFor(1.f); // the board grows in
     }
-    void tap(const std::string& control) { tapOn("SettingsPannel/SettingsBoard/" + control); }
+    void tap(const std::string& control) { tapOn("SettingsPannel/" + control); }
     Settings& settings() { return *world.findFirst<Settings>(); }
     eng::Color tintOf(const std::string& control) {
-        return object("SettingsPannel/SettingsBoard/" + control).get<eng::Image>()->color();
+        return object("SettingsPannel/" + control + "/Face").get<eng::Image>()->color();
     }
     float volume() { return world.audio().volume(); }
 
@@ -56,8 +58,8 @@ TEST_F(Panels, TheSwitchesFlipTheirPictureAndTheGlobalVolume) {
         world.log().clear();
         tap(s.control);
         EXPECT_TRUE(logged("Toggle"));
-        EXPECT_EQ(picture("SettingsPannel/SettingsBoard/ToggleSound"), s.soundPicture);
-        EXPECT_EQ(picture("SettingsPannel/SettingsBoard/ToggleMusic"), s.musicPicture);
+        EXPECT_EQ(picture("SettingsPannel/ToggleSound/Face"), s.soundPicture);
+        EXPECT_EQ(picture("SettingsPannel/ToggleMusic/Face"), s.musicPicture);
         EXPECT_EQ(volume(), s.volume);
     }
     EXPECT_FALSE(AudioManager::instance.get()->Sources[1]->mute())
@@ -72,7 +74,7 @@ TEST_F(Panels, MusicComesBackOnWithANewMenuWhileTheVolumeStaysDown) {
 
     openSettings(); // the menu scene again, so a new panel object
     EXPECT_TRUE(settings().musicOn());
-    EXPECT_EQ(picture("SettingsPannel/SettingsBoard/ToggleMusic"), on);
+    EXPECT_EQ(picture("SettingsPannel/ToggleMusic/Face"), on);
     EXPECT_EQ(volume(), 0.f) << "the volume belongs to the run, not the panel";
     tap("ToggleMusic");
     EXPECT_EQ(volume(), 0.f) << "the fresh switch was on, so this press turns it off";
@@ -87,11 +89,11 @@ TEST_F(Panels, SoundOffIsKeptAcrossMenuVisitsAndShownFromTheStart) {
     runFor(0.2f);
     openSettings();
     EXPECT_FALSE(Settings::SoundOn);
-    EXPECT_EQ(picture("SettingsPannel/SettingsBoard/ToggleSound"), off);
+    EXPECT_EQ(picture("SettingsPannel/ToggleSound/Face"), off);
     EXPECT_EQ(volume(), 0.f);
     tap("ToggleSound");
     EXPECT_EQ(volume(), 1.f);
-    EXPECT_EQ(picture("SettingsPannel/SettingsBoard/ToggleSound"), on);
+    EXPECT_EQ(picture("SettingsPannel/ToggleSound/Face"), on);
 }
 
 TEST_F(Panels, TheGraphicsChoiceTintsItsButtonsAndSwitchesTheRenderQualityForTheRun) {
@@ -125,14 +127,15 @@ TEST_F(Panels, TheGraphicsChoiceTintsItsButtonsAndSwitchesTheRenderQualityForThe
     EXPECT_EQ(tintOf("Highh"), kGray);
 }
 
-TEST_F(Panels, ThePrivacyLinkOpensOnlyWhenOneIsConfigured) {
+TEST_F(Panels, ThePrivacyButtonOpensTheConfiguredLinkOrElseTheGamesOwnPage) {
     struct Case {
         std::string link;
         std::vector<std::string> opened;
+        bool page;
     };
     const Case cases[] = {
-        {"", {}},
-        {"https://example.org/privacy", {"https://example.org/privacy"}},
+        {"", {}, true},
+        {"https://example.org/privacy", {"https://example.org/privacy"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
@@ -141,6 +144,18 @@ TEST_F(Panels, ThePrivacyLinkOpensOnlyWhenOneIsConfigured) {
         openSettings();
         tap("Privacy");
         EXPECT_EQ(world.requests().urlsToOpen, c.opened);
+        EXPECT_EQ(active("PrivacyPage"), c.page);
+        if (!c.page) continue;
+        EXPECT_EQ(lastSound(), 2);
+        const std::string text =
+            object("PrivacyPage/PrivacyBoard/PrivacyText").get<eng::Label>()->text();
+        for (const char* says : {"collects no data", "on this device only", "sends nothing"})
+            EXPECT_NE(text.find(says), std::string::npos) << says;
+        runFor(0.6f);
+        tapOn("PrivacyPage/HidePrivacy");
+        EXPECT_FALSE(active("PrivacyPage"));
+        EXPECT_TRUE(active("SettingsPannel")) << "back on the settings";
+        EXPECT_EQ(lastSound(), 3);
     }
 }
 
@@ -151,7 +166,7 @@ TEST_F(Panels, ClosingEitherPanelPlaysTheClosingSoundAndShowsTheMenusButtons) {
         const char* close;
     };
     const Case cases[] = {
-        {"ShowSettings", "SettingsPannel", "SettingsPannel/SettingsBoard/Close"},
+        {"ShowSettings", "SettingsPannel", "SettingsPannel/Close"},
         {"ShowStore", "StorePanel", "StorePanel/Close"},
     };
     for (const Case& c : cases) {
@@ -187,12 +202,42 @@ TEST_F(Panels, TheStorePanelShowsTheMoneyReadWhenItFirstOpened) {
     runFor(0.1f);
     EXPECT_EQ(text(), "1234") << "filled once per panel object";
 
-    tapOn("StorePanel/StoreBoard/VideoForCoins");
+    world.findFirst<Store>()->VideoForCoins();
     EXPECT_EQ(world.store().getInt("TotalMoney"), 99) << "the video offer pays nothing yet";
     openMenuAfterStory();
     tapOn("MenuPanel/ShowStore");
     runFor(0.1f);
     EXPECT_EQ(text(), "99");
+}
+
+TEST_F(Panels, TheStorePanelSaysHowCoinsAreEarnedAndWhatTheNewestMissionPays) {
+    struct Case {
+        std::optional<int> unlocked;
+        std::optional<int> mission; // none: past the last mission, no figure
+    };
+    const int missions = int(scenes::levelRewards().size());
+    const Case cases[] = {{std::nullopt, 1}, {3, 3}, {missions, missions}, {missions + 1, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unlocked.value_or(0));
+        if (c.unlocked) world.store().setInt("LevelsUnlocked", *c.unlocked); // the first: none
+        openMenuAfterStory();
+        tapOn("MenuPanel/ShowStore");
+        runFor(0.1f);
+        const std::string text = object("StorePanel/StoreBoard/EarnText").get<eng::Label>()->text();
+        EXPECT_NE(text.find("Win missions to earn coins"), std::string::npos) << text;
+        if (c.mission) {
+            const auto i = std::size_t(*c.mission - 1);
+            const int pay = scenes::levelRewards()[i] + scenes::levelBonuses()[i];
+            EXPECT_NE(text.find("Mission " + std::to_string(*c.mission) + " pays " +
+                                std::to_string(pay) + " coins"),
+                      std::string::npos)
+                << text;
+        } else {
+            EXPECT_EQ(text.find(" pays "), std::string::npos) << text;
+        }
+        EXPECT_EQ(world.find("StorePanel/StoreBoard/VideoForCoins"), nullptr)
+            << "no button for an offer the game does not have";
+    }
 }
 
 TEST_F(Panels, WithoutAnAudioManagerOrMenuThePanelsStillClose) {
