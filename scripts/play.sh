@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the game needs, builds it optimised and starts it. Extra arguments go to the
-# game (for example --level 3 or --size 1920x1080).
+# Installs what the game needs, builds the game alone (no tests, no benchmarks) optimised and
+# starts it. Extra arguments go to the game (for example --level 3 or --size 1920x1080).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target lastshot
-exec ./build/release/app/lastshot "$@"
+./scripts/deps.sh play
+cmake --preset play >/dev/null
+cmake --build --preset play
+exec ./build/play/app/lastshot "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, then builds and runs every test twice: in a plain debug
-# build and under the address and undefined-behaviour sanitizers.
+# build and under the address and undefined-behaviour sanitizers; last, builds the game the
+# way a distribution would (tests off, hardened) and checks the result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -16,4 +17,8 @@ for preset in dev asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== package: the game alone with tests off, distribution flags, warnings as errors"
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$jobs"
+./scripts/check-hardening.sh build/package/app/lastshot
 echo "== all tests passed"
