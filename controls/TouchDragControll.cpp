@@ -6,10 +6,23 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/PointerHandler.h"
+#include "engine/Ui.h"
 #include "engine/World.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+// The share of the gap the anchor closes in a frame of dt seconds at `rate` per second: at 60
+// frames a second it is rate / 60, the step of a plain rate x dt; other frame times take as
+// many 60ths as they last, so the anchor trails the same way in a second at any frame rate and
+// the same drag turns the view the same angle.
+float trailFactor(float rate, float dt) {
+    const float step = std::min(rate / 60.f, 1.f);
+    return 1.f - std::pow(1.f - step, std::max(dt, 0.f) * 60.f);
+}
+} // namespace
 
 void TouchDragControll::start() {
     InputControlComponent = eng::Handle<InputControl>(object().get<InputControl>());
@@ -45,12 +58,15 @@ void TouchDragControll::update() {
     const bool wasDragging = Dragging;
     if (!Dragging && bridge->mobileControls) writeLook(*bridge, 0, 0);
 
-    const float trail = std::min(dt * 4.f, 1.f);
+    const float trail = trailFactor(4.f, dt);
     Y1 += (Y2 - Y1) * trail;
     X1 += (X2 - X1) * trail;
 
     const auto& touches = w.input().touches();
-    if (touches.empty()) Dragging = false;
+    if (touches.empty()) {
+        Dragging = false;
+        fingers_.clear();
+    }
 
     const int half = w.screenWidth() / 2;
     for (const eng::Touch& t : touches) {
@@ -61,6 +77,16 @@ void TouchDragControll::update() {
             }
             continue;
         }
+        const bool mine = std::find(fingers_.begin(), fingers_.end(), t.fingerId) != fingers_.end();
+        if (t.phase == eng::TouchPhase::Began) {
+            if (mine) std::erase(fingers_, t.fingerId); // an id reused without an end
+            if (!(t.position.x > float(half)) || !startsLook(t.position)) continue;
+            fingers_.push_back(t.fingerId);
+        } else if (!mine) {
+            continue;
+        }
+        if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled)
+            std::erase(fingers_, t.fingerId);
         if (!(t.position.x > float(half))) continue;
         switch (t.phase) {
         case eng::TouchPhase::Began:
@@ -79,7 +105,7 @@ void TouchDragControll::update() {
             writeLook(*bridge, offsetX, offsetY);
             break;
         case eng::TouchPhase::Stationary: {
-            const float rest = std::min(dt * 0.05f, 1.f);
+            const float rest = trailFactor(0.05f, dt);
             Y1 += (Y2 - Y1) * rest;
             X1 += (X2 - X1) * rest;
             break;
@@ -95,4 +121,16 @@ void TouchDragControll::update() {
     }
     // Also through the frame in which the last finger left: the axes clear in the next one.
     if (Dragging || wasDragging) writeLook(*bridge, writtenX_, writtenY_);
+}
+
+bool TouchDragControll::startsLook(eng::Vec2 screenPx) {
+    eng::Object* hit = world().ui().hitTest(screenPx);
+    // Free screen, or a picture that takes no pointer (a label, the crosshair's frame): look.
+    // Anything that takes the pointer on the way up to the canvas is a control and keeps it.
+    for (eng::Object* o = hit; o; o = o->parent()) {
+        for (const auto& h : lookThrough)
+            if (h.get() == o) return true;
+        if (o->get<eng::PointerHandler>()) return false;
+    }
+    return true;
 }

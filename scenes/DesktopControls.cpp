@@ -41,7 +41,13 @@ void DesktopControls::update() {
 
     eng::Vec2 look(dead(in.rawAxis("pad right x")), dead(in.rawAxis("pad right y")));
     look *= stickLook;
-    if (mouseLookOn()) look += eng::Vec2(in.rawAxis("mouse x"), in.rawAxis("mouse y")) * mouseLook;
+    if (mouseLookOn()) {
+        // Mouse travel is a distance and the look axes are rates: divide by the frame's length
+        // in 60ths of a second so a sweep of the mouse turns as far at every frame rate.
+        const float dt = world().time().unscaledDeltaTime;
+        const float frames = dt > 0.f ? dt * 60.f : 1.f;
+        look += eng::Vec2(in.rawAxis("mouse x"), in.rawAxis("mouse y")) * (mouseLook / frames);
+    }
     if (look != eng::Vec2(0)) bridge->lookMobile(look);
 
     // Only the changes are passed on, so an on-screen button held meanwhile keeps its say.

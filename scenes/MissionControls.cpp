@@ -1,5 +1,6 @@
 // The mission's on-screen controls: see MissionControls.h. Positions are canvas units from
-// the corner each control is anchored to (the reference canvas is 1280 x 720).
+// the corner each control is anchored to (the canvas is 720 units high; 960 wide at 4:3,
+// 1280 at 16:9, 1600 at 20:9).
 #include "MissionControls.h"
 
 #include "DesktopControls.h"
@@ -12,6 +13,8 @@
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Object.h"
+#include "engine/RectTransform.h"
+#include "engine/Slider.h"
 #include "engine/World.h"
 #include "kits/Joystick.h"
 #include "kits/OnScreenStick.h"
@@ -38,14 +41,63 @@ eng::Object& holdButton(eng::World& w, eng::Object& parent, const char* name, en
     return img.object();
 }
 
+// A round button that calls `op` on `target` when tapped.
+eng::Object& tapButton(eng::World& w, eng::Object& parent, const char* name, eng::Anchors a,
+                       eng::Vec2 at, eng::Color colour, eng::Behaviour& target, const char* op,
+                       const char* caption, float fontSize = 22) {
+    auto& img = ui::image(w, parent, name, a, at, {kMinControl, kMinControl}, colour, "circle");
+    img.object().add<eng::Button>().onClick().add(target, op);
+    ui::label(w, img.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, caption, fontSize)
+        .setBold(true);
+    return img.object();
+}
+
 } // namespace
+
+eng::Object& buildScopeView(eng::World& w, eng::Object& gameCanvas, GameManager& gm) {
+    auto& zoomPanel =
+        ui::element(w, gameCanvas, "ZoomPanel", eng::Anchors::stretch(), {0, 0}, {0, 0});
+    const eng::Color mask{0.02f, 0.02f, 0.03f, 1.f};
+    const eng::Color line{0.02f, 0.02f, 0.03f, 0.9f};
+    // A square the height of the canvas, solid outside its circle, and bands from its sides
+    // far past the widest screen's edges; each overlaps the next by a unit so no seam shows.
+    const float side = 722.f, band = 2000.f;
+    ui::image(w, zoomPanel, "Mask", eng::Anchors::center(), {0, 0}, {side, side}, mask, "scope")
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "Left", eng::Anchors::center(), {-(side + band) / 2 + 1, 0},
+              {band, band}, mask)
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "Right", eng::Anchors::center(), {(side + band) / 2 - 1, 0},
+              {band, band}, mask)
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "CrossH", eng::Anchors::center(), {0, 0}, {side, 2}, line)
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "CrossV", eng::Anchors::center(), {0, 0}, {2, side}, line)
+        .setRaycastTarget(false);
+    ui::image(w, zoomPanel, "Dot", eng::Anchors::center(), {0, 0}, {6, 6},
+              {0.9f, 0.15f, 0.1f, 0.95f}, "circle")
+        .setRaycastTarget(false);
+    zoomPanel.setActive(false);
+    gm.ZoomPanel = &zoomPanel;
+    return zoomPanel;
+}
 
 MissionControls buildMissionControls(eng::World& w, eng::Object& hud, InputControl& bridge,
                                      GameManager& gm) {
     MissionControls out;
-    if (!bridge.object().get<TouchDragControll>()) bridge.object().add<TouchDragControll>();
+    auto* drag = bridge.object().get<TouchDragControll>();
+    if (!drag) drag = &bridge.object().add<TouchDragControll>();
     if (!bridge.object().get<scenes::DesktopControls>())
         bridge.object().add<scenes::DesktopControls>();
+
+    // The crosshair: a ring with a dot on the aim point. Pointers pass through it to the look.
+    auto& cross = ui::image(w, hud, "Crosshair", eng::Anchors::center(), {0, 0}, {28, 28},
+                            {1, 1, 1, 0.85f}, "ring");
+    cross.setRaycastTarget(false);
+    ui::image(w, cross.object(), "Dot", eng::Anchors::center(), {0, 0}, {5, 5}, {1, 1, 1, 0.95f},
+              "circle")
+        .setRaycastTarget(false);
+    out.crosshair = &cross.object();
 
     // Movement stick under the left thumb.
     auto& base = ui::image(w, hud, "JoyStick", eng::Anchors::bottomLeft(), {190, 190}, {260, 260},
@@ -60,21 +112,28 @@ MissionControls buildMissionControls(eng::World& w, eng::Object& hud, InputContr
     gm.JoyStick = &stick;
     out.joyStick = &base.object();
 
-    // Fire for either thumb: the right one aims and fires together (it lies on the look half),
-    // the left one fires while the right thumb keeps looking.
-    out.fire = &holdButton(w, hud, "Fire", eng::Anchors::bottomRight(), {-150, 380}, {130, 130},
+    // Fire for either thumb. The right one sits in the corner, below the street's pavements,
+    // and aims as it fires: a drag that starts on it keeps the burst going and turns the
+    // view. The left one, above the stick, fires while the right thumb looks.
+    out.fire = &holdButton(w, hud, "Fire", eng::Anchors::bottomRight(), {-115, 150}, {160, 160},
                            kFire, bridge, "Fire", "FIRE");
-    out.fireLeft = &holdButton(w, hud, "FireLeft", eng::Anchors::bottomLeft(), {430, 120},
-                               {110, 110}, kFire, bridge, "Fire", "FIRE");
+    out.fireLeft = &holdButton(w, hud, "FireLeft", eng::Anchors::bottomLeft(), {190, 430},
+                               {kMinControl, kMinControl}, kFire, bridge, "Fire", "FIRE");
     out.fire->get<scenes::HoldButton>()->link(*out.fireLeft->get<scenes::HoldButton>());
-    out.reload = &holdButton(w, hud, "Reload", eng::Anchors::bottomRight(), {-150, 540}, {90, 90},
-                             kButton, bridge, "Reload", "R");
+    drag->lookThrough.emplace_back(out.fire);
+
+    // Beside the right fire button, low so the look area above stays free: reload nearest the
+    // thumb with switch beyond it, zoom above reload.
+    out.reload = &holdButton(w, hud, "Reload", eng::Anchors::bottomRight(), {-290, 100},
+                             {kMinControl, kMinControl}, kButton, bridge, "Reload", "R");
+    out.switchWeapon = &tapButton(w, hud, "SwitchWeapon", eng::Anchors::bottomRight(), {-440, 100},
+                                  kButton, bridge, "SwitchWeapon", "SWITCH", 20);
 
     // Zoom: the controller's own zoom button when the scene made one.
     eng::Object* zoom = gm.ZoomBtn.get();
     if (!zoom) {
-        zoom = &ui::image(w, hud, "ZoomBtn", eng::Anchors::bottomRight(), {-300, 260}, {90, 90},
-                          kButton, "circle")
+        zoom = &ui::image(w, hud, "ZoomBtn", eng::Anchors::bottomRight(), {-290, 250},
+                          {kMinControl, kMinControl}, kButton, "circle")
                     .object();
         gm.ZoomBtn = zoom;
     }
@@ -82,12 +141,53 @@ MissionControls buildMissionControls(eng::World& w, eng::Object& hud, InputContr
     if (!zoomButton) zoomButton = &zoom->add<eng::Button>();
     zoomButton->onClick().add(bridge, "ZoomBtn");
     if (!zoom->find("Text"))
-        ui::label(w, *zoom, "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "ZOOM", 20);
+        ui::label(w, *zoom, "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "ZOOM", 20)
+            .setBold(true);
     out.zoom = zoom;
 
-    auto& sw = ui::button(w, hud, eng::Anchors::bottomRight(), {-110, 270}, {110, 50}, kButton,
-                          bridge, "SwitchWeapon", "SWITCH");
-    out.switchWeapon = &sw.object();
+    // The zoom slider over the right fire button, shown while zoomed: a light track with a
+    // filled part and a round handle on a dark backing, the whole column a touch target.
+    auto& sliderParent = ui::image(w, hud, "Sliderparent", eng::Anchors::bottomRight(), {-115, 430},
+                                   {kMinControl, 260}, {0, 0, 0, 0.35f}, "rounded");
+    sliderParent.setRounded(true);
+    auto& track = ui::image(w, sliderParent.object(), "Track", eng::Anchors::center(), {0, 0},
+                            {12, 240}, {1, 1, 1, 0.6f}, "rounded");
+    track.setRaycastTarget(false);
+    auto& fill = ui::image(w, track.object(), "Fill", eng::Anchors::stretch(), {0, 0}, {0, 0},
+                           {0.95f, 0.8f, 0.3f, 0.9f});
+    fill.setRaycastTarget(false);
+    fill.setFill(eng::FillMethod::Vertical, eng::FillOrigin::Bottom, 0.f);
+    auto& handle = ui::image(w, sliderParent.object(), "Handle", eng::Anchors::center(), {0, 0},
+                             {56, 56}, {1, 1, 1, 0.95f}, "circle");
+    handle.setRaycastTarget(false);
+    auto& slider = sliderParent.object().add<eng::Slider>(0.f, 1.f, 0.f);
+    slider.setVertical(true);
+    slider.setFill(&fill);
+    slider.setHandle(&handle.object());
+    sliderParent.object().setActive(false);
+    gm.Sliderparent = &sliderParent.object();
+    gm.ZoomSlider = &slider;
+    out.zoomSlider = &sliderParent.object();
+
+    // Pause in the top-right corner, clear of the slider.
+    auto& pause = ui::image(w, hud, "PauseGame", eng::Anchors::topRight(), {-90, -75},
+                            {kMinControl, kMinControl}, {0.15f, 0.17f, 0.2f, 0.8f}, "rounded");
+    pause.setRounded(true);
+    pause.object().add<eng::Button>().onClick().add(gm, "PauseGame", eng::Value(true));
+    ui::label(w, pause.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "II", 40)
+        .setBold(true);
+    out.pause = &pause.object();
+
+    // The power cell's controls, below the crosshair between the thumbs' clusters; only one
+    // shows at a time.
+    out.cellActivator = &tapButton(w, hud, "CellActivator", eng::Anchors::bottom(), {0, 250},
+                                   {0.95f, 0.8f, 0.2f, 0.9f}, gm, "cellActions", "CHARGE", 20);
+    out.cellActivator->setActive(false);
+    gm.CellActivator = out.cellActivator->get<eng::Image>();
+    out.cellCollector = &tapButton(w, hud, "CellCollector", eng::Anchors::bottom(), {0, 250},
+                                   {0.3f, 0.8f, 0.95f, 0.9f}, gm, "cellActions", "COLLECT", 20);
+    out.cellCollector->setActive(false);
+    gm.CellCollector = out.cellCollector->get<eng::Image>();
     return out;
 }
 

@@ -675,34 +675,19 @@ eng::Button& opButton(eng::World& w, eng::Object& parent, eng::Anchors a, eng::V
 // without covering the target.
 eng::Object& enemyIndicator(eng::World& w) {
     auto& o = w.create("EnemyIndicator");
-    o.add<eng::RectTransform>(eng::Anchors::bottomLeft(), eng::Vec2(40, 40));
+    o.add<eng::RectTransform>(eng::Anchors::bottomLeft(), eng::Vec2(20, 20));
     o.add<kits::EnemyMarker>();
-    ui::image(w, o, "Ring", eng::Anchors::center(), {0, 0}, {30, 30}, {0.95f, 0.2f, 0.15f, 0.85f},
-              "ring");
-    ui::image(w, o, "Dot", eng::Anchors::center(), {0, 0}, {8, 8}, {0.95f, 0.2f, 0.15f, 0.85f},
-              "circle");
+    ui::image(w, o, "Ring", eng::Anchors::center(), {0, 0}, {20, 20}, {0.95f, 0.2f, 0.15f, 0.85f},
+              "ring")
+        .setRaycastTarget(false);
+    ui::image(w, o, "Dot", eng::Anchors::center(), {0, 0}, {6, 6}, {0.95f, 0.2f, 0.15f, 0.85f},
+              "circle")
+        .setRaycastTarget(false);
     return o;
 }
 
-// The scope view while zoomed: dark sides, a ring and cross hairs.
-void scopeView(eng::World& w, eng::Object& game, GameManager& gm) {
-    auto& zoomPanel = ui::element(w, game, "ZoomPanel", eng::Anchors::stretch(), {0, 0}, {0, 0});
-    const C scope{0.02f, 0.02f, 0.03f, 0.94f};
-    ui::image(w, zoomPanel, "Left", eng::Anchors::leftStrip(), {170, 0}, {340, 0}, scope)
-        .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "Right", eng::Anchors::rightStrip(), {-170, 0}, {340, 0}, scope)
-        .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "Ring", eng::Anchors::center(), {0, 0}, {640, 640}, scope, "ring")
-        .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "CrossH", eng::Anchors::center(), {0, 0}, {600, 2}, scope)
-        .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "CrossV", eng::Anchors::center(), {0, 0}, {2, 600}, scope)
-        .setRaycastTarget(false);
-    zoomPanel.setActive(false);
-    gm.ZoomPanel = &zoomPanel;
-}
-
-// Health, ammunition, the countdown, the cross hair, pause and the weapon icons.
+// Health, ammunition, the countdown and the weapon icons (the crosshair and pause are among
+// the mission controls).
 void readouts(eng::World& w, eng::Object& hud, GameManager& gm) {
     auto& bar = ui::image(w, hud, "HealthBar", eng::Anchors::topLeft(), {170, -40}, {280, 26},
                           {0, 0, 0, 0.55f}, "rounded");
@@ -716,8 +701,9 @@ void readouts(eng::World& w, eng::Object& hud, GameManager& gm) {
     healthText.object().add<eng::Shadow>();
     gm.HealthText = &healthText;
 
-    auto& ammo = ui::label(w, hud, "AmmoText", eng::Anchors::bottomRight(), {-110, 150}, {180, 44},
-                           "0/0", 32);
+    // Top right, beside the pause button: the bottom-right corner is the fire button's.
+    auto& ammo =
+        ui::label(w, hud, "AmmoText", eng::Anchors::topRight(), {-260, -75}, {180, 44}, "0/0", 32);
     ammo.setBold(true);
     ammo.object().add<eng::Shadow>();
     gm.AmmoText = &ammo;
@@ -728,13 +714,6 @@ void readouts(eng::World& w, eng::Object& hud, GameManager& gm) {
     timerText.object().add<eng::Shadow>();
     timerText.object().add<Timer>().text = &timerText;
 
-    ui::image(w, hud, "Crosshair", eng::Anchors::center(), {0, 0}, {28, 28}, {1, 1, 1, 0.85f},
-              "ring")
-        .setRaycastTarget(false);
-
-    opButton(w, hud, eng::Anchors::topRight(), {-60, -50}, {80, 64}, {0.15f, 0.17f, 0.2f, 0.8f}, gm,
-             "PauseGame", "PauseGame", true, "II");
-
     auto& cur = ui::image(w, hud, "curwepIcon", eng::Anchors::topLeft(), {105, -82}, {150, 40},
                           {1, 1, 1, 0.8f}, "metal");
     gm.curwepIcon = &cur;
@@ -744,7 +723,7 @@ void readouts(eng::World& w, eng::Object& hud, GameManager& gm) {
     gm.nextwepIcon = &next;
 }
 
-// The refill ring and the power cell's controls and read-outs.
+// The refill ring and the power cell's read-outs (its controls are among the mission controls).
 void objectiveControls(eng::World& w, eng::Object& hud, GameManager& gm) {
     auto& refill = ui::image(w, hud, "RefillCircle", eng::Anchors::center(), {0, -90}, {90, 90},
                              {0.3f, 0.85f, 0.4f, 0.9f}, "ring");
@@ -758,20 +737,6 @@ void objectiveControls(eng::World& w, eng::Object& hud, GameManager& gm) {
     refillCaption.setBold(true);
     refillCaption.object().add<eng::Shadow>();
     gm.RefillCircle = &refill;
-    auto& activator = ui::image(w, hud, "CellActivator", eng::Anchors::bottomRight(), {-300, 120},
-                                {110, 110}, {0.95f, 0.8f, 0.2f, 0.9f}, "circle");
-    activator.object().add<eng::Button>().onClick().add(gm, "cellActions");
-    ui::label(w, activator.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "CHARGE", 20)
-        .setBold(true);
-    activator.object().setActive(false);
-    gm.CellActivator = &activator;
-    auto& collector = ui::image(w, hud, "CellCollector", eng::Anchors::bottomRight(), {-300, 120},
-                                {110, 110}, {0.3f, 0.8f, 0.95f, 0.9f}, "circle");
-    collector.object().add<eng::Button>().onClick().add(gm, "cellActions");
-    ui::label(w, collector.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "COLLECT", 20)
-        .setBold(true);
-    collector.object().setActive(false);
-    gm.CellCollector = &collector;
     auto& charging = ui::element(w, hud, "chargingHUD", eng::Anchors::top(), {0, -100}, {420, 26});
     ui::image(w, charging, "Track", eng::Anchors::stretch(), {0, 0}, {8, 8}, {0, 0, 0, 0.55f});
     auto& chargeStatus = ui::image(w, charging, "ChargeStatus", eng::Anchors::stretch(), {0, 0},
@@ -787,18 +752,6 @@ void objectiveControls(eng::World& w, eng::Object& hud, GameManager& gm) {
                               "Collect the cell!", 28);
     collect.object().setActive(false);
     gm.CollectText = &collect.object();
-}
-
-void zoomSlider(eng::World& w, eng::Object& hud, GameManager& gm) {
-    auto& sliderParent =
-        ui::element(w, hud, "Sliderparent", eng::Anchors::right(), {-60, 0}, {40, 300});
-    ui::image(w, sliderParent, "Track", eng::Anchors::stretch(), {0, 0}, {0, 0}, {0, 0, 0, 0.5f},
-              "rounded");
-    auto& slider = sliderParent.add<eng::Slider>(0.f, 1.f, 0.f);
-    slider.setVertical(true);
-    sliderParent.setActive(false);
-    gm.Sliderparent = &sliderParent;
-    gm.ZoomSlider = &slider;
 }
 
 void helpPanels(eng::World& w, eng::Object& game, GameManager& gm) {
@@ -947,13 +900,12 @@ void interface(ThemeBuild& b, GameManager& gm) {
     auto& game = ui::element(w, canvasMain, "GameCanvas", eng::Anchors::stretch(), {0, 0}, {0, 0});
     gm.GameCanvas = &game;
     // Made before the HUD so the controls stay on top of it.
-    scopeView(w, game, gm);
+    controls::buildScopeView(w, game, gm);
     auto& hud = ui::element(w, game, "HUD", eng::Anchors::stretch(), {0, 0}, {0, 0});
     gm.HUD = &hud;
 
     readouts(w, hud, gm);
     objectiveControls(w, hud, gm);
-    zoomSlider(w, hud, gm);
     helpPanels(w, game, gm);
     radioAndFirstHelp(w, canvasMain, game, gm, b.c->radio);
     briefing(w, canvasMain, gm);

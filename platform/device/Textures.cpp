@@ -263,6 +263,14 @@ Rgba ring(float u, float v, int, int, int size) {
     return coverage(std::min(outer - d, d - inner) + 0.5f);
 }
 
+// A scope's mask: solid outside the inscribed circle, clear inside, so one square of it and
+// plain bands beside it hide everything but the view through the scope.
+Rgba scope(float u, float v, int, int, int size) {
+    float s = static_cast<float>(size);
+    float d = std::hypot(u - 0.5f, v - 0.5f) * s;
+    return coverage(d - (0.5f * s - 2) + 0.5f);
+}
+
 Rgba rounded(float u, float v, int, int, int size) {
     float s = static_cast<float>(size);
     float r = 0.22f * s, half = 0.5f * s - 1;
@@ -308,8 +316,10 @@ struct Entry {
     float slice;
 };
 
-const std::array<Entry, 18>& table() {
-    static const std::array<Entry, 18> t = {{
+// One entry a line: the table reads as a list of names.
+// clang-format off
+const std::array<Entry, 19>& table() {
+    static const std::array<Entry, 19> t = {{
         {"white", white, false, 0},
         {"asphalt", asphalt, false, 0},
         {"concrete", concrete, false, 0},
@@ -328,9 +338,11 @@ const std::array<Entry, 18>& table() {
         {"arrow", arrow, true, 0},
         {"gradient", gradient, true, 0},
         {"shade", shade, true, 0},
+        {"scope", scope, true, 0},
     }};
     return t;
 }
+// clang-format on
 
 const Entry* find(std::string_view name) {
     for (const auto& e : table())

@@ -41,9 +41,12 @@ void DesktopInput::update() {
     moveX = moveXButton;
     moveY = moveYButton;
     sprintHold = buttonOr("Sprint", "left shift") && moveY > 0;
-    lookX = axisOr("Mouse X", "mouse x", mouseScale);
+    // The mouse moves a distance a frame; the look axes are rates (see FpsPlayer).
+    const float dt = world().time().unscaledDeltaTime;
+    const float frames = dt > 0.f ? dt * 60.f : 1.f;
+    lookX = axisOr("Mouse X", "mouse x", mouseScale) / frames;
     // Screen y grows up, so pushing the mouse away looks up.
-    lookY = axisOr("Mouse Y", "mouse y", mouseScale);
+    lookY = axisOr("Mouse Y", "mouse y", mouseScale) / frames;
     fireHold = in.getButton("Fire");
     firePress = in.getButtonDown("Fire");
     jumpHold = in.getButton("Jump");

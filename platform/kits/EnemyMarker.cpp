@@ -2,6 +2,7 @@
 #include "EnemyMarker.h"
 
 #include "Enemy.h"
+#include "FpsPlayer.h"
 
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
@@ -52,8 +53,16 @@ void EnemyMarker::update() {
         return;
     }
     const eng::Vec2 canvas = w.ui().canvasSize();
+    const eng::Vec2 head2d = (ndc + eng::Vec2(1)) * 0.5f * canvas;
+    // The scope's mask hides all but a circle the height of the screen: no mark over it.
+    const FpsPlayer* player = eye->parent() ? eye->parent()->get<FpsPlayer>() : nullptr;
+    if (player && player->zoomed() &&
+        glm::length(head2d - canvas * 0.5f) > canvas.y * 0.5f - rect->sizeDelta().y) {
+        show(false);
+        return;
+    }
     rect->setAnchors(eng::Anchors::bottomLeft());
-    rect->setAnchoredPosition((ndc + eng::Vec2(1)) * 0.5f * canvas);
+    rect->setAnchoredPosition(head2d + eng::Vec2(0, gapAboveHead + rect->sizeDelta().y * 0.5f));
     show(true);
 }
 

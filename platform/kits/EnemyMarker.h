@@ -3,7 +3,8 @@
 // character's head on the screen as the player's camera sees it. It hides itself for
 // civilians, for the dead, for characters switched off, behind the camera or off the screen,
 // while the game is frozen, and whenever another camera (a cut scene, the bullet camera) has
-// the screen.
+// the screen. Its rect's bottom edge sits just above the head, so the mark never covers the
+// face it points at; through a zoomed scope it shows only inside the scope's circle.
 #pragma once
 
 #include "engine/Behaviour.h"
@@ -15,7 +16,8 @@ namespace kits {
 class EnemyMarker : public eng::Behaviour {
 public:
     eng::Handle<eng::Object> character;
-    float heightAboveFeet = 2.15f; // metres: just over the head
+    float heightAboveFeet = 1.9f; // metres: the top of the head
+    float gapAboveHead = 6.f;     // canvas units between the head and the mark's bottom edge
 
     // Whether the mark showed this frame; where, is its rect's anchored position (canvas units
     // from the bottom left).

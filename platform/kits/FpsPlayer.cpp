@@ -114,14 +114,24 @@ bool FpsPlayer::dead() const {
     return h && h->playerDead() && hitPoints < 1.f;
 }
 
+namespace {
+float halfTan(float fovDegrees) {
+    return std::tan(glm::radians(std::clamp(fovDegrees, 1.f, 170.f)) * 0.5f);
+}
+} // namespace
+
 float FpsPlayer::effectiveSensitivity() const {
-    float s = lookSensitivity;
-    if (auto* h = world().service<MissionHooks>()) {
-        float v = h->zoomSliderValue();
-        // The slider's far end slows the view for fine aim through a scope.
-        if (v > 0) s *= (1.4f - v) * 1.25f;
-    }
-    return s;
+    const eng::Camera* c = camera();
+    const float fov = c ? c->fieldOfView : baseFov;
+    // Near the middle of the screen a turn of a degrees moves a point by a share of the view
+    // proportional to tan(a) / tan(fov / 2): scaling the rate by that tangent keeps it even.
+    return lookSensitivity * halfTan(fov) / halfTan(baseFov);
+}
+
+float FpsPlayer::zoomedFov(float sliderValue) const {
+    float v = std::isfinite(sliderValue) ? std::clamp(sliderValue, 0.f, 1.f) : 0.f;
+    const float magnification = 1.f + (std::max(1.f, maxZoomMagnification) - 1.f) * v;
+    return glm::degrees(2.f * std::atan(halfTan(zoomFov) / magnification));
 }
 
 void FpsPlayer::kick(float degrees) {
@@ -159,17 +169,21 @@ void FpsPlayer::update() {
     if (in && in->pausePress && !dead())
         if (auto* hooks = world().service<MissionHooks>()) hooks->pauseRequested();
     if (in && !dead()) {
-        float k = effectiveSensitivity() * t.timeScale;
-        yaw_ = std::fmod(yaw_ + in->lookX * k, 360.f);
+        // Scaled seconds: nothing turns while the time scale is 0.
+        float k = effectiveSensitivity() * t.deltaTime * kLookRateScale;
+        float lookY = invertLook ? -in->lookY : in->lookY;
+        if (std::isfinite(in->lookX)) yaw_ = std::fmod(yaw_ + in->lookX * k, 360.f);
         // lookY up raises the view; positive pitch looks down.
-        pitch_ = std::clamp(pitch_ - in->lookY * k, -pitchLimit, pitchLimit);
+        if (std::isfinite(lookY)) pitch_ = std::clamp(pitch_ - lookY * k, -pitchLimit, pitchLimit);
         if (in->jumpPress) jumpQueued_ = true;
     }
     recoil_ = std::max(0.f, recoil_ - t.deltaTime * (6.f + recoil_ * 6.f));
     float wantEye = in && in->crouchHold ? crouchEyeHeight : eyeHeight;
     eye_ += (wantEye - eye_) * std::min(1.f, t.deltaTime * 10.f);
     if (auto* c = camera()) {
-        float want = zoomed() ? zoomFov : baseFov;
+        float slider = 0;
+        if (auto* h = world().service<MissionHooks>()) slider = h->zoomSliderValue();
+        float want = zoomed() ? zoomedFov(slider) : baseFov;
         c->fieldOfView += (want - c->fieldOfView) * std::min(1.f, t.unscaledDeltaTime * 14.f);
         if (std::abs(want - c->fieldOfView) < 0.05f) c->fieldOfView = want;
     }

@@ -37,12 +37,20 @@ public:
     float crouchEyeHeight = 1.05f;
 
     // --- view ---
-    // Degrees turned per unit of lookX / lookY (scaled further by the time scale and zoom).
+    // The look axes are rates: the view turns by lookX / lookY x lookSensitivity x
+    // kLookRateScale degrees per scaled second, narrowed with the field of view while zoomed.
+    // The scale keeps a rate of 1 at one degree a frame at 60 frames a second, so 30, 60 and
+    // 120 frames a second all turn as 60 always did.
+    static constexpr float kLookRateScale = 60.f;
     float lookSensitivity = 1.f;
+    // Pushing up looks down.
+    bool invertLook = false;
     float pitchLimit = 80.f;
     float baseFov = 60.f;
-    // The zoomed field of view; the inventory sets it from the weapon in hand.
+    // The zoomed field of view; the inventory sets it from the weapon in hand. The mission's
+    // zoom slider magnifies further, up to maxZoomMagnification at its far end.
     float zoomFov = 40.f;
+    float maxZoomMagnification = 4.f;
 
     // --- health ---
     float maxHitPoints = 100.f;
@@ -65,8 +73,12 @@ public:
     bool dead() const;
     bool movementStopped() const { return movementStopped_; }
 
-    // The look sensitivity in effect now (zoom slider applied).
+    // The look sensitivity in effect now: the base one times the share of the unzoomed view
+    // the current field of view shows, so a drag moves a target across the same share of the
+    // screen at every zoom.
     float effectiveSensitivity() const;
+    // The field of view zoom aims for with the slider at `sliderValue` (0..1).
+    float zoomedFov(float sliderValue) const;
     // A shot's kick: the view climbs by `degrees` and settles back.
     void kick(float degrees);
     bool zoomed() const;

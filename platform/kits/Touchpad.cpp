@@ -25,7 +25,11 @@ float Touchpad::axis(std::string_view name) const {
         v = drag_.y;
     else
         return 0.f;
-    return std::clamp(v * sensitivity, -maxRate, maxRate);
+    // The drag is a distance; the view turns by a rate times the frame's length. Real time,
+    // not scaled: a slowed game turns slower, as it does for every other look source.
+    const float dt = world().time().unscaledDeltaTime;
+    const float frames = dt > 0.f ? dt * 60.f : 1.f;
+    return std::clamp(v * sensitivity / frames, -maxRate, maxRate);
 }
 
 void Touchpad::release() {

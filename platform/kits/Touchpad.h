@@ -1,8 +1,9 @@
 // An on-screen touchpad of the touch controls: an interface area that turns a finger's drag
-// into two axes, "Horizontal" and "Vertical". The axes are the drag of the current frame in
-// canvas units times the sensitivity, limited to -maxRate .. maxRate, and read 0 in a frame in
-// which the finger did not move. It takes one finger at a time. Touchpads are read by their
-// controller name through TouchControls.
+// into two axes, "Horizontal" and "Vertical". The axes are look rates: the drag of the current
+// frame in canvas units times the sensitivity, divided by the frame's length in 60ths of a
+// second (so the view, which turns by rate x time, follows the finger the same way at any
+// frame rate), limited to -maxRate .. maxRate, and 0 in a frame in which the finger did not move.
+// It takes one finger at a time. Touchpads are read by their controller name through TouchControls.
 #pragma once
 
 #include "engine/Behaviour.h"
@@ -20,7 +21,7 @@ public:
     explicit Touchpad(std::string controllerName = "Touchpad")
         : controllerName_(std::move(controllerName)) {}
 
-    // Axis value per canvas unit dragged in one frame.
+    // Axis value per canvas unit dragged in a 60th of a second.
     float sensitivity = 0.1f;
     float maxRate = 4.f;
 

@@ -3,14 +3,17 @@
 // slider, weapon switching, and what happens without a player or while it restarts.
 #include "controls/InputControl.h"
 
+#include "engine/Camera.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Slider.h"
+#include "engine/Ui.h"
 #include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "kits/FpsPlayer.h"
+#include "kits/Touchpad.h"
 #include "kits/WeaponInventory.h"
 #include "mission/GameManager.h"
 #include "scenes/InputBindings.h"
@@ -389,20 +392,30 @@ TEST_F(MissionBridge, ZoomButtonTogglesZoomPanelAndSlider) {
     EXPECT_FALSE(sliderParent.activeSelf());
 }
 
-TEST_F(MissionBridge, TheZoomSlidersSensitivityTermAtItsBounds) {
+// The zoom slider narrows the zoomed view, and the look rate narrows with it: the sensitivity
+// is the base one times tan(fov / 2) / tan(base fov / 2), back to the base value unzoomed.
+TEST_F(MissionBridge, TheZoomSliderNarrowsTheViewAndTheLookRateFollowsTheView) {
     fps.lookSensitivity = 2.f;
-    struct Case {
-        float slider, sensitivity;
+    auto settle = [&] {
+        for (int i = 0; i < 60; ++i)
+            frame();
     };
-    // (1.4 - v) x 1.25 while v is above 0; the base value when it is 0.
-    const Case cases[] = {{0.f, 2.f}, {0.005f, 2.f * 1.395f * 1.25f}, {1.f, 2.f * 0.4f * 1.25f}};
-    for (const Case& c : cases) {
-        slider.setValue(c.slider);
-        EXPECT_FLOAT_EQ(fps.effectiveSensitivity(), c.sensitivity) << c.slider;
-    }
+    auto expected = [&](float fov) {
+        return 2.f * std::tan(glm::radians(fov) / 2) / std::tan(glm::radians(fps.baseFov) / 2);
+    };
     bridge.ZoomBtn(); // zooming in puts the slider at its first step
-    EXPECT_FLOAT_EQ(fps.effectiveSensitivity(), 2.f * 1.395f * 1.25f);
+    settle();
+    const float first = fps.camera()->fieldOfView;
+    EXPECT_NEAR(first, fps.zoomedFov(0.005f), 1e-3f);
+    EXPECT_NEAR(fps.effectiveSensitivity(), expected(first), 1e-4f);
+    slider.setValue(1.f);
+    settle();
+    const float far = fps.camera()->fieldOfView;
+    EXPECT_LT(far, first / 2);
+    EXPECT_NEAR(fps.effectiveSensitivity(), expected(far), 1e-4f);
     bridge.ZoomBtn();
+    settle();
+    EXPECT_FLOAT_EQ(fps.camera()->fieldOfView, fps.baseFov);
     EXPECT_FLOAT_EQ(fps.effectiveSensitivity(), 2.f);
 }
 
@@ -443,4 +456,46 @@ TEST(BridgeWithoutMission, FireAndZoomStillSetTheirFlagsAndSayWhyNothingElseHapp
     EXPECT_EQ(w.log().count("no mission controller"), 1u);
     bridge.SwitchWeapon();
     EXPECT_EQ(w.log().count("SwitchWeapon: no weapon inventory"), 1u);
+}
+
+// The bridge's touchpad look step: the touchpad's axes are the look rates, so the same finger
+// path drawn over the same half second turns the view by the same angle at 30, 60 and 120
+// frames a second (the kit turns by rate x time; the pad divides each frame's drag by the
+// frame's length).
+TEST(BridgeTouchpad, TheSameDragTurnsTheSameAngleAtEveryFrameRate) {
+    std::vector<float> turns;
+    for (float dt : {1.f / 30, 1.f / 60, 1.f / 120}) {
+        World w;
+        Object& canvas = ui::canvas(w);
+        Object& area =
+            ui::image(w, canvas, "LookPad", Anchors::span({0.5f, 0}, {1, 1}), {0, 0}, {0, 0})
+                .object();
+        area.add<kits::Touchpad>();
+        kits::FpsPlayer& fps = kits::FpsPlayer::create(w, {0, 0, 0});
+        InputControl& bridge = fps.object().add<InputControl>();
+        w.advance(dt);
+        const float start = fps.yaw();
+        w.input().beginFrame();
+        w.ui().pointerDown(1, {800, 300});
+        w.advance(dt);
+        // 240 pixels to the right in half a second, one move a frame.
+        const int n = static_cast<int>(std::lround(0.5f / dt));
+        float seen = 0;
+        for (int i = 1; i <= n; ++i) {
+            w.input().beginFrame();
+            w.ui().pointerMove(1, {800 + 240.f * float(i) / float(n), 300});
+            w.advance(dt);
+            seen += bridge.lookX;
+        }
+        w.input().beginFrame();
+        w.ui().pointerUp(1, {1040, 300});
+        w.advance(dt);
+        EXPECT_GT(seen, 0.f) << "the bridge carried the pad's axis";
+        EXPECT_EQ(bridge.lookX, 0.f) << "a lifted finger turns nothing";
+        turns.push_back(std::remainder(fps.yaw() - start, 360.f));
+    }
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_GT(turns[1], 5.f);
+    EXPECT_NEAR(turns[0], turns[1], 0.02f * turns[1]);
+    EXPECT_NEAR(turns[2], turns[1], 0.02f * turns[1]);
 }

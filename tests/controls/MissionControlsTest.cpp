@@ -8,6 +8,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/RectTransform.h"
+#include "engine/Slider.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
 #include "kits/FpsPlayer.h"
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace eng;
 
@@ -210,4 +214,123 @@ TEST_F(Mission, ZoomAndSwitchButtonsCallTheBridge) {
     EXPECT_TRUE(bridge->reloadPress);
     frame([&] { up(6, centreOf(c.reload)); });
     EXPECT_FALSE(bridge->reloadPress);
+}
+
+// A touch belongs to the control it starts on: one that begins on reload, switch, zoom, the
+// stick, the zoom slider or pause and then sweeps across the look half never turns the view,
+// also when its control is hidden under it halfway; the slider's drag moves the zoom only.
+TEST_F(Mission, ATouchThatStartsOnAControlNeverLooks) {
+    bridge->ZoomBtn(); // shows the zoom slider
+    frame();
+    ASSERT_TRUE(c.zoomSlider->activeInHierarchy());
+    auto* slider = gm->ZoomSlider.get();
+    ASSERT_NE(slider, nullptr);
+    struct Case {
+        Object* control;
+        bool hideHalfway;
+    };
+    const Case cases[] = {
+        {c.reload, false},     {c.switchWeapon, false}, {c.zoom, false},  {c.joyStick, false},
+        {c.zoomSlider, false}, {c.pause, false},        {c.reload, true}, {c.zoomSlider, true},
+    };
+    int id = 10;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.control->name() + (k.hideHalfway ? " hidden halfway" : ""));
+        k.control->setActive(true);
+        const float yaw = fps->yaw(), pitch = fps->pitch();
+        const float zoomBefore = slider->value();
+        const Vec2 at = centreOf(k.control);
+        ++id;
+        frame([&] { down(id, at); });
+        for (int i = 1; i <= 12; ++i) {
+            if (k.hideHalfway && i == 6) k.control->setActive(false);
+            frame([&] { move(id, at + Vec2(-30.f * i, 12.f * i)); });
+            EXPECT_EQ(bridge->lookX, 0.f);
+            EXPECT_EQ(bridge->lookY, 0.f);
+        }
+        frame([&] { up(id, at + Vec2(-360, 144)); });
+        frame();
+        EXPECT_FLOAT_EQ(fps->yaw(), yaw);
+        EXPECT_FLOAT_EQ(fps->pitch(), pitch);
+        EXPECT_FALSE(bridge->reloadPress) << "nothing stays held";
+        EXPECT_EQ(bridge->moveX, 0.f);
+        EXPECT_EQ(bridge->moveY, 0.f);
+        if (k.control == c.zoomSlider && !k.hideHalfway) {
+            EXPECT_GT(slider->value(), zoomBefore + 0.2f) << "the drag moved the zoom";
+        }
+        k.control->setActive(true);
+    }
+    // A finger on free screen still looks afterwards.
+    frame([&] { down(40, {900, 500}); });
+    frame([&] { move(40, {960, 500}); });
+    EXPECT_GT(bridge->lookX, 0.f);
+}
+
+// A second finger on the stick takes nothing over and does not look; the first keeps walking.
+TEST_F(Mission, TwoFingersOnTheStick) {
+    const Vec2 stick = centreOf(c.joyStick);
+    frame([&] { down(1, stick); });
+    frame([&] {
+        move(1, stick + Vec2(0, 60));
+        down(2, stick + Vec2(20, 0));
+    });
+    frame([&] {
+        move(1, stick + Vec2(0, 60));
+        move(2, stick + Vec2(700, 0)); // slides far into the look half
+    });
+    EXPECT_NEAR(bridge->moveY, 60.f / 110.f, 1e-4);
+    EXPECT_EQ(bridge->lookX, 0.f);
+    frame([&] {
+        up(2, stick + Vec2(700, 0));
+        move(1, stick + Vec2(0, 60));
+    });
+    EXPECT_NEAR(bridge->moveY, 60.f / 110.f, 1e-4) << "the first finger still holds it";
+}
+
+// Every control a thumb presses is at least 9 mm on its short side on a 6.5-inch 2400 x 1080
+// phone and a 4.5-inch 854 x 480 one (and at 4:3), lies on the screen, and overlaps no other
+// (the cell's two controls share one place and never show together).
+TEST_F(Mission, ControlsAreBigEnoughForAThumbAndNeverOverlap) {
+    struct Screen {
+        int width, height;
+        float inches;
+    };
+    for (const Screen& s : {Screen{2400, 1080, 6.5f}, Screen{854, 480, 4.5f},
+                            Screen{1024, 768, 7.9f}, Screen{1280, 720, 5.5f}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        w.setScreenSize(s.width, s.height);
+        for (Object* o : c.all())
+            o->setActive(true);
+        w.ui().layout();
+        const float ppi = std::hypot(float(s.width), float(s.height)) / s.inches;
+        const float mmPerPixel = 25.4f / ppi;
+        const float scale = w.ui().canvasScale();
+        std::vector<Rect> rects;
+        for (Object* o : c.all()) {
+            const Rect r = o->get<RectTransform>()->rectInCanvas();
+            const float shortSide = std::min(r.width(), r.height()) * scale * mmPerPixel;
+            EXPECT_GE(shortSide, 9.f) << o->name();
+            const Vec2 canvas = w.ui().canvasSize();
+            EXPECT_GE(r.min.x, 0.f) << o->name();
+            EXPECT_GE(r.min.y, 0.f) << o->name();
+            EXPECT_LE(r.max.x, canvas.x) << o->name();
+            EXPECT_LE(r.max.y, canvas.y) << o->name();
+            rects.push_back(r);
+        }
+        const auto all = c.all();
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                if (all[i] == c.cellActivator && all[j] == c.cellCollector) continue;
+                const Rect &a = rects[i], &b = rects[j];
+                const bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y &&
+                                     b.min.y < a.max.y;
+                EXPECT_FALSE(overlap) << all[i]->name() << " and " << all[j]->name();
+            }
+        // The right fire button stays out of the street's pavements, in the bottom quarter
+        // of a corner; the crosshair is where the shot goes.
+        const Rect fire = rects[1];
+        EXPECT_LT(fire.max.y, w.ui().canvasSize().y * 0.35f);
+        EXPECT_EQ(w.ui().hitTest(*w.ui().screenCenterOf(*c.crosshair)) == c.crosshair, false)
+            << "the crosshair lets the look through";
+    }
 }

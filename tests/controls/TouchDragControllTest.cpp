@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace eng;
 
@@ -72,9 +74,11 @@ TEST_F(Drag, TheRateFollowsTheDistanceFromAnAnchorThatTrailsTheFinger) {
     frame([&] { in().touchDown(1, {600, 250}); });
     frame([&] { in().touchMove(1, {650, 250}); }); // anchor 0.60, finger 0.65
     EXPECT_NEAR(bridge.lookX, 0.5f, 1e-5);
-    // Before the next move the anchor trails by dt x 4 = 0.4 of the gap: 0.62.
+    // Before the next move the anchor trails 4/60 of the gap for each 60th of a second: the
+    // frame of 0.1 s closes 1 - (14/15)^6 of it, 0.6 + 0.05 x 0.339 = 0.617.
     frame([&] { in().touchMove(1, {700, 250}); });
-    EXPECT_NEAR(bridge.lookX, (0.70f - 0.62f) * 10.f, 1e-4);
+    const float trailed = 1.f - std::pow(14.f / 15.f, 6.f);
+    EXPECT_NEAR(bridge.lookX, (0.70f - (0.60f + 0.05f * trailed)) * 10.f, 1e-4);
 }
 
 TEST_F(Drag, ARestingFingerKeepsTheRateAndLiftingClearsIt) {
@@ -224,4 +228,49 @@ TEST(DragWithPlayer, TheViewTurnsInTheFrameOfTheMoveAndKeepsTurningAtRest) {
     const float lifted = fps.yaw();
     frame([] {});
     EXPECT_FLOAT_EQ(fps.yaw(), lifted);
+}
+
+// The resting creep: while the finger rests the anchor closes on it (4 x dt, and 0.05 x dt for
+// the stationary touch), the rate holds, and a later small move is measured from where the
+// anchor crept to. The same gesture at 30, 60 and 120 frames a second turns the same angle
+// and leaves the same rate after the rest.
+TEST(DragCreep, TheRestingCreepIsTheSameAtEveryFrameRate) {
+    std::vector<float> turns, ratesAfterRest;
+    for (float dt : {1.f / 30, 1.f / 60, 1.f / 120}) {
+        World w{WorldOptions{1, 1000, 500}};
+        kits::FpsPlayer& fps = kits::FpsPlayer::create(w, {0, 0, 0});
+        InputControl& bridge = fps.object().add<InputControl>();
+        fps.object().add<TouchDragControll>();
+        auto frame = [&](auto&& events) {
+            w.input().beginFrame();
+            events();
+            w.advance(dt);
+        };
+        auto rest = [&](float seconds) {
+            for (int i = 0, n = int(std::lround(seconds / dt)); i < n; ++i)
+                frame([] {});
+        };
+        frame([] {});
+        const float start = fps.yaw();
+        frame([&] { w.input().touchDown(1, {600, 250}); });
+        rest(0.1f - dt);
+        frame([&] { w.input().touchMove(1, {640, 250}); });
+        const float rate = bridge.lookX;
+        EXPECT_NEAR(rate, 0.4f, 1e-4f);
+        rest(0.5f - dt);
+        EXPECT_EQ(bridge.lookX, rate) << "a resting finger keeps its rate";
+        frame([&] { w.input().touchMove(1, {642, 250}); });
+        ratesAfterRest.push_back(bridge.lookX);
+        rest(0.2f - dt);
+        frame([&] { w.input().touchUp(1, {642, 250}); });
+        turns.push_back(std::remainder(fps.yaw() - start, 360.f));
+    }
+    // After half a second the anchor has crept most of the way: the 2-pixel move reads far
+    // less than the 40-pixel one did, but more than the 2 pixels alone (0.02).
+    EXPECT_LT(ratesAfterRest[1], 0.1f);
+    EXPECT_GT(ratesAfterRest[1], 0.02f);
+    for (int i : {0, 2}) {
+        EXPECT_NEAR(ratesAfterRest[i], ratesAfterRest[1], 0.02f * ratesAfterRest[1]);
+        EXPECT_NEAR(turns[i], turns[1], 0.02f * turns[1]);
+    }
 }

@@ -136,6 +136,8 @@ TEST(Textures, PicturesCoverWhatTheirNamesSay) {
         {"rounded", 0.5f, 0.01f, true},  {"arrow", 0.5f, 0.85f, true},
         {"arrow", 0.1f, 0.2f, false},    {"arrow", 0.5f, 0.2f, true},
         {"gradient", 0.5f, 0.99f, true}, {"gradient", 0.5f, 0.0f, false},
+        {"scope", 0.5f, 0.5f, false},    {"scope", 0.02f, 0.02f, true},
+        {"scope", 0.5f, 0.1f, false},    {"scope", 0.9f, 0.9f, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.u) + "," +

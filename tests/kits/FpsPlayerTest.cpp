@@ -1,5 +1,5 @@
 // The player's body and view: walking on a floor, climbing a step, stopping at a wall, looking
-// by lookX/lookY x sensitivity x time scale, the zoom slider's sensitivity term, and zoom.
+// by lookX/lookY as rates per scaled second x sensitivity, zoom and the look rate through it.
 #include "KitFixture.h"
 
 #include "engine/Camera.h"
@@ -66,39 +66,74 @@ TEST_F(FpsPlayerTest, fallsUnderGravityAndJumps) {
     EXPECT_NEAR(p.object().position().y, 0, 0.05f);
 }
 
-TEST_F(FpsPlayerTest, lookTurnsByAxisTimesSensitivityTimesTimeScale) {
+// The look axes are rates per second: a second of lookX 2 at sensitivity 1.5 turns 2 x 1.5 x 60
+// degrees whatever the frame time, scaled by the time scale, with lookY inverted on request.
+TEST_F(FpsPlayerTest, lookTurnsByRateTimesSensitivityPerScaledSecond) {
     struct Case {
-        float timeScale, slider, lookX, lookY;
-        float yawPerFrame, pitchPerFrame;
+        float frame, timeScale, lookX, lookY;
+        bool invert;
+        float yawPerSecond, pitchPerSecond;
     };
-    // Sensitivity 1.5; the slider at v multiplies it by (1.4 - v) x 1.25 while v > 0.
     const Case cases[] = {
-        {1.f, 0.f, 2.f, 0.f, 3.f, 0.f},
-        {0.5f, 0.f, 2.f, 1.f, 1.5f, -0.75f},
-        {0.f, 0.f, 2.f, 1.f, 0.f, 0.f},
-        {1.f, 0.6f, 2.f, 0.f, 3.f * 0.8f * 1.25f, 0.f},
-        {1.f, 0.005f, 0.f, -2.f, 0.f, 3.f * 1.395f * 1.25f},
+        {1.f / 60, 1.f, 2.f, 0.f, false, 180.f, 0.f},
+        {1.f / 30, 1.f, 2.f, 0.f, false, 180.f, 0.f},
+        {1.f / 120, 1.f, 2.f, 0.f, false, 180.f, 0.f},
+        {1.f / 60, 0.5f, 0.4f, 0.2f, false, 18.f, -9.f},
+        {1.f / 60, 0.f, 2.f, 1.f, false, 0.f, 0.f},
+        {1.f / 30, 1.f, 0.f, 0.2f, true, 0.f, 18.f},
     };
     for (const Case& c : cases) {
         eng::World world;
         eng::PhysicsWorld::of(world);
         RecordingHooks hooks{world};
-        hooks.slider = c.slider;
         auto& p = kits::FpsPlayer::create(world, {0, 0, 0});
         auto& input = p.object().add<TestInput>();
         p.lookSensitivity = 1.5f;
-        world.advance(kFrame); // the start step sets the time scale to 1
+        p.invertLook = c.invert;
+        world.advance(c.frame); // the start step sets the time scale to 1
         world.setTimeScale(c.timeScale);
         float yaw = p.yaw(), pitch = p.pitch();
         input.lookX = c.lookX;
         input.lookY = c.lookY;
-        for (int i = 0; i < 4; ++i)
-            world.advance(kFrame);
-        EXPECT_NEAR(p.yaw() - yaw, 4 * c.yawPerFrame, 1e-3f)
-            << "scale " << c.timeScale << " slider " << c.slider;
-        EXPECT_NEAR(p.pitch() - pitch, 4 * c.pitchPerFrame, 1e-3f)
-            << "scale " << c.timeScale << " slider " << c.slider;
+        const int n = static_cast<int>(std::lround(0.5f / c.frame));
+        for (int i = 0; i < n; ++i)
+            world.advance(c.frame);
+        EXPECT_NEAR(std::remainder(p.yaw() - yaw, 360.f), 0.5f * c.yawPerSecond, 1e-2f)
+            << "frame " << c.frame << " scale " << c.timeScale;
+        EXPECT_NEAR(p.pitch() - pitch, 0.5f * c.pitchPerSecond, 1e-2f)
+            << "frame " << c.frame << " scale " << c.timeScale;
     }
+}
+
+// Zoomed, the rate narrows with the view: a turn moves a point near the middle by the same
+// share of the screen as unzoomed, at every slider position, and the slider narrows the view.
+TEST_F(FpsPlayerTest, zoomedLookMovesTheSameShareOfTheScreen) {
+    RecordingHooks hooks{w};
+    floor();
+    auto& p = makePlayer();
+    frames(1);
+    eng::Camera* cam = p.camera();
+    ASSERT_TRUE(cam);
+    const float base = p.effectiveSensitivity();
+    for (float slider : {0.f, 0.5f, 1.f}) {
+        hooks.slider = slider;
+        in->zoomHold = true;
+        frames(40);
+        const float fov = cam->fieldOfView;
+        EXPECT_NEAR(fov, p.zoomedFov(slider), 1e-3f);
+        const float halfBase = std::tan(glm::radians(p.baseFov) / 2);
+        const float halfZoom = std::tan(glm::radians(fov) / 2);
+        // Share of the half-screen crossed by a 1-unit-rate turn of one second, zoomed vs not.
+        const float turnZoomed = p.effectiveSensitivity() * kits::FpsPlayer::kLookRateScale;
+        const float turnBase = base * kits::FpsPlayer::kLookRateScale;
+        const float shareZoomed = std::tan(glm::radians(turnZoomed) / 20) / halfZoom;
+        const float shareBase = std::tan(glm::radians(turnBase) / 20) / halfBase;
+        EXPECT_NEAR(shareZoomed / shareBase, 1.f, 0.01f) << "slider " << slider;
+        in->zoomHold = false;
+        frames(40);
+    }
+    EXPECT_LT(p.zoomedFov(1.f), p.zoomedFov(0.f) / 3.f) << "the slider's far end magnifies";
+    EXPECT_FLOAT_EQ(p.zoomedFov(0.f), p.zoomFov);
 }
 
 TEST_F(FpsPlayerTest, pitchStopsAtItsLimit) {

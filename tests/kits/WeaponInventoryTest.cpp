@@ -207,7 +207,9 @@ TEST_F(WeaponInventoryTest, desktopInputDrivesThePlayerUntilABridgeArrives) {
     w.input().addRawDelta("mouse x", 50); // no "Mouse X" binding: the raw mouse is read
     w.advance(kFrame);
     EXPECT_FLOAT_EQ(desk.moveY, 1);
-    EXPECT_NEAR(desk.lookX, 50 * desk.mouseScale, 1e-4f);
+    // The mouse's travel becomes a rate over the frame's length in 60ths of a second; the
+    // turn it makes is the travel times the scale, at any frame rate.
+    EXPECT_NEAR(desk.lookX, 50 * desk.mouseScale / (kFrame * 60), 1e-4f);
     EXPECT_EQ(p.input(), &desk);
     for (int i = 0; i < 25; ++i) {
         w.input().beginFrame();

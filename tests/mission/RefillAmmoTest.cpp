@@ -307,7 +307,8 @@ public:
             mostRingSeen = std::max(mostRingSeen, ring->fillAmount());
         const eng::Vec3 d = station->object().position() - object().position();
         float err = std::remainder(glm::degrees(std::atan2(d.x, d.z)) - fps->yaw(), 360.f);
-        float k = fps->effectiveSensitivity() * std::max(world().timeScale(), 1e-3f);
+        float k = fps->effectiveSensitivity() *
+                  std::max(world().time().deltaTime * kits::FpsPlayer::kLookRateScale, 1e-3f);
         rec->lookX = std::clamp(err, -8.f, 8.f) / k;
         rec->moveY = std::abs(err) < 5.f && !station->PlayerIn && station->Active ? 1.f : 0.f;
     }

@@ -89,7 +89,9 @@ public:
         float wantPitch = -glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
         float yawErr = wrapDegrees(wantYaw - fps->yaw());
         float pitchErr = wantPitch - fps->pitch();
-        float k = fps->effectiveSensitivity() * std::max(w.timeScale(), 1e-3f);
+        // The look axes are rates: a frame turns by rate x sensitivity x scaled frame time x 60.
+        float k = fps->effectiveSensitivity() *
+                  std::max(w.time().deltaTime * kits::FpsPlayer::kLookRateScale, 1e-3f);
         const float step = 8.f; // degrees a thumb turns the view in one frame, at most
         rec->lookX = std::clamp(yawErr, -step, step) / k;
         rec->lookY = -std::clamp(pitchErr, -step, step) / k;
