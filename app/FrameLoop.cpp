@@ -12,7 +12,7 @@
 #include "engine/Input.h"
 #include "engine/World.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -18,7 +18,7 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/Sounds.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The search order of the game's data and fonts; see DataPaths.h.
 #include "DataPaths.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 // software rasteriser when there is no GPU), so frames render without any display server.
 #pragma once
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 // trigger is an axis, and also a key while pulled past half way).
 #pragma once
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include "engine/Math.h"
 

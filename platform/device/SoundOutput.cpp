@@ -5,9 +5,11 @@
 
 #include "engine/Log.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
+#include <SDL.h>
+#include <SDL_mixer.h>
+#ifdef LASTSHOT_MIXER_AT_RUN_TIME
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +21,10 @@ namespace dev {
 namespace {
 constexpr int kMixChannels = 32;
 
-// SDL2_mixer is loaded when a sound device is first opened rather than with the program: it
-// brings a dozen decoder libraries, with start-up work of their own, that a run without sound
-// never uses, and that cost every start several milliseconds before main.
+// SDL2_mixer is reached through this table of its functions. Normally it is linked and the
+// table holds the functions themselves; built with LASTSHOT_MIXER_AT_RUN_TIME it is opened when
+// a sound device is first opened rather than with the program: it brings a dozen decoder
+// libraries, with start-up work of their own, that a run without sound never uses.
 #define LASTSHOT_MIXER_FUNCTIONS(X)                                                                \
     X(Mix_OpenAudio)                                                                               \
     X(Mix_QuerySpec)                                                                               \
@@ -47,6 +50,13 @@ struct Mixer {
 const Mixer& mixer() {
     static const Mixer m = [] {
         Mixer r;
+#ifndef LASTSHOT_MIXER_AT_RUN_TIME
+#define LASTSHOT_MIXER_LINKED(name) r.name = &::name;
+        LASTSHOT_MIXER_FUNCTIONS(LASTSHOT_MIXER_LINKED)
+#undef LASTSHOT_MIXER_LINKED
+        r.loaded = true;
+        return r;
+#else
         void* lib = nullptr;
         for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
             if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
@@ -65,6 +75,7 @@ const Mixer& mixer() {
 #undef LASTSHOT_MIXER_SYMBOL
         r.loaded = true;
         return r;
+#endif
     }();
     return m;
 }

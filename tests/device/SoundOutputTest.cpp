@@ -7,8 +7,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
