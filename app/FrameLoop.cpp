@@ -14,11 +14,27 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <utility>
 
 namespace app {
+
+namespace {
+
+// CPU time of the calling thread: a frame that waits on a worker, the driver or the disk shows
+// as wall time beyond it.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+} // namespace
 
 FrameLoop::FrameLoop(eng::World& world, FrameLoopConfig config)
     : world_(world), config_(std::move(config)) {}
@@ -78,6 +94,8 @@ int FrameLoop::run() {
     std::vector<std::string> shots;
 
     while (!config_.frames || frames_ < *config_.frames) {
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = config_.frameTimes ? threadCpuMs() : 0;
         double dt = config_.fixedDt;
         if (realTime) {
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -101,8 +119,9 @@ int FrameLoop::run() {
 
         // 4. picture. A headless run draws only the frames someone looks at (the first, and
         // those a screenshot takes): the software rasteriser is by far the slowest part of a
-        // frame, and what is never read cannot differ from what a window would show.
-        const bool wanted = !config_.headless || frames_ == 0 || !shots.empty();
+        // frame, and what is never read cannot differ from what a window would show. Timing
+        // runs ask for every frame.
+        const bool wanted = !config_.headless || config_.drawAll || frames_ == 0 || !shots.empty();
         // Screenshots read the frame before it is presented: a swap leaves it undefined.
         if (renderer_ && display_ && wanted) {
             renderer_->render(world_);
@@ -124,6 +143,13 @@ int FrameLoop::run() {
         else
             world_.audio().takeEvents();
 
+        if (config_.frameTimes) {
+            const std::chrono::duration<double, std::milli> wall =
+                std::chrono::steady_clock::now() - wallStart;
+            // Flushed a line at a time, so a run killed in a stall still shows where it hung.
+            *config_.frameTimes << frames_ << ' ' << wall.count() << ' ' << threadCpuMs() - cpuStart
+                                << std::endl;
+        }
         ++frames_;
         if (world_.requests().quitRequested) break;
     }

@@ -2,15 +2,19 @@
 //   1. input.beginFrame(); device events and due script events become input and pointers;
 //   2. world.advance(dt);
 //   3. the world's requests are carried out (open URLs, keep the screen awake, quit);
-//   4. render and present (headless: only frames a screenshot takes, and the first);
+//   4. render and present (headless: only frames a screenshot takes, and the first, unless
+//      every frame is asked for);
 //      screenshots asked for in this frame are written;
 //   5. the audio queue is drained into the sound output (or dropped when there is none).
 // Work that need not hold up the first picture (opening the sound device, which can take a
 // tenth of a second) runs once between steps 4 and 5 of the first frame.
-// Headless runs with a fixed frame time are deterministic: same input, same log.
+// Headless runs with a fixed frame time are deterministic: same input, same log. A frame-time
+// log gets one line a frame once its sound step is done: "index wall-ms cpu-ms", the index
+// counted from 0, the wall and main-thread CPU time spent from the frame's input to its end.
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +39,8 @@ struct FrameLoopConfig {
     double fixedDt = 0; // seconds per frame; 0 follows the real clock
     std::optional<long> frames;
     std::string finalScreenshot; // written from the last frame rendered
+    bool drawAll = false;        // headless runs draw every frame, as a window does
+    std::ostream* frameTimes = nullptr;
 };
 
 class FrameLoop {

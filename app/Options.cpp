@@ -96,6 +96,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--input", o.input, "Play a script of timed input events")->type_name("FILE");
     cli.add_option("--log", o.log, "Write the game log here (default: standard output)")
         ->type_name("FILE");
+    cli.add_flag("--draw-all", o.drawAll, "Headless runs draw every frame, as a window does");
+    cli.add_option("--frame-times", o.frameTimes,
+                   "Write one line a frame: index, wall ms, main-thread CPU ms")
+        ->type_name("FILE");
 
     // CLI11 wants to own argv[0]; give it an empty vector when there is none.
     const char* fallback[] = {"lastshot"};

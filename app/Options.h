@@ -24,6 +24,8 @@ struct Options {
     std::string screenshot; // PNG of the last frame
     std::string input;      // script of timed input
     std::string log;        // empty: standard output
+    bool drawAll = false;   // headless: draw every frame, not only those a screenshot needs
+    std::string frameTimes; // one line a frame: index, wall ms, main-thread CPU ms
 
     // Seconds per frame, or 0 to follow the real clock (a window without --fixed-dt).
     double frameTime() const;

@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -123,8 +124,18 @@ int run(const app::Options& o) {
     };
     if (!world.loadSceneNow(o.scene)) return fail("the scene '" + o.scene + "' cannot be opened");
 
+    std::ofstream frameTimes;
+    if (!o.frameTimes.empty()) {
+        frameTimes.open(o.frameTimes, std::ios::trunc);
+        if (!frameTimes) return fail("cannot write the frame-time log " + o.frameTimes);
+        frameTimes.setf(std::ios::fixed);
+        frameTimes.precision(3);
+    }
+
     app::FrameLoopConfig fc;
     fc.headless = o.headless;
+    fc.drawAll = o.drawAll;
+    if (frameTimes.is_open()) fc.frameTimes = &frameTimes;
     fc.fixedDt = o.frameTime();
     fc.frames = o.frames;
     fc.finalScreenshot = o.screenshot;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <sstream>
 
 namespace {
@@ -25,10 +27,25 @@ public:
         if (f == 2) world().openURL("https://example.org/privacy");
         if (f == 3) world().requests().keepScreenAwake = true;
         if (f == quitAt) world().requests().quitRequested = true;
+        if (f == busyFrame) burnCpu(0.02);
         if (auto* s = object().get<eng::AudioSource>())
             s->playOneShot(world().audio().clip("beep"));
     }
     long long quitAt = -1;
+    long long busyFrame = -1;
+
+    // Spins until this thread has used `seconds` of CPU time.
+    static void burnCpu(double seconds) {
+        auto now = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+        };
+        const double end = now() + seconds;
+        volatile double sink = 0;
+        while (now() < end)
+            sink = sink + 1;
+    }
 };
 
 struct FrameLoopRun : ::testing::Test {
@@ -114,4 +131,34 @@ TEST_F(FrameLoopRun, AScreenshotWithNothingRenderedFailsWithStatusTwo) {
     EXPECT_EQ(loop.run(), 2);
     EXPECT_NE(loop.error().find("shot.png"), std::string::npos) << loop.error();
     EXPECT_EQ(loop.framesRun(), 0) << "stops in the frame that could not be written";
+}
+
+TEST_F(FrameLoopRun, TheFrameTimeLogHasALineAFrameWithItsIndexWallAndCpuTime) {
+    asker->busyFrame = 3; // the world's frame count: the loop's frame index 2
+    std::ostringstream log;
+    auto config = headless(5);
+    config.frameTimes = &log;
+    app::FrameLoop loop(world, config);
+    EXPECT_EQ(loop.run(), 0);
+
+    std::istringstream lines(log.str());
+    std::string line;
+    long expected = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        long index = -1;
+        double wall = -1, cpu = -1;
+        std::string extra;
+        ASSERT_TRUE(fields >> index >> wall >> cpu) << line;
+        EXPECT_FALSE(fields >> extra) << "three numbers: " << line;
+        EXPECT_EQ(index, expected) << line;
+        EXPECT_GE(cpu, 0.0) << line;
+        EXPECT_GE(wall + 0.05, cpu) << "a thread cannot use more CPU than time passes: " << line;
+        if (index == 2)
+            EXPECT_GE(cpu, 19.0) << "the frame that burnt 20 ms of CPU shows it: " << line;
+        else
+            EXPECT_LT(cpu, 19.0) << line;
+        ++expected;
+    }
+    EXPECT_EQ(expected, 5) << log.str();
 }

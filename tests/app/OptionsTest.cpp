@@ -157,3 +157,20 @@ TEST(Options, SizeParsing) {
         }
     }
 }
+
+TEST(Options, TimingRunsDrawEveryFrameAndLogFrameTimes) {
+    auto r = parse({"--headless", "--draw-all", "--frame-times", "times.txt"});
+    ASSERT_FALSE(r.exitStatus) << r.message;
+    EXPECT_TRUE(r.options.drawAll);
+    EXPECT_EQ(r.options.frameTimes, "times.txt");
+    auto d = parse({"--headless"});
+    ASSERT_FALSE(d.exitStatus) << d.message;
+    EXPECT_FALSE(d.options.drawAll) << "headless runs draw only what a screenshot needs";
+    EXPECT_TRUE(d.options.frameTimes.empty());
+    auto h = parse({"--help"});
+    for (const char* opt : {"--draw-all", "--frame-times"})
+        EXPECT_NE(h.message.find(opt), std::string::npos) << opt;
+    auto bad = parse({"--frame-times"});
+    ASSERT_TRUE(bad.exitStatus);
+    EXPECT_EQ(*bad.exitStatus, 2);
+}
