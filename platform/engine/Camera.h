@@ -47,12 +47,22 @@ public:
         return glm::inverse(pose);
     }
 
-    // The camera that renders now, or nullptr.
+    // The camera that renders now, or nullptr. Read from the world's camera list, so it is
+    // cheap enough for every frame of every behaviour that asks.
     static Camera* current(const World& world) {
         Camera* best = nullptr;
-        for (Camera* c : world.findAll<Camera>(false))
-            if (c->rendersNow() && (!best || c->depth >= best->depth)) best = c;
+        for (Camera* c : world.cameras())
+            if (c->rendersNow() && (!best || c->depth > best->depth ||
+                                    (c->depth == best->depth && laterInScene(world, *c, *best))))
+                best = c;
         return best;
+    }
+
+private:
+    // True when a comes after b in scene order (on one object, the one added later).
+    static bool laterInScene(const World& world, const Camera& a, const Camera& b) {
+        if (&a.object() == &b.object()) return true; // the list keeps the order they were added
+        return world.inSceneOrder(b.object(), a.object());
     }
 };
 

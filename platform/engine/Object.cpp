@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <utility>
+
 namespace eng {
 
 Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
@@ -12,13 +14,21 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
 Object::~Object() {
     // Children first, so their handles go empty before ours.
     children_.clear();
+    world_->objectFreed(*this);
     for (Component* c : components_) {
+        world_->componentFreed(*c);
         c->endLifetime();
         c->owner_ = nullptr;
         if (!c->retained_) Component::release(c);
     }
     components_.clear();
     endLifetime();
+}
+
+void Object::setTag(std::string t) {
+    if (t == tag_) return;
+    std::string from = std::exchange(tag_, std::move(t));
+    world_->tagChanged(*this, from);
 }
 
 void Object::attach(Component* c) {

@@ -1,6 +1,7 @@
 #include "World.h"
 
 #include "Audio.h"
+#include "Camera.h"
 #include "Input.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
@@ -202,6 +203,7 @@ Object& World::create(std::string name, Object* parent) {
 
 void World::registerComponent(Component& c) {
     Object& o = c.object();
+    if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.push_back(cam);
     bool deferred = wakeBatch_ > 0 || director_.isPending(o.scene_);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         behaviours_.push_back(b);
@@ -373,6 +375,7 @@ void World::freeComponent(Component& c) {
     for (auto it = o->components_.begin(); it != o->components_.end(); ++it)
         if (*it == &c) {
             o->components_.erase(it);
+            componentFreed(c);
             c.endLifetime();
             c.owner_ = nullptr;
             if (!c.retained_) Component::release(&c);
@@ -480,18 +483,93 @@ Object* World::find(std::string_view nameOrPath) const {
     });
 }
 
+void World::tagChanged(Object& o, std::string_view from) {
+    if (auto it = tagged_.find(from); it != tagged_.end()) {
+        std::erase(it->second, &o);
+        if (it->second.empty()) tagged_.erase(it);
+    }
+    if (o.tag() != "Untagged") tagged_[o.tag()].push_back(&o);
+}
+
+void World::objectFreed(Object& o) {
+    if (o.tag() == "Untagged") return;
+    if (auto it = tagged_.find(o.tag()); it != tagged_.end()) {
+        std::erase(it->second, &o);
+        if (it->second.empty()) tagged_.erase(it);
+    }
+}
+
+void World::componentFreed(Component& c) {
+    if (auto* cam = dynamic_cast<Camera*>(&c)) std::erase(cameras_, cam);
+}
+
+bool World::inLiveScene(const Object& o) const {
+    return o.scene_ == &current_ || o.scene_ == &persistent_;
+}
+
+// What a walk of roots() would see: active, in a live scene, with nothing on the way up marked
+// for destruction.
+bool World::findable(const Object& o) const {
+    if (!o.activeInHierarchy() || !inLiveScene(o)) return false;
+    for (const Object* x = &o; x; x = x->parent_)
+        if (x->markedForDestroy_) return false;
+    return true;
+}
+
+bool World::inSceneOrder(const Object& a, const Object& b) const {
+    // Each object's place as the child indices from its root down, behind the rank of its
+    // scene and its root; scene order is the order of those paths.
+    auto place = [this](const Object& o) {
+        std::vector<std::size_t> path;
+        const Object* x = &o;
+        for (; x->parent_; x = x->parent_) {
+            const auto& sibs = x->parent_->children_;
+            std::size_t i = 0;
+            while (i < sibs.size() && sibs[i].get() != x)
+                ++i;
+            path.push_back(i);
+        }
+        const SceneData* scene = x->scene_;
+        std::size_t i = 0;
+        if (scene)
+            while (i < scene->roots.size() && scene->roots[i].get() != x)
+                ++i;
+        path.push_back(i);
+        path.push_back(scene == &current_ ? 0 : scene == &persistent_ ? 1 : 2);
+        std::reverse(path.begin(), path.end());
+        return path;
+    };
+    return place(a) < place(b);
+}
+
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    walkLive([&](Object& o) {
-        if (o.tag() == tag) out.push_back(&o);
-        return false;
-    });
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return out;
+    for (Object* o : it->second)
+        if (findable(*o)) out.push_back(o);
+    if (out.size() > 1)
+        std::sort(out.begin(), out.end(),
+                  [this](const Object* a, const Object* b) { return inSceneOrder(*a, *b); });
     return out;
 }
 
 Object* World::findWithTag(std::string_view tag) const {
-    auto all = findAllWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    Object* best = nullptr;
+    for (Object* o : it->second)
+        if (findable(*o) && (!best || inSceneOrder(*o, *best))) best = o;
+    return best;
+}
+
+std::vector<Camera*> World::cameras() const {
+    std::vector<Camera*> out;
+    out.reserve(cameras_.size());
+    for (Camera* c : cameras_)
+        if (Object* o = c->ownerOrNull(); o && !c->markedForDestroy_ && inLiveScene(*o))
+            out.push_back(c);
+    return out;
 }
 
 // ---------------------------------------------------------------- misc

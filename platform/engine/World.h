@@ -34,6 +34,7 @@
 namespace eng {
 
 class Tweens;
+class Camera;
 class Input;
 class Audio;
 class Ui;
@@ -81,8 +82,15 @@ public:
     void keepAcrossScenes(Object& o);
     // Active object by name or by path of names ("PausePanel/Resume"); nullptr if none.
     Object* find(std::string_view nameOrPath) const;
+    // Active objects with the tag, in scene order. Answered from an index the objects keep
+    // current as they are tagged and freed, so asking every frame costs no walk of the scene.
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    // Every camera of the open scene and the survivors, active or not, in the order they were
+    // added (a scene being built in the background is not included).
+    std::vector<Camera*> cameras() const;
+    // True when a comes before b in a walk of roots() that visits parents before children.
+    bool inSceneOrder(const Object& a, const Object& b) const;
     // Every live root: the open scene's first, then the survivors.
     std::vector<Object*> roots() const;
     template <class T>
@@ -202,6 +210,10 @@ private:
     friend class Behaviour;
     friend class SceneDirector;
     void registerComponent(Component& c);
+    // An object's tag changed from `from`; an object or a component is about to be freed.
+    void tagChanged(Object& o, std::string_view from);
+    void objectFreed(Object& o);
+    void componentFreed(Component& c);
     void behaviourActivityChanged(Behaviour& b, bool active);
     void queueStart(Behaviour& b);
     void runningChanged(Behaviour& b);
@@ -241,6 +253,14 @@ private:
     DeviceRequests requests_;
     RenderSettings renderSettings_;
     FixedStepHook* physics_ = nullptr;
+
+    // Tagged objects by tag ("Untagged" is left out), and every live camera; both include
+    // inactive objects and those of a scene still being built, and are filtered when read.
+    // Declared before the scenes so that they outlive every object.
+    std::map<std::string, std::vector<Object*>, std::less<>> tagged_;
+    std::vector<Camera*> cameras_;
+    bool inLiveScene(const Object& o) const;
+    bool findable(const Object& o) const;
 
     SceneData current_;
     SceneData persistent_;

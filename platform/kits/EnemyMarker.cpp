@@ -34,7 +34,7 @@ void EnemyMarker::update() {
         return;
     }
     // Another camera in front of the player's own has the screen.
-    for (const eng::Camera* other : w.findAll<eng::Camera>())
+    for (const eng::Camera* other : w.cameras())
         if (other != cam && other->rendersNow() && other->depth > cam->depth) {
             show(false);
             return;

@@ -1,6 +1,7 @@
 // Frame order, lifecycle, activation, handles and error containment of the world.
 #include "Recorder.h"
 
+#include "engine/Camera.h"
 #include "engine/InstanceSlot.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,62 @@ TEST(World, FindByNamePathAndTagSeesActiveObjectsOnly) {
     EXPECT_EQ(canvas.find("PausePanel/Resume"), &resume)
         << "object-relative find sees inactive children";
     EXPECT_EQ(w.findAllWithTag("ActiveBtn"), (std::vector<Object*>{&other}));
+}
+
+TEST(World, TagsAndCamerasStayCurrentAsObjectsAreTaggedSwitchedDestroyedAndLoaded) {
+    World w;
+    w.registerScene("Next", [](SceneBuild& b) {
+        b.slice([&b] {
+            auto& cam = b.world().create("Eye");
+            cam.setTag("MainCamera");
+            cam.add<Camera>();
+        });
+    });
+    auto& survivor = w.create("Survivor");
+    w.keepAcrossScenes(survivor);
+    survivor.setTag("MainCamera");
+    auto& first = w.create("First");
+    auto& nested = w.create("Nested", &first);
+    nested.setTag("MainCamera");
+    auto& later = w.create("Later");
+    later.setTag("MainCamera");
+    auto& cam = first.add<Camera>();
+    EXPECT_EQ(w.findAllWithTag("MainCamera"), (std::vector<Object*>{&nested, &later, &survivor}))
+        << "scene order: the open scene depth first, then the survivors";
+    EXPECT_EQ(w.findWithTag("MainCamera"), &nested);
+
+    nested.setTag("Untagged");
+    EXPECT_EQ(w.findWithTag("MainCamera"), &later);
+    nested.setTag("MainCamera");
+    first.setActive(false);
+    EXPECT_EQ(w.findWithTag("MainCamera"), &later) << "switched off with its parent";
+    first.setActive(true);
+    later.setTag("Player");
+    EXPECT_EQ(w.findWithTag("Player"), &later);
+    EXPECT_EQ(w.findAllWithTag("MainCamera"), (std::vector<Object*>{&nested, &survivor}));
+
+    EXPECT_EQ(w.cameras(), (std::vector<Camera*>{&cam}));
+    first.destroy();
+    EXPECT_EQ(w.findWithTag("MainCamera"), &survivor) << "marked objects are gone at once";
+    w.advance(0.016f);
+    EXPECT_TRUE(w.cameras().empty());
+    EXPECT_EQ(w.findAllWithTag("MainCamera"), (std::vector<Object*>{&survivor}));
+
+    // A scene built in the background is not looked into until it opens.
+    w.loadSceneAsync("Next");
+    w.advance(0.016f);
+    w.advance(0.016f);
+    ASSERT_TRUE(w.loadingInBackground());
+    EXPECT_EQ(w.findAllWithTag("MainCamera"), (std::vector<Object*>{&survivor}));
+    EXPECT_TRUE(w.cameras().empty());
+    for (int i = 0; i < 5 && w.loadingInBackground(); ++i)
+        w.advance(0.016f);
+    ASSERT_EQ(w.sceneName(), "Next");
+    Object* eye = w.find("Eye");
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(w.findAllWithTag("MainCamera"), (std::vector<Object*>{eye, &survivor}));
+    EXPECT_EQ(w.cameras(), (std::vector<Camera*>{eye->get<Camera>()}));
+    EXPECT_EQ(w.findWithTag("Player"), nullptr) << "the old scene's objects left with it";
 }
 
 TEST(World, MessagesReachEveryBehaviourThatHasTheOperation) {
