@@ -18,6 +18,8 @@ void buildLoading(eng::SceneBuild& build) {
     parts::camera(w);
     // The first scene of a run, so the audio manager usually starts here.
     parts::audioManager(w);
+    // The advert manager of the run: the banner is asked for once, from the first frame.
+    parts::adverts(w);
     // The frame-rate readout of the run, in the bottom-left corner below the move stick. A
     // diagnostic: hidden until its key (F3) is pressed on a desktop.
     auto& fps = widgets::canvas(w, "FPSHUD", 100);

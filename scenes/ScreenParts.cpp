@@ -1,15 +1,19 @@
 #include "ScreenParts.h"
 
+#include "HouseCreatives.h"
 #include "Sounds.h"
 #include "WidgetBuild.h"
 
+#include "ads/AdManager.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Shadow.h"
 #include "engine/World.h"
+#include "kits/HouseAds.h"
 #include "results/AudioManager.h"
 #include "results/ButtonSound.h"
 
@@ -57,6 +61,17 @@ eng::Object& loadingPage(eng::World& w, eng::Object& canvas) {
     widgets::image(w, p, "Rule", Anchors::center(), {0, -30}, {260, 4}, kGold).setRounded(true);
     p.setActive(false);
     return p;
+}
+
+void adverts(eng::World& w) {
+    if (!w.services().find<kits::MobileAdsService>()) {
+        auto& o = w.create("HouseAds");
+        o.add<eng::Canvas>(kits::HouseAds::kCanvasOrder);
+        auto& house = o.add<kits::HouseAds>();
+        house.seed = w.seed();
+        house.creatives = [&w] { return houseCreatives(w); };
+    }
+    w.create("AdManager").add<AdManager>();
 }
 
 eng::Object& audioManager(eng::World& w) {

@@ -42,6 +42,9 @@ eng::Object& loadingPage(eng::World& w, eng::Object& canvas);
 // The audio manager's object: sources 0 (unused), 1 (the looping music) and 2 (effects), the
 // effect clips numbered as the game plays them. Only the first one of a run survives.
 eng::Object& audioManager(eng::World& w);
+// The advert manager's object, and the house adverts behind it when no advertising service
+// is registered yet. Only the first manager of a run survives.
+void adverts(eng::World& w);
 // The start of a result page: the page camera, the audio manager, a canvas with the page
 // background and a soft glow of `glow` behind the middle. Returns the background, the parent
 // of everything the page shows.

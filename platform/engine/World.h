@@ -181,6 +181,9 @@ public:
     float randomRange(float lo, float hi);    // [lo, hi]
     int randomRange(int lo, int hiExclusive); // [lo, hi)
 
+    // The run's seed (--seed), for parts that keep a random stream of their own apart from
+    // the world's.
+    unsigned seed() const { return options_.seed; }
     int screenWidth() const { return options_.screenWidth; }
     int screenHeight() const { return options_.screenHeight; }
     void setScreenSize(int w, int h);

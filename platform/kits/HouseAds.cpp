@@ -321,7 +321,8 @@ HouseCreative HouseAds::pickCreative() {
         list.push_back({"LAST SHOT",
                         "Every mission's last kill replays as a slow bullet.",
                         "PLAY NOW",
-                        {0.95f, 0.72f, 0.2f, 1}});
+                        {0.95f, 0.72f, 0.2f, 1},
+                        "Last Shot: every last kill replays as a slow bullet"});
     return list[creativeIndex_++ % list.size()];
 }
 
@@ -445,7 +446,7 @@ void HouseAds::layOut() {
     if (auto* b = banner_.get()) b->setActive(on);
     if (!on) return;
     HouseCreative c = pickCreative();
-    if (auto* t = bannerText_.get()) t->setText(c.headline + "  \u00b7  " + c.action);
+    if (auto* t = bannerText_.get()) t->setText(c.banner.empty() ? c.headline : c.banner);
     if (auto* a = bannerAccent_.get()) a->setColor(c.accent);
 }
 
@@ -462,7 +463,7 @@ void HouseAds::buildCanvas() {
     (void)bg;
     auto& accent = eng::ui::image(w, banner, "Accent", eng::Anchors::left(), {4, 0}, {8, 50},
                                   "white", {0.95f, 0.72f, 0.2f, 1});
-    auto& text = eng::ui::label(w, banner, "Text", eng::Anchors::stretch(), {6, 0}, {-40, 0}, "",
+    auto& text = eng::ui::label(w, banner, "Text", eng::Anchors::stretch(), {8, 0}, {-24, 0}, "",
                                 17.f, {0.94f, 0.95f, 0.97f, 1});
     text.setRaycastTarget(false);
     auto& tag = eng::ui::label(w, banner, "Tag", eng::Anchors::right(), {-16, 12}, {28, 18}, "AD",

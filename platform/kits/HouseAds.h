@@ -38,6 +38,7 @@ struct HouseCreative {
     std::string body;
     std::string action; // the call to action, e.g. "PLAY MISSION 6"
     eng::Color accent{0.95f, 0.72f, 0.2f, 1};
+    std::string banner; // one short line for the banner strip; the headline when empty
 };
 
 class HouseAds : public eng::Behaviour, public MobileAdsService, public VideoAdsService {
