@@ -7,6 +7,7 @@
 
 #include "AlertManager.h"
 
+#include "ads/AdManager.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Label.h"
@@ -277,6 +278,26 @@ void GameManager::LetHimDie() {
             warnOnce("the player object has no FpsPlayer to die");
     }
     invoke("LevelFail", 1.5f);
+}
+
+void GameManager::saveAndResume() {
+    if (reviveVideoShowing_) return; // a second tap while the video is up
+    AdManager* ads = AdManager::instance.get();
+    if (!ads) {
+        AcceptRevive();
+        return;
+    }
+    reviveVideoShowing_ = true;
+    eng::Handle<GameManager> self(this);
+    ads->ShowRewardVideoWithCallback([self](bool rewarded) {
+        GameManager* gm = self.get();
+        if (!gm) return; // the mission closed while the video played
+        gm->reviveVideoShowing_ = false;
+        if (rewarded)
+            gm->AcceptRevive();
+        else
+            gm->LetHimDie();
+    });
 }
 
 void GameManager::AcceptRevive() {

@@ -143,7 +143,10 @@ public:
     void ChangeweaponCyclic() {}
     void ShowLevelHelp(bool /*show*/) {}
     void PauseForAction(bool /*pause*/) {}
-    void saveAndResume() {}
+    // The revive offer's watch-to-revive control: a rewarded video, watched to its end,
+    // revives (AcceptRevive); closed early, it declines the offer (LetHimDie). Without an
+    // advert manager in the run the revive is given at once.
+    void saveAndResume();
     // The revive offer's accept control: the player gets at least 1 hit point back (damage is
     // ignored below 1, so without it the player could never be hurt again), the offer and
     // FadeImage go away and time runs again. The offer stays used up.
@@ -180,4 +183,5 @@ private:
     // once instead of every frame.
     void warnOnce(const std::string& what);
     std::vector<std::string> warned_;
+    bool reviveVideoShowing_ = false;
 };

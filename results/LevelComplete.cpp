@@ -28,6 +28,8 @@ LevelComplete::LevelComplete() {
     op("GotoMenu", &LevelComplete::GotoMenu);
     op("GotoReplay", &LevelComplete::GotoReplay);
     op("LoadLevel", &LevelComplete::LoadLevel);
+    op("mGames", &LevelComplete::mGames);
+    op("fbShare", &LevelComplete::fbShare);
 }
 
 void LevelComplete::start() {

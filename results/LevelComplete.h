@@ -37,6 +37,9 @@ public:
     void GotoMenu();
     void GotoReplay();
     void LoadLevel(int level);
+    // The more-games and share buttons' operations: this page gives them nothing to do.
+    void mGames() {}
+    void fbShare() {}
 
 private:
     // The first button pressed decides where the page goes; later presses only log.

@@ -2,6 +2,8 @@
 
 #include "AudioManager.h"
 
+#include "ads/AdManager.h"
+
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "frontend/SceneFlow.h"
@@ -36,6 +38,7 @@ LevelFailed::LevelFailed() {
     op("Gohomepage", &LevelFailed::Gohomepage);
     op("GoWeaponspage", &LevelFailed::GoWeaponspage);
     op("mGames", &LevelFailed::mGames);
+    op("ShowAd", &LevelFailed::ShowAd);
 }
 
 void LevelFailed::start() {
@@ -64,6 +67,12 @@ void LevelFailed::start() {
     } else if (eng::Label* l = LevelText.get()) {
         l->setText(std::to_string(level));
     }
+    ShowAd();
+}
+
+void LevelFailed::ShowAd() {
+    AdManager* ads = AdManager::instance.get();
+    if (ads && ads->interstitialDue(kAdGapSeconds)) ads->ShowInterstitial1();
 }
 
 void LevelFailed::onDestroy() {

@@ -25,6 +25,10 @@ public:
     void Gohomepage();
     void GoWeaponspage();
     void mGames();
+    // Shows an interstitial advert as the page opens, at most once every kAdGapSeconds of
+    // real time in a run.
+    void ShowAd();
+    static constexpr double kAdGapSeconds = 120.0;
 
 private:
     // The first button pressed decides where the page goes; later presses only log.

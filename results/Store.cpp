@@ -2,10 +2,13 @@
 
 #include "AudioManager.h"
 
+#include "ads/AdManager.h"
+
 #include "engine/World.h"
 #include "progress/ProgressKeys.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
@@ -25,7 +28,11 @@ void Store::start() {
 }
 
 std::string Store::earnLine() const {
-    const std::string how = "Win missions to earn coins. Every win pays, replays too.";
+    const std::string how =
+        AdManager::instance.live()
+            ? "Watch a video for " + std::to_string(kVideoCoins) +
+                  " coins, or win missions: every win pays, replays too."
+            : std::string("Win missions to earn coins. Every win pays, replays too.");
     const int newest = std::max(progress::levelsUnlocked(world().store()), 1);
     const auto i = std::size_t(newest - 1);
     if (i >= MissionPay.size()) return how;
@@ -40,4 +47,24 @@ void Store::Close() {
     object().setActive(false);
 }
 
-void Store::VideoForCoins() {}
+void Store::VideoForCoins() {
+    AdManager* ads = AdManager::instance.get();
+    if (!ads) {
+        world().log().info("VideoForCoins: no advert manager in this run; no video to show");
+        return;
+    }
+    // The panel may be gone by the time the video ends; then nothing is paid to it.
+    eng::Handle<Store> self(this);
+    ads->ShowRewardVideoWithCallback([self](bool rewarded) {
+        if (Store* s = self.get(); s && rewarded) s->PayForVideo();
+    });
+}
+
+void Store::PayForVideo() {
+    eng::SettingsStore& store = world().store();
+    int money = progress::totalMoney(store);
+    int paid = money > INT_MAX - kVideoCoins ? INT_MAX : money + kVideoCoins;
+    progress::setTotalMoney(store, paid);
+    world().log().info("VideoCoins" + std::to_string(paid - money));
+    if (eng::Label* l = cashText.get()) l->setText(std::to_string(paid));
+}

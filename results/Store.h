@@ -23,10 +23,12 @@ public:
 
     void start() override;
     void Close();
-    // No behaviour: the game has no way yet to pay coins for watching an advert, so the panel
-    // offers no such button.
+    // Shows a rewarded video; watched to its end, it pays kVideoCoins into the player's money
+    // (once per video). Closed early, it pays nothing.
     void VideoForCoins();
+    static constexpr int kVideoCoins = 50;
 
 private:
+    void PayForVideo();
     std::string earnLine() const;
 };

@@ -324,10 +324,15 @@ eng::Object& storePanel(eng::World& w, eng::Object& canvas, eng::Object& menuPan
                                 parts::kTitleType, kWhite);
     cash.setAlignment(eng::TextAlignment::Left);
     cash.setBold(true);
-    // No coins are sold here: the panel says plainly how they are earned.
-    auto& earn = widgets::label(w, board, "EarnText", Anchors::bottom(), {0, 90}, {620, 110}, "",
-                                parts::kBodyType, parts::kMuted);
-    eng::Object& close = parts::soundButton(w, page, Anchors::bottom(), {0, 70}, {260, 80},
+    // Nothing is sold here: the panel says plainly how coins are earned, and offers coins for
+    // a rewarded video.
+    auto& earn = widgets::label(w, board, "EarnText", Anchors::bottom(), {0, 150}, {640, 90}, "",
+                                parts::kCaptionType, parts::kMuted);
+    eng::Object& video =
+        parts::soundButton(w, board, Anchors::bottom(), {0, 56}, {420, 72}, parts::kBlue, store,
+                           "VideoForCoins", "WATCH A VIDEO: +" + std::to_string(Store::kVideoCoins));
+    // Above the advert banner's band at the bottom centre.
+    eng::Object& close = parts::soundButton(w, page, Anchors::bottom(), {0, 105}, {260, 80},
                                             parts::kGreen, store, "Close", "CLOSE");
     store.Menupanel = &menuPanel;
     store.cashText = &cash;
@@ -339,7 +344,7 @@ eng::Object& storePanel(eng::World& w, eng::Object& canvas, eng::Object& menuPan
 
     auto& t = page.add<Trackstweener1>();
     t.movefrom_obj = {&board};
-    t.fromDown_obj = {&parts::faceOf(close)};
+    t.fromDown_obj = {&parts::faceOf(close), &parts::faceOf(video)};
     page.setActive(false);
     return page;
 }

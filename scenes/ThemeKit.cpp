@@ -849,9 +849,10 @@ void revivePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
               {0.95f, 0.35f, 0.3f, 1})
         .setBold(true);
     ui::label(w, save, "Text", eng::Anchors::center(), {0, 20}, {540, 60},
-              "Get back up and finish the job?", 26);
+              "Watch a short video to get back up and finish the job?", 24);
+    // Reviving takes a rewarded video; the text says so before the player taps.
     opButton(w, save, eng::Anchors::bottom(), {-130, 70}, {220, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
-             "AcceptRevive", "AcceptRevive", {}, "REVIVE");
+             "saveAndResume", "saveAndResume", {}, "REVIVE");
     opButton(w, save, eng::Anchors::bottom(), {130, 70}, {220, 70}, {0.55f, 0.25f, 0.2f, 1}, gm,
              "LetHimDie", "LetHimDie", {}, "GIVE UP");
     save.setActive(false);

@@ -464,7 +464,7 @@ void HouseAds::buildCanvas() {
     auto& accent = eng::ui::image(w, banner, "Accent", eng::Anchors::left(), {4, 0}, {8, 50},
                                   "white", {0.95f, 0.72f, 0.2f, 1});
     auto& text = eng::ui::label(w, banner, "Text", eng::Anchors::stretch(), {8, 0}, {-24, 0}, "",
-                                17.f, {0.94f, 0.95f, 0.97f, 1});
+                                15.f, {0.94f, 0.95f, 0.97f, 1});
     text.setRaycastTarget(false);
     auto& tag = eng::ui::label(w, banner, "Tag", eng::Anchors::right(), {-16, 12}, {28, 18}, "AD",
                                12.f, {0.6f, 0.64f, 0.7f, 1});

@@ -244,7 +244,7 @@ TEST_F(Flow, DyingTwiceInMission1EndsOnTheFailedPage) {
     EXPECT_EQ(scenesOpened(), (std::vector<std::string>{"Theme1", "LevelFailed"}));
     const auto lines = log();
     const auto missed = std::count(lines.begin(), lines.end(),
-                                   "tap-on SavePopUp/AcceptRevive: no active object by that name");
+                                   "tap-on SavePopUp/saveAndResume: no active object by that name");
     EXPECT_EQ(missed, 30) << "31 revive taps, one of them on the offer";
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.rfind("EnemyKilled", 0) == 0; }),
