@@ -25,6 +25,7 @@ void Store::start() {
     const eng::SettingsStore& store = world().store();
     if (eng::Label* l = cashText.get()) l->setText(std::to_string(progress::totalMoney(store)));
     if (eng::Label* l = EarnText.get()) l->setText(earnLine());
+    if (eng::Object* b = VideoButton.get()) b->setActive(AdManager::instance.live());
 }
 
 std::string Store::earnLine() const {

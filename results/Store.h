@@ -18,6 +18,8 @@ public:
     eng::Handle<eng::Label> cashText;
     // Says how coins are earned, with what the newest open mission pays.
     eng::Handle<eng::Label> EarnText;
+    // The coins-for-a-video button, shown only in a run that has an advert manager.
+    eng::Handle<eng::Object> VideoButton;
     // Reward plus bonus of each mission; entry k - 1 belongs to mission k.
     std::vector<int> MissionPay;
 

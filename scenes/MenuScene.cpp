@@ -328,15 +328,16 @@ eng::Object& storePanel(eng::World& w, eng::Object& canvas, eng::Object& menuPan
     // a rewarded video.
     auto& earn = widgets::label(w, board, "EarnText", Anchors::bottom(), {0, 150}, {640, 90}, "",
                                 parts::kCaptionType, parts::kMuted);
-    eng::Object& video =
-        parts::soundButton(w, board, Anchors::bottom(), {0, 56}, {420, 72}, parts::kBlue, store,
-                           "VideoForCoins", "WATCH A VIDEO: +" + std::to_string(Store::kVideoCoins));
+    eng::Object& video = parts::soundButton(
+        w, board, Anchors::bottom(), {0, 56}, {420, 72}, parts::kBlue, store, "VideoForCoins",
+        "WATCH A VIDEO: +" + std::to_string(Store::kVideoCoins));
     // Above the advert banner's band at the bottom centre.
     eng::Object& close = parts::soundButton(w, page, Anchors::bottom(), {0, 105}, {260, 80},
                                             parts::kGreen, store, "Close", "CLOSE");
     store.Menupanel = &menuPanel;
     store.cashText = &cash;
     store.EarnText = &earn;
+    store.VideoButton = &video;
     const std::vector<int>& rewards = levelRewards();
     const std::vector<int>& bonuses = levelBonuses();
     for (std::size_t i = 0; i < rewards.size() && i < bonuses.size(); ++i)

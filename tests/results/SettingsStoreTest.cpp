@@ -235,8 +235,9 @@ TEST_F(Panels, TheStorePanelSaysHowCoinsAreEarnedAndWhatTheNewestMissionPays) {
         } else {
             EXPECT_EQ(text.find(" pays "), std::string::npos) << text;
         }
-        EXPECT_EQ(world.find("StorePanel/StoreBoard/VideoForCoins"), nullptr)
-            << "no button for an offer the game does not have";
+        const eng::Object* video = world.find("StorePanel/StoreBoard/VideoForCoins");
+        EXPECT_TRUE(!video || !video->activeInHierarchy())
+            << "no video button in a run without an advert manager";
     }
 }
 
