@@ -156,7 +156,6 @@ double HouseAds::nextUniform() {
 void HouseAds::scheduleLoad(PendingLoad load) {
     float lo = std::max(0.f, minLoadSeconds), hi = std::max(lo, maxLoadSeconds);
     load.due = now() + lo + (hi - lo) * nextUniform();
-    load.fails = nextUniform() < std::clamp(failRate, 0.f, 1.f);
     loads_.push_back(std::move(load));
 }
 
@@ -182,6 +181,8 @@ void HouseAds::finishLoads() {
         }
     }
     for (PendingLoad& l : due) {
+        // Drawn as the load ends, so a changed rate applies to loads already under way.
+        l.fails = nextUniform() < std::clamp(failRate, 0.f, 1.f);
         if (l.kind == kPlacement) {
             std::erase(loadingPlacements_, l.placement);
             if (l.fails) {
