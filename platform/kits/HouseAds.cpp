@@ -410,10 +410,12 @@ void HouseAds::update() {
                         rt->setSize({pulse, pulse});
                     }
                 if (auto* l = countdown_.get())
-                    l->setText(rewardGiven_ ? "Reward earned: close to go on"
+                    l->setText(rewardGiven_ ? "Reward earned"
                                             : fmt::format("Reward in {:.0f} s",
                                                           std::ceil(videoSeconds - elapsed)));
-                if (!rewardGiven_ && elapsed >= videoSeconds) {
+                if (rewardGiven_ && elapsed >= videoSeconds + closeAfterReward) {
+                    endShown(true);
+                } else if (!rewardGiven_ && elapsed >= videoSeconds) {
                     rewardGiven_ = true;
                     if (showing_ == Showing::RewardedVideo)
                         post([r = rewarded_] { r->fireRewarded(Reward{}); });

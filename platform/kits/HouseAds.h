@@ -55,6 +55,7 @@ public:
     float failRate = 0.1f;          // share of loads that fail, 0..1
     float closeAfterSeconds = 4.f;  // interstitial countdown
     float videoSeconds = 10.f;      // a rewarded video's length
+    float closeAfterReward = 3.f;   // a watched video closes by itself this long after its end
     float bannerRetrySeconds = 8.f; // a banner that failed to fill tries again
     float bannerRotateSeconds = 20.f;
     // What the adverts say; asked again for each advert so they follow the player's progress.
