@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace eng {
@@ -39,7 +41,31 @@ Log::~Log() {
     if (file_ && file_ != stdout) std::fclose(file_);
 }
 
+std::string Log::oneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if ((u < 0x20 && c != '\t') || u == 0x7f)
+            out += fmt::format("\\x{:02x}", u);
+        else
+            out += c;
+    }
+    return out;
+}
+
 void Log::push(std::string line) {
+    // Messages carry text from outside (stored values, file names): a line break or a control
+    // character in it must not start a line of its own or rewrite the terminal.
+    if (std::any_of(line.begin(), line.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return (u < 0x20 && c != '\t') || u == 0x7f;
+        }))
+        line = oneLine(line);
     if (file_) {
         std::fwrite(line.data(), 1, line.size(), file_);
         std::fputc('\n', file_);

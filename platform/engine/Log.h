@@ -18,6 +18,10 @@ public:
     void warning(std::string_view line); // "Warning: ..." prefix
     void error(std::string_view line);   // "Error: ..." prefix
 
+    // `text` with line breaks and other control characters written as escapes ("\n",
+    // "\x1b"), so that it stays on one line. Every message passes through this.
+    static std::string oneLine(std::string_view text);
+
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(std::string_view fragment) const;
     std::size_t count(std::string_view fragment) const;

@@ -9,16 +9,19 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -92,8 +95,11 @@ const std::vector<TypeCase>& typeCases() {
         {"Largest", {{INT_MAX, {}}}, INT_MAX, "", true},
         {"TextOnly", {{{}, "Unlocked"}}, 0, "Unlocked", true},
         {"EmptyText", {{{}, ""}}, 0, "", true},
-        // A text of digits stays a text: no column affinity may turn it into a number.
-        {"DigitsText", {{{}, "12"}}, 0, "12", true},
+        // A text of digits stays a text (no column affinity may turn it into a number), and
+        // an integer read of it gives that number.
+        {"DigitsText", {{{}, "12"}}, 12, "12", true},
+        {"SignedDigitsText", {{{}, "-40"}}, -40, "-40", true},
+        {"NotQuiteDigits", {{{}, "12 "}}, 0, "12 ", true},
         {"Unicode", {{{}, "Ünïcødé ✓"}}, 0, "Ünïcødé ✓", true},
         {"IntThenText", {{7, {}}, {{}, "seven"}}, 0, "seven", true},
         {"TextThenInt", {{{}, "x"}, {-3, {}}}, -3, "", true},
@@ -412,14 +418,19 @@ TEST(SettingsStore, FailedWriteIsLoggedKeptAndSavedLater) {
     store->setString("StoryShown", "true");
     EXPECT_EQ(store->getInt("TotalMoney"), 50);
     EXPECT_EQ(store->getString("StoryShown"), "true");
-    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(store->hasUnsaved());
+    // Said once, not once a write: a full disk would otherwise fill the log as well.
+    ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("\"TotalMoney\""), std::string::npos) << log.lines()[0];
-    EXPECT_NE(log.lines()[1].find("\"StoryShown\""), std::string::npos) << log.lines()[1];
+    EXPECT_NE(log.lines()[0].find("kept in memory"), std::string::npos) << log.lines()[0];
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     store->setInt("SelectedLevel", 4);
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_FALSE(store->hasUnsaved());
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[1].find("takes writes again; saved 3 values"), std::string::npos)
+        << log.lines()[1];
     store.reset();
 
     auto reopened = SettingsStore::open(path, log);
@@ -475,3 +486,321 @@ TEST_F(DefaultPath, PrefersAbsoluteXdgDataHomeElseHome) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Damage found at open: the store is checked, not trusted because its rows still read. Each
+// damaged file is moved aside, and every value still readable from it comes back unchanged.
+
+namespace {
+
+// A store of a first evening and then some: enough rows for several pages, so that damage
+// to one page leaves others to recover from.
+std::map<std::string, SettingsStore::Value> writeEvening(const fs::path& p) {
+    std::map<std::string, SettingsStore::Value> all;
+    Log quiet;
+    auto store = SettingsStore::open(p.string(), quiet);
+    auto putInt = [&](const std::string& k, int v) {
+        store->setInt(k, v);
+        all[k] = std::int64_t(v);
+    };
+    auto putText = [&](const std::string& k, const std::string& v) {
+        store->setString(k, v);
+        all[k] = v;
+    };
+    putInt("TotalMoney", 4150);
+    putInt("LevelsUnlocked", 7);
+    putInt("SelectedLevel", 6);
+    putText("StoryShown", "true");
+    for (int n = 1; n <= 300; ++n)
+        putText(fmt::format("PWepStatus{}", n), n % 3 ? "Locked" : "Unlocked");
+    return all;
+}
+
+std::size_t pageSize(const fs::path& p) {
+    const std::string head = readFile(p).substr(16, 2);
+    const std::size_t s = (std::size_t(static_cast<unsigned char>(head[0])) << 8) |
+                          static_cast<unsigned char>(head[1]);
+    return s == 1 ? 65536 : s;
+}
+
+} // namespace
+
+TEST(SettingsStore, ADamagedStoreIsMovedAsideWithWhatStillReads) {
+    struct Damage {
+        std::string name;
+        std::function<void(const fs::path&)> apply;
+    };
+    std::vector<Damage> cases;
+    {
+        TempDir probe;
+        writeEvening(probe / "p.db");
+        const std::size_t size = fs::file_size(probe / "p.db");
+        const std::size_t page = pageSize(probe / "p.db");
+        // Cut at many sizes: inside the header, at and between page boundaries, one byte short.
+        for (std::size_t at : {std::size_t(50), std::size_t(100), page / 2, page, page + 1,
+                               2 * page, 2 * page + 700, size / 2, size - page, size - 1})
+            if (at > 0 && at < size)
+                cases.push_back({fmt::format("cut to {} of {} bytes", at, size),
+                                 [at](const fs::path& p) { fs::resize_file(p, at); }});
+        // Reorder: swap two table pages, so that keys come out of order.
+        for (std::size_t a : {std::size_t(2), std::size_t(3)})
+            cases.push_back(
+                {fmt::format("pages {} and {} swapped", a, a + 2), [page, a](const fs::path& p) {
+                     std::string bytes = readFile(p);
+                     if ((a + 2) * page > bytes.size()) return;
+                     std::swap_ranges(bytes.begin() + long((a - 1) * page),
+                                      bytes.begin() + long(a * page),
+                                      bytes.begin() + long((a + 1) * page));
+                     writeFile(p, bytes);
+                 }});
+        // Reorder inside one page: swap two cell pointers of the first table page.
+        cases.push_back({"two rows of a page swapped", [page](const fs::path& p) {
+                             std::string bytes = readFile(p);
+                             const std::size_t base = page; // page 2
+                             const std::size_t cells = base + 12;
+                             std::swap(bytes[cells + 0], bytes[cells + 4]);
+                             std::swap(bytes[cells + 1], bytes[cells + 5]);
+                             writeFile(p, bytes);
+                         }});
+    }
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir / "progress.db";
+        const auto before = writeEvening(path);
+        c.apply(path);
+        Log log;
+        auto store = SettingsStore::open(path.string(), log);
+        ASSERT_TRUE(store->isPersistent());
+        if (log.lines().empty()) {
+            // Only damage that loses nothing may pass unseen (a cut into a page's free space).
+            for (const auto& [k, v] : before)
+                EXPECT_TRUE(store->hasKey(k)) << k;
+            EXPECT_EQ(store->getInt("TotalMoney"), 4150);
+            continue;
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        const std::string& line = log.lines()[0];
+        EXPECT_NE(line.find("not a readable store"), std::string::npos) << line;
+        ASSERT_EQ(filesStartingWith(dir.path(), "progress.db.corrupt-").size(), 1u);
+
+        // Every value that came back is the one written; none is made up or stale.
+        std::size_t recovered = 0;
+        for (const auto& [k, v] : before) {
+            if (!store->hasKey(k)) continue;
+            ++recovered;
+            if (const auto* i = std::get_if<std::int64_t>(&v))
+                EXPECT_EQ(store->getInt64(k), *i) << k;
+            else
+                EXPECT_EQ(store->getString(k), std::get<std::string>(v)) << k;
+        }
+        EXPECT_NE(line.find(fmt::format("with {} value", recovered)), std::string::npos) << line;
+        if (c.name.find("swapped") != std::string::npos || c.name.find("cut to 12288") == 0) {
+            EXPECT_GT(recovered, 0u) << "the pages left whole still read";
+        }
+        // The fresh store holds them on disk: it reopens quietly with the same values.
+        store.reset();
+        Log again;
+        auto reopened = SettingsStore::open(path.string(), again);
+        EXPECT_TRUE(again.lines().empty()) << again.lines().front();
+        std::size_t onDisk = 0;
+        for (const auto& [k, v] : before)
+            onDisk += reopened->hasKey(k);
+        EXPECT_EQ(onDisk, recovered);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers as stored: 64-bit values and numbers written as text by another tool.
+
+TEST(SettingsStore, StoredNumbersAreReadAsTheyAreAndRangeChecked) {
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) "
+                               "WITHOUT ROWID;"
+                               "INSERT INTO settings VALUES('Max', 9223372036854775807),"
+                               "('Min', -9223372036854775808), ('Big', 2147483648),"
+                               "('Text', '500'), ('Word', 'lots');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Log log;
+    auto store = SettingsStore::open(path, log);
+    ASSERT_TRUE(store->isPersistent());
+    struct Case {
+        const char* key;
+        std::int64_t as64;
+        int as32;
+        bool says;
+    } cases[] = {
+        {"Max", INT64_MAX, INT_MAX, true},
+        {"Min", INT64_MIN, INT_MIN, true},
+        {"Big", 2147483648LL, INT_MAX, true},
+        {"Text", 500, 500, false},
+        {"Word", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        log.clear();
+        EXPECT_EQ(store->getInt64(c.key), c.as64);
+        EXPECT_EQ(store->getInt(c.key), c.as32);
+        EXPECT_EQ(store->getInt(c.key), c.as32);
+        EXPECT_EQ(log.lines().size(), c.says ? 1u : 0u) << "said once a key, and only then";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writes made together reach the file together: a writer killed at any moment leaves every
+// group whole or absent.
+
+TEST(SettingsStore, WritesMadeTogetherSurviveAKillWholeOrNotAtAll) {
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    std::mt19937 rng(7);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            Log log;
+            auto store = SettingsStore::open(path, log);
+            for (int i = 1;; ++i) {
+                store->writeTogether([&] {
+                    store->setInt("TotalMoney", i * 10);
+                    store->setString(fmt::format("PWepStatus{}", i % 50), "Unlocked");
+                    store->setInt("SelWeapon1", i);
+                });
+                if (i == 1 && write(fds[1], "x", 1) != 1) _exit(4);
+            }
+        }
+        close(fds[1]);
+        char c;
+        ASSERT_EQ(read(fds[0], &c, 1), 1);
+        close(fds[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        Log log;
+        auto store = SettingsStore::open(path, log);
+        const int i = store->getInt("SelWeapon1");
+        ASSERT_GT(i, 0);
+        EXPECT_EQ(store->getInt("TotalMoney"), i * 10) << "the money of one group, the "
+                                                          "selection of another";
+        EXPECT_EQ(store->getString(fmt::format("PWepStatus{}", i % 50)), "Unlocked");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A store that can be read but not written keeps the player's progress for the run.
+
+TEST(SettingsStore, AFileOverItsSizeLimitKeepsItsValuesAndTheRunsInMemory) {
+    // A file-size limit stands in for a full disk (it stops root as well): the write fails,
+    // and with SIGXFSZ ignored that is an error, not the end of the process.
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    {
+        Log log;
+        auto store = SettingsStore::open(path, log);
+        store->setInt("TotalMoney", 900);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        Log log;
+        auto store = SettingsStore::open(path, log);
+        rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        store->writeTogether([&] {
+            store->setInt("TotalMoney", 1000);
+            store->setString("Big", std::string(100000, 'x'));
+        });
+        const bool kept = store->getInt("TotalMoney") == 1000 && store->hasUnsaved() &&
+                          log.count("kept in memory") == 1;
+        store->setInt("LevelsUnlocked", 3);
+        _exit(kept && log.lines().size() == 1 ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Log log;
+    auto store = SettingsStore::open(path, log);
+    EXPECT_EQ(store->getInt("TotalMoney"), 900) << "the failed group left the file as it was";
+    EXPECT_FALSE(store->hasKey("Big"));
+}
+
+TEST(SettingsStore, AStoreLockedByAnotherProgramIsReadAndNotOverwritten) {
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    {
+        Log log;
+        auto store = SettingsStore::open(path, log);
+        store->setInt("TotalMoney", 777);
+        store->setString("StoryShown", "true");
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           "INSERT OR REPLACE INTO settings VALUES('Other', 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        Log log;
+        auto store = SettingsStore::open(path, log);
+        EXPECT_FALSE(store->isPersistent());
+        EXPECT_EQ(store->getInt("TotalMoney"), 777) << "the progress is read, not lost";
+        EXPECT_TRUE(store->hasKey("StoryShown")) << "the story is not told again";
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("will not be saved"), std::string::npos) << log.lines()[0];
+        store->setInt("TotalMoney", 800);
+        EXPECT_EQ(store->getInt("TotalMoney"), 800);
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Log log;
+    auto store = SettingsStore::open(path, log);
+    EXPECT_EQ(store->getInt("Other"), 1) << "the other program's write stands";
+}
+
+TEST(SettingsStore, ASecondRunOnTheSameStoreWaitsThenRefusesOrKeepsToItself) {
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    Log log;
+    auto first = SettingsStore::open(path, log);
+    first->setInt("TotalMoney", 150);
+
+    SettingsStore::OpenOptions refuse;
+    refuse.waitForOtherRun = std::chrono::milliseconds(100);
+    refuse.refuseWhenInUse = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(SettingsStore::open(path, log, refuse), nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100));
+
+    SettingsStore::OpenOptions share;
+    {
+        Log second;
+        auto other = SettingsStore::open(path, second, share);
+        ASSERT_NE(other, nullptr);
+        EXPECT_FALSE(other->isPersistent());
+        EXPECT_EQ(other->getInt("TotalMoney"), 150);
+        other->setInt("TotalMoney", 300);
+        EXPECT_EQ(second.lines().size(), 1u);
+    }
+    first->setInt("LevelsUnlocked", 2);
+    first.reset();
+    auto after = SettingsStore::open(path, log, refuse);
+    ASSERT_NE(after, nullptr) << "free again once the first run is gone";
+    EXPECT_EQ(after->getInt("TotalMoney"), 150) << "nothing merged behind the first run's back";
+}
