@@ -20,6 +20,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -112,8 +113,12 @@ int run(const app::Options& o) {
 
     dev::SdlInput deviceInput(world, display->window(), !o.headless);
 
-    world.setStore(eng::SettingsStore::open(
-        o.store.empty() ? eng::SettingsStore::defaultPath() : o.store, world.log()));
+    const std::string storePath = o.store.empty() ? eng::SettingsStore::defaultPath() : o.store;
+    auto store = eng::SettingsStore::open(storePath, world.log(), progress::storeOptions());
+    if (!store)
+        return fail("the settings store " + storePath +
+                    " is in use by another run of the game; close that one first");
+    world.setStore(std::move(store));
     if (o.level) progress::setSelectedLevel(world.store(), *o.level);
     // The clips' samples are made only where they can be heard: with a sound device, on the
     // sound output's worker while the first frames draw; headless, never.
@@ -166,6 +171,9 @@ int run(const app::Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write must fail (and the store say so and go on in memory),
+    // not end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     const auto parsed = app::parseCommandLine(argc, argv);
     if (parsed.exitStatus) {
         std::fputs(parsed.message.c_str(), *parsed.exitStatus == 0 ? stdout : stderr);

@@ -19,7 +19,7 @@ std::optional<int> LevelButton::levelNumberOf(std::string_view name) {
 
 void LevelButton::start() {
     eng::SettingsStore& store = world().store();
-    progress::ensureLevelsUnlocked(store);
+    progress::ensureLevelsUnlocked(store, &world().log());
     if (std::optional<int> n = levelNumberOf(object().name()))
         LevelNum = *n;
     else

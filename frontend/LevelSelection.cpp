@@ -74,7 +74,7 @@ void LevelSelection::start() {
     instance.take(*this);
     if (AudioManager* audio = AudioManager::instance.get()) audio->StopMusic(false);
     eng::SettingsStore& store = world().store();
-    progress::ensureLevelsUnlocked(store);
+    progress::ensureLevelsUnlocked(store, &world().log());
     LevelsUnlocked = progress::levelsUnlocked(store);
     world().log().info("Unlocked" + std::to_string(LevelsUnlocked));
     CurSet = std::clamp((LevelsUnlocked - 1) / 5, 0, lastSet());

@@ -256,15 +256,19 @@ void WeaponSelection::buy(const Category& c) {
                    false);
         return;
     }
-    progress::setTotalMoney(store, m - p);
-    progress::setWeaponStatus(store, c.kind, i, progress::unlocked);
-    progress::setSelectedWeapon(store, c.kind, i);
-    updateWeapon(c, true, false);
-    setLabel("Selected");
-    if (c.kind == WeaponKind::Primary) {
-        log.info(progress::weaponStatus(store, WeaponKind::Primary, 2));
+    // The money, the ownership and the selection are one purchase: a crash part-way must not
+    // leave the price paid and the weapon not owned.
+    store.writeTogether([&] {
+        progress::setTotalMoney(store, progress::moneyAfter(m, -static_cast<long long>(p)));
         progress::setWeaponStatus(store, c.kind, i, progress::unlocked);
-    }
+        progress::setSelectedWeapon(store, c.kind, i);
+        updateWeapon(c, true, false);
+        setLabel("Selected");
+        if (c.kind == WeaponKind::Primary) {
+            log.info(progress::weaponStatus(store, WeaponKind::Primary, 2));
+            progress::setWeaponStatus(store, c.kind, i, progress::unlocked);
+        }
+    });
 }
 
 void WeaponSelection::Select() {

@@ -1,6 +1,11 @@
 // Key building and the typed accessors of the progress store.
 #include "progress/ProgressKeys.h"
 
+#include "engine/ParseNumber.h"
+
+#include <algorithm>
+#include <climits>
+
 namespace progress {
 
 namespace {
@@ -94,8 +99,66 @@ void ensureWeaponDefaults(eng::SettingsStore& store) {
         setWeaponStatus(store, kind, 1, unlocked);
 }
 
-void ensureLevelsUnlocked(eng::SettingsStore& store) {
-    if (!store.hasKey(key::levelsUnlocked)) setLevelsUnlocked(store, 1);
+void ensureLevelsUnlocked(eng::SettingsStore& store, eng::Log* log) {
+    if (!store.hasKey(key::levelsUnlocked)) {
+        setLevelsUnlocked(store, 1);
+        return;
+    }
+    const int stored = levelsUnlocked(store);
+    if (stored >= 1) return;
+    if (log)
+        log->error("LevelsUnlocked " + std::to_string(stored) +
+                   " leaves no mission playable; set to 1");
+    setLevelsUnlocked(store, 1);
+}
+
+int moneyAfter(int money, long long delta) {
+    // Both fit in 64 bits with room to spare, so the sum cannot overflow before the clamp.
+    const long long sum =
+        static_cast<long long>(money) + std::clamp<long long>(delta, INT_MIN * 2LL, INT_MAX * 2LL);
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+namespace {
+// "PWepStatus12" -> true: a status prefix and a weapon number, decimal without leading zeros.
+bool isStatusKey(std::string_view key) {
+    for (std::string_view prefix : {"PWepStatus", "SWepStatus", "MWepStatus"}) {
+        if (key.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view n = key.substr(prefix.size());
+        return !n.empty() && n.front() >= '1' && n.front() <= '9' &&
+               eng::parseInteger<int>(n, 1, 9999).has_value();
+    }
+    return false;
+}
+} // namespace
+
+bool isKnownKey(std::string_view k, const eng::SettingsStore::Value& value) {
+    const bool isInt = std::holds_alternative<std::int64_t>(value);
+    if (k == key::totalMoney || k == key::levelsUnlocked || k == key::selectedLevel ||
+        k == key::selectedTheme || k == selectedWeaponKey(WeaponKind::Primary) ||
+        k == selectedWeaponKey(WeaponKind::Secondary) || k == selectedWeaponKey(WeaponKind::Melee))
+        return isInt;
+    if (k == key::storyShown || k == key::playerName || isStatusKey(k)) return !isInt;
+    return false;
+}
+
+const eng::SettingsStore::Value& morePromising(std::string_view, const eng::SettingsStore::Value& a,
+                                               const eng::SettingsStore::Value& b) {
+    const auto* ia = std::get_if<std::int64_t>(&a);
+    const auto* ib = std::get_if<std::int64_t>(&b);
+    if (ia && ib) return *ib > *ia ? b : a;
+    const auto* sb = std::get_if<std::string>(&b);
+    if (!ia && sb && *sb == unlocked) return b;
+    return a;
+}
+
+eng::SettingsStore::OpenOptions storeOptions() {
+    eng::SettingsStore::OpenOptions o;
+    o.keepRecovered = isKnownKey;
+    o.pickRecovered = morePromising;
+    o.waitForOtherRun = std::chrono::seconds(2);
+    o.refuseWhenInUse = true;
+    return o;
 }
 
 int missionInTheme(int selectedLevel) {

@@ -3,6 +3,7 @@
 // as 0 or the empty text, like the store itself; values are used as read, with no range check.
 #pragma once
 
+#include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
 #include <string>
@@ -56,8 +57,25 @@ std::string playerName(const eng::SettingsStore& store);
 // On every start of the weapon selection screen: each "SelWeapon" key becomes 1 only if it is
 // missing, then weapon 1 of every category is written "Unlocked" whatever was stored.
 void ensureWeaponDefaults(eng::SettingsStore& store);
-// On every start of the level selection screen and of each level button: 1 if missing.
-void ensureLevelsUnlocked(eng::SettingsStore& store);
+// On every start of the level selection screen and of each level button: 1 if missing, and
+// 1 (with a line in `log`) if below 1, so that some mission is always playable.
+void ensureLevelsUnlocked(eng::SettingsStore& store, eng::Log* log = nullptr);
+
+// `money` + `delta`, held to the range the store's integers have: a payout to a full purse or
+// a negative price from scene data saturates instead of wrapping round.
+int moneyAfter(int money, long long delta);
+
+// What a damaged store's recovery keeps: a row of a key the game knows, with a value of that
+// key's type.
+bool isKnownKey(std::string_view key, const eng::SettingsStore::Value& value);
+// Of two values a damaged store holds for one key, the one that keeps more of the player's
+// progress: the larger number, or "Unlocked" over any other status.
+const eng::SettingsStore::Value& morePromising(std::string_view key,
+                                               const eng::SettingsStore::Value& a,
+                                               const eng::SettingsStore::Value& b);
+// The store options of a game run: recovery as above, and a second run on the same store
+// waits briefly for the first and is then refused.
+eng::SettingsStore::OpenOptions storeOptions();
 
 // Which of a theme scene's five missions a "SelectedLevel" plays: 1 to 5, 6 is the first again,
 // and a remainder of 0 (levels 5, 10, and a missing key) is the fifth. Always in 1..5, so it

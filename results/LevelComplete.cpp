@@ -9,6 +9,7 @@
 #include "mission/GameManager.h"
 #include "progress/ProgressKeys.h"
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -52,14 +53,6 @@ void LevelComplete::start() {
         w.log().info("LevelComplete: no mission controller has played in this run; nothing paid");
     const bool won = validLevel && record;
 
-    if (won) {
-        const int unlockedCount = progress::levelsUnlocked(store);
-        if (unlockedCount == selLevel) {
-            progress::setLevelsUnlocked(store, unlockedCount + 1);
-            w.log().info("UnlockLevel" + std::to_string(progress::levelsUnlocked(store)));
-        }
-    }
-
     setText(LevelText, std::to_string(progress::selectedLevel(store)));
     setText(AlienCountText, "  " + std::to_string(record ? record->EnemiesKilled : 0));
 
@@ -75,11 +68,25 @@ void LevelComplete::start() {
                          "; nothing paid");
         }
     }
+    // Summed in 64 bits: two large table entries must not wrap round.
+    const long long payout = static_cast<long long>(reward) + bonus;
     setText(RewardText, "  " + std::to_string(reward));
     setText(BonusText, "  " + std::to_string(bonus));
-    setText(TotalRewardText, "  " + std::to_string(reward + bonus));
-    if (won && reward + bonus != 0)
-        progress::setTotalMoney(store, progress::totalMoney(store) + reward + bonus);
+    setText(TotalRewardText, "  " + std::to_string(payout));
+
+    // The unlock and the pay are one event: a crash between them must not keep one and
+    // lose the other.
+    if (won)
+        store.writeTogether([&] {
+            const int unlockedCount = progress::levelsUnlocked(store);
+            if (unlockedCount == selLevel && unlockedCount < INT_MAX) {
+                progress::setLevelsUnlocked(store, unlockedCount + 1);
+                w.log().info("UnlockLevel" + std::to_string(progress::levelsUnlocked(store)));
+            }
+            if (payout != 0)
+                progress::setTotalMoney(store,
+                                        progress::moneyAfter(progress::totalMoney(store), payout));
+        });
 
     if (eng::Object* board = ScoreBoard.get())
         w.tweens().scaleFrom(*board, eng::Vec3(0), 1.f).ease(eng::Ease::InCubic);

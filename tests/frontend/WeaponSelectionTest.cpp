@@ -21,6 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include "WalCommits.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -496,6 +502,26 @@ TEST_F(Shop, AMissingPriceRefusesThePurchase) {
     EXPECT_EQ(money(), 10000);
     EXPECT_FALSE(progress::weaponOwned(store(), WeaponKind::Primary, 2));
     EXPECT_GE(logCount("PrimaryPrices has no price for weapon 2"), 1);
+}
+
+TEST_F(Shop, APurchaseIsOneCommitOfMoneyStatusAndSelection) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lastshot-shop-commit-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string path = (dir / "progress.db").string();
+    world.setStore(eng::SettingsStore::open(path, world.log()));
+    progress::setTotalMoney(store(), 1200);
+    open();
+    stepTo(2);
+    const int before = testing_support::walCommits(path);
+    shop->BuyButtonAction();
+    EXPECT_EQ(testing_support::walCommits(path) - before, 1)
+        << "a kill between commits would keep the price paid and the weapon not owned";
+    EXPECT_EQ(money(), 700);
+    EXPECT_TRUE(progress::weaponOwned(store(), WeaponKind::Primary, 2));
+    EXPECT_EQ(progress::selectedWeapon(store(), WeaponKind::Primary), 2);
+    world.setStore(eng::SettingsStore::inMemory());
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Shop, ADoubleTapOnBuyChargesOnce) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include <string>
 
 using eng::SettingsStore;
@@ -115,7 +118,7 @@ TEST(ProgressKeys, WeaponDefaultsKeepStoredSelectionsButForceWeaponOneOwned) {
     }
 }
 
-TEST(ProgressKeys, LevelsUnlockedDefaultsToOneOnlyWhenMissing) {
+TEST(ProgressKeys, LevelsUnlockedDefaultsToOneWhenMissingAndIsRepairedBelowOne) {
     auto fresh = SettingsStore::inMemory();
     progress::ensureLevelsUnlocked(*fresh);
     EXPECT_EQ(progress::levelsUnlocked(*fresh), 1);
@@ -125,10 +128,66 @@ TEST(ProgressKeys, LevelsUnlockedDefaultsToOneOnlyWhenMissing) {
     progress::ensureLevelsUnlocked(*played);
     EXPECT_EQ(progress::levelsUnlocked(*played), 6);
 
-    auto zero = SettingsStore::inMemory();
-    progress::setLevelsUnlocked(*zero, 0);
-    progress::ensureLevelsUnlocked(*zero);
-    EXPECT_EQ(progress::levelsUnlocked(*zero), 0);
+    // Below 1 no mission would be open; the value is repaired, and said once.
+    for (int stored : {0, -5, INT_MIN}) {
+        auto bad = SettingsStore::inMemory();
+        eng::Log log;
+        progress::setLevelsUnlocked(*bad, stored);
+        progress::ensureLevelsUnlocked(*bad, &log);
+        EXPECT_EQ(progress::levelsUnlocked(*bad), 1) << stored;
+        EXPECT_EQ(log.lines().size(), 1u) << stored;
+        progress::ensureLevelsUnlocked(*bad, &log);
+        EXPECT_EQ(log.lines().size(), 1u) << "repaired for good";
+    }
+}
+
+TEST(ProgressKeys, MoneyArithmeticSaturates) {
+    struct Case {
+        int money;
+        long long delta;
+        int after;
+    } cases[] = {
+        {300, 150, 450},
+        {2147483600, 100, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX},
+        {500, -500, 0},
+        {INT_MIN, -1, INT_MIN},
+        {0, -static_cast<long long>(INT_MIN), INT_MAX},
+        {10, LLONG_MAX, INT_MAX},
+        {10, LLONG_MIN, INT_MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(progress::moneyAfter(c.money, c.delta), c.after) << c.money << " + " << c.delta;
+}
+
+TEST(ProgressKeys, RecoveryKeepsTheGamesKeysWithTheirTypes) {
+    using V = SettingsStore::Value;
+    struct Case {
+        const char* key;
+        V value;
+        bool kept;
+    } cases[] = {
+        {"TotalMoney", V(std::int64_t(5)), true},
+        {"TotalMoney", V(std::string("5")), false},
+        {"SelWeapon3", V(std::int64_t(2)), true},
+        {"PWepStatus12", V(std::string("Unlocked")), true},
+        {"MWepStatus1", V(std::string("Locked")), true},
+        {"PWepStatus012", V(std::string("Unlocked")), false},
+        {"PWepStatus", V(std::string("Unlocked")), false},
+        {"SWepStatus3", V(std::int64_t(1)), false},
+        {"StoryShown", V(std::string("true")), true},
+        {"Cheat", V(std::int64_t(1)), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(progress::isKnownKey(c.key, c.value), c.kept) << c.key;
+    EXPECT_EQ(progress::morePromising("TotalMoney", V(std::int64_t(150)), V(std::int64_t(300))),
+              V(std::int64_t(300)));
+    EXPECT_EQ(progress::morePromising("PWepStatus2", V(std::string("Locked")),
+                                      V(std::string("Unlocked"))),
+              V(std::string("Unlocked")));
+    EXPECT_EQ(progress::morePromising("PWepStatus2", V(std::string("Unlocked")),
+                                      V(std::string("Locked"))),
+              V(std::string("Unlocked")));
 }
 
 TEST(ProgressKeys, MissionInThemeWrapsEveryFiveLevels) {

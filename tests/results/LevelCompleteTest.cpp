@@ -7,6 +7,10 @@
 
 #include "engine/SettingsStore.h"
 
+#include "WalCommits.h"
+
+#include <climits>
+
 #include <filesystem>
 
 #include <unistd.h>
@@ -106,6 +110,36 @@ TEST_F(LevelCompletePage, WinningTheSameMissionTwicePaysTwice) {
     }
     EXPECT_EQ(world.store().getInt("TotalMoney"), 2 * (reward(6) + bonus(6)));
     EXPECT_EQ(world.store().getInt("LevelsUnlocked"), 7) << "the second win is of an old mission";
+}
+
+TEST_F(LevelCompletePage, TheUnlockAndThePayAreOneCommit) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lastshot-results-commit-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string path = (dir / "progress.db").string();
+    world.setStore(eng::SettingsStore::open(path, world.log()));
+    world.store().setInt("SelectedLevel", 2);
+    world.store().setInt("LevelsUnlocked", 2);
+    world.store().setInt("TotalMoney", 40);
+    playMission(2);
+    const int before = testing_support::walCommits(path);
+    openPage("LevelComplete");
+    EXPECT_EQ(testing_support::walCommits(path) - before, 1)
+        << "a kill between two commits would keep the unlock and lose the pay";
+    EXPECT_EQ(world.store().getInt("LevelsUnlocked"), 3);
+    world.setStore(eng::SettingsStore::inMemory());
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(LevelCompletePage, MoneyAtTheTopOfTheRangeStaysThere) {
+    world.setStore(eng::SettingsStore::inMemory());
+    world.store().setInt("SelectedLevel", 1);
+    world.store().setInt("LevelsUnlocked", INT_MAX);
+    world.store().setInt("TotalMoney", 2147483600);
+    playMission(1);
+    openPage("LevelComplete");
+    EXPECT_EQ(world.store().getInt("TotalMoney"), INT_MAX);
+    EXPECT_EQ(world.store().getInt("LevelsUnlocked"), INT_MAX);
 }
 
 TEST_F(LevelCompletePage, TheMoneyAndTheUnlockSurviveReopeningTheStoreFile) {
