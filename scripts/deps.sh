@@ -10,7 +10,7 @@ play=(
   build-essential cmake ninja-build ccache pkg-config git ca-certificates
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
-  libbullet-dev libsqlite3-dev libglm-dev libfmt-dev libcli11-dev libstb-dev
+  libbullet-dev libsqlite3-dev libglm-dev libfmt-dev libcli11-dev libstb-dev libfast-float-dev
   fonts-dejavu-core
 )
 tests=(
