@@ -345,7 +345,7 @@ eng::Object& storePanel(eng::World& w, eng::Object& canvas, eng::Object& menuPan
 
     auto& t = page.add<Trackstweener1>();
     t.movefrom_obj = {&board};
-    t.fromDown_obj = {&parts::faceOf(close), &parts::faceOf(video)};
+    t.fromDown_obj = {&parts::faceOf(close)};
     page.setActive(false);
     return page;
 }
