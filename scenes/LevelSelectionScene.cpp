@@ -150,9 +150,10 @@ void buildLevelSelection(eng::SceneBuild& build) {
 
     button(w, panel, "Back", Anchors::bottomLeft(), {150, 70}, {220, 84}, parts::kGrey, screen,
            "Back", "BACK");
-    button(w, panel, "GotoLevel", Anchors::bottom(), {0, 70}, {320, 96}, parts::kGreen, screen,
-           "GotoLevel", "PLAY");
-    auto& missing = widgets::label(w, panel, "MessageText", Anchors::bottom(), {0, 160}, {900, 48},
+    // Above the advert banner's band at the bottom centre.
+    button(w, panel, "GotoLevel", Anchors::bottom(), {0, parts::kBannerBand + 60}, {320, 96},
+           parts::kGreen, screen, "GotoLevel", "PLAY");
+    auto& missing = widgets::label(w, panel, "MessageText", Anchors::bottom(), {0, 196}, {900, 48},
                                    "", 30, parts::kRed);
     missing.setBold(true);
     missing.object().setActive(false);

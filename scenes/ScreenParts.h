@@ -33,6 +33,11 @@ inline constexpr float kTitleType = 96;
 inline constexpr float kHeadingType = 48;
 inline constexpr float kBodyType = 30;
 inline constexpr float kCaptionType = 24;
+// The advert banner's band: 50 units tall at the bottom centre of every screen. Controls near
+// the bottom edge sit above it.
+inline constexpr float kBannerBand = 50;
+// The height of a result page's row of buttons: clear of the banner's band.
+inline constexpr float kButtonRowY = kBannerBand + 62;
 // A scrim laid over the screen behind a panel that covers it.
 inline constexpr eng::Color kScrim{0.02f, 0.03f, 0.05f, 0.78f};
 

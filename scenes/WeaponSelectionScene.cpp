@@ -314,13 +314,15 @@ void buildWeaponSelection(eng::SceneBuild& build) {
 
     // --- the action row ---
     auto& row = widgets::element(w, page, "ActionRow", Anchors::bottomStrip(), {0, 70}, {0, 100});
-    eng::Object& action = button(w, row, "BuyButtonAction", Anchors::center(), {-95, 0}, {300, 88},
-                                 parts::kGreen, shop, "BuyButtonAction", "Select");
+    // The two middle buttons stand higher than the row, above the advert banner's band.
+    constexpr float kAboveBanner = parts::kBannerBand + 52 - 70;
+    eng::Object& action = button(w, row, "BuyButtonAction", Anchors::center(), {-95, kAboveBanner},
+                                 {300, 88}, parts::kGreen, shop, "BuyButtonAction", "Select");
     eng::Object* actionText = action.find("Text");
     actionText->setName("ButtonText");
     shop.ButtonText = actionText->get<eng::Label>();
-    shop.BuyBtn = &button(w, row, "BuyBtn", Anchors::center(), {160, 0}, {180, 72}, parts::kBlue,
-                          shop, "ShowStore", "GET COINS");
+    shop.BuyBtn = &button(w, row, "BuyBtn", Anchors::center(), {160, kAboveBanner}, {180, 72},
+                          parts::kBlue, shop, "ShowStore", "GET COINS");
     eng::Object& select = button(w, row, "Selectbtn", Anchors::right(), {-170, 0}, {280, 88},
                                  parts::kBlue, shop, "Select", "READY");
     eng::Object* selectText = select.find("Text");
