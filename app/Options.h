@@ -2,6 +2,8 @@
 // time, size, seed), and where to read and write (store, input script, log, screenshot).
 #pragma once
 
+#include "flow/SceneNames.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,7 @@ namespace app {
 inline constexpr long kMaxFrames = 2147483647;
 
 struct Options {
-    std::string scene = "Loading";
+    std::string scene{flow::scene::loading};
     std::optional<int> level; // stored as "SelectedLevel" before the first scene opens
     std::string store;        // empty: the store's default location
     bool headless = false;

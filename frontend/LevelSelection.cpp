@@ -2,12 +2,12 @@
 
 #include "LevelButton.h"
 #include "Loading.h"
-#include "SceneFlow.h"
+#include "flow/GameAudio.h"
+#include "flow/SceneFlow.h"
 
 #include "engine/Control.h"
 #include "engine/World.h"
 #include "progress/ProgressKeys.h"
-#include "results/AudioManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -72,7 +72,7 @@ void LevelSelection::awake() {
 
 void LevelSelection::start() {
     instance.take(*this);
-    if (AudioManager* audio = AudioManager::instance.get()) audio->StopMusic(false);
+    if (auto* audio = world().service<flow::GameAudio>()) audio->StopMusic(false);
     eng::SettingsStore& store = world().store();
     progress::ensureLevelsUnlocked(store, &world().log());
     LevelsUnlocked = progress::levelsUnlocked(store);

@@ -1,6 +1,6 @@
 #include "Loading.h"
 
-#include "SceneFlow.h"
+#include "flow/SceneFlow.h"
 
 #include <cstdio>
 

@@ -6,6 +6,7 @@
 #include "engine/Handle.h"
 #include "engine/Image.h"
 #include "engine/World.h"
+#include "flow/SceneFlow.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@
 class Loading : public eng::Behaviour {
 public:
     // The next scene to load; one value per process, so it crosses every scene change.
-    static inline std::string LevelToLoad = "Menu";
+    static inline std::string LevelToLoad{flow::scene::menu};
 
     std::shared_ptr<eng::AsyncLoad> loader;
     eng::Handle<eng::Image> LoadingBar;

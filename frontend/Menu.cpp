@@ -1,22 +1,21 @@
 #include "Menu.h"
 
-#include "SceneFlow.h"
 #include "autotypetext.h"
+
+#include "flow/GameAudio.h"
+#include "flow/SceneFlow.h"
 
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "progress/ProgressKeys.h"
-#include "results/AudioManager.h"
 
 namespace {
-constexpr int kPanelOpenedSound = 2;
-constexpr int kPanelClosedSound = 3;
 constexpr float kStoryDelay = 1.f;
 constexpr float kStoryGrowTime = 1.5f;
 constexpr float kShopDelay = 1.5f;
 
-void playSound(int n) {
-    if (AudioManager* am = AudioManager::instance.get()) am->PlaySound(n);
+void playSound(eng::World& w, int n) {
+    if (auto* audio = w.service<flow::GameAudio>()) audio->PlaySound(n);
 }
 void setActive(const eng::Handle<eng::Object>& h, bool on) {
     if (eng::Object* o = h.get()) o->setActive(on);
@@ -70,7 +69,7 @@ void Menu::ShowSettings() {
     world().log().info("Settings");
     setActive(SettingsPannel, true);
     setActive(MenuPanel, false);
-    playSound(kPanelOpenedSound);
+    playSound(world(), flow::sounds::panelOpened);
 }
 
 void Menu::ShowStore() {
@@ -78,11 +77,11 @@ void Menu::ShowStore() {
     setActive(StorePanel, true);
     setActive(MenuPanel, false);
     ShowStoreFirst = false;
-    playSound(kPanelOpenedSound);
+    playSound(world(), flow::sounds::panelOpened);
 }
 
 void Menu::ShowStory() {
-    playSound(kPanelOpenedSound);
+    playSound(world(), flow::sounds::panelOpened);
     setActive(StoryPannel, true);
     if (eng::Object* board = StoryBoard.get())
         world().tweens().scaleFrom(*board, eng::Vec3(0), kStoryGrowTime).ease(eng::Ease::InCubic);
@@ -90,7 +89,7 @@ void Menu::ShowStory() {
 
 void Menu::HideStory() {
     setActive(StoryPannel, false);
-    playSound(kPanelClosedSound);
+    playSound(world(), flow::sounds::panelClosed);
 }
 
 void Menu::StoryNext() {
@@ -98,7 +97,7 @@ void Menu::StoryNext() {
     const bool wasShown = first && first->activeInHierarchy();
     HideStory();
     // Cuts off the closing sound just played.
-    if (wasShown) playSound(kPanelOpenedSound);
+    if (wasShown) playSound(world(), flow::sounds::panelOpened);
 }
 
 void Menu::StoryTap() {

@@ -1,7 +1,7 @@
 #include "WeaponSelection.h"
 
 #include "Menu.h"
-#include "SceneFlow.h"
+#include "flow/SceneFlow.h"
 
 #include "engine/Image.h"
 #include "engine/Shadow.h"

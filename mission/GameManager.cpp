@@ -16,6 +16,8 @@
 #include "engine/Slider.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
+#include "flow/GameAudio.h"
+#include "flow/SceneFlow.h"
 #include "kits/CharacterRegistry.h"
 #include "kits/FpsPlayer.h"
 #include "kits/Joystick.h"
@@ -98,13 +100,8 @@ void GameManager::awake() {
     const int gun = progress::selectedWeapon(w.store(), progress::WeaponKind::Primary);
     w.log().info("SelGun" + std::to_string(gun));
 
-    // The audio manager survives scene changes and may not exist (a theme opened directly). It
-    // lives in the results room, which stands on this one, so it is reached by its operation.
-    for (eng::Behaviour* b : w.findAll<eng::Behaviour>())
-        if (b->hasOp("StopMusic")) {
-            b->call("StopMusic", false);
-            break;
-        }
+    // The audio manager survives scene changes and may not exist (a theme opened directly).
+    if (auto* audio = w.service<flow::GameAudio>()) audio->StopMusic(false);
 
     curwep = 1;
     instance.take(*this);
@@ -245,7 +242,7 @@ void GameManager::LevelCompleted() {
 }
 
 void GameManager::LoadLevelComplete() {
-    world().loadScene("LevelComplete");
+    world().loadScene(flow::scene::levelComplete);
 }
 
 void GameManager::CivilianKilled() {
@@ -312,7 +309,7 @@ void GameManager::AcceptRevive() {
 }
 
 void GameManager::LevelFail() {
-    world().loadScene("LevelFailed");
+    world().loadScene(flow::scene::levelFailed);
 }
 
 // --- display ---
@@ -475,19 +472,17 @@ void GameManager::PauseGame(bool pause) {
 
 void GameManager::Replay() {
     world().setTimeScale(1.f);
-    show(Loadingpage, true);
-    invoke("GotoReply", 1.5f);
+    flow::showLoadingPageThen(*this, Loadingpage, "GotoReply", 1.5f);
 }
 
 void GameManager::Home() {
     world().setTimeScale(1.f);
-    show(Loadingpage, true);
-    invoke("gotoHome", 1.5f);
+    flow::showLoadingPageThen(*this, Loadingpage, "gotoHome", 1.5f);
 }
 
 void GameManager::GotoReply() {
     world().reloadScene();
 }
 void GameManager::gotoHome() {
-    world().loadScene("Menu");
+    world().loadScene(flow::scene::menu);
 }

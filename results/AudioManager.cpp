@@ -15,6 +15,7 @@ AudioManager::AudioManager() {
 void AudioManager::awake() {
     // A later one is silent at once, not only at the end of the frame when the object goes.
     if (!eng::keepFirstForTheRun(instance, *this)) return;
+    world().services().provide<flow::GameAudio>(*this, *this);
     Sources.clear();
     for (eng::AudioSource* s : object().getAll<eng::AudioSource>())
         Sources.emplace_back(s);
@@ -22,6 +23,7 @@ void AudioManager::awake() {
 
 void AudioManager::onDestroy() {
     instance.release(*this);
+    world().services().withdraw<flow::GameAudio>(*this);
 }
 
 eng::AudioSource* AudioManager::source(std::size_t index, const char* role) {

@@ -1,16 +1,18 @@
 // The one audio manager of a run: owns the music player and the effect player, plays effects
-// by number and mutes or unmutes the music. The first one to wake keeps the slot and survives
-// every scene change; any later one destroys its object.
+// by number and mutes or unmutes the music. The first one to wake keeps the slot, survives
+// every scene change and is the world's flow::GameAudio service, through which the other
+// rooms reach it; any later one destroys its object.
 #pragma once
 
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/InstanceSlot.h"
+#include "flow/GameAudio.h"
 
 #include <vector>
 
-class AudioManager : public eng::Behaviour {
+class AudioManager : public eng::Behaviour, public flow::GameAudio {
 public:
     AudioManager();
 
@@ -24,9 +26,9 @@ public:
     void onDestroy() override;
 
     // The music keeps running while muted, so unmuting picks it up where it is.
-    void StopMusic(bool mute);
+    void StopMusic(bool mute) override;
     // One effect at a time: a new one cuts off the one still playing.
-    void PlaySound(int sound);
+    void PlaySound(int sound) override;
 
 private:
     eng::AudioSource* source(std::size_t index, const char* role);

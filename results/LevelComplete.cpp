@@ -1,11 +1,10 @@
 #include "LevelComplete.h"
 
-#include "AudioManager.h"
-
 #include "engine/Tweens.h"
 #include "engine/World.h"
+#include "flow/GameAudio.h"
+#include "flow/SceneFlow.h"
 #include "frontend/Loading.h"
-#include "frontend/SceneFlow.h"
 #include "mission/GameManager.h"
 #include "progress/ProgressKeys.h"
 
@@ -14,7 +13,6 @@
 
 namespace {
 constexpr float kButtonDelay = 2.f;
-constexpr int kLevelCompleteSound = 4;
 
 void setText(const eng::Handle<eng::Label>& label, const std::string& text) {
     if (eng::Label* l = label.get()) l->setText(text);
@@ -36,9 +34,9 @@ LevelComplete::LevelComplete() {
 void LevelComplete::start() {
     eng::World& w = world();
     eng::SettingsStore& store = w.store();
-    if (AudioManager* am = AudioManager::instance.get()) {
-        am->StopMusic(true);
-        am->PlaySound(kLevelCompleteSound);
+    if (auto* audio = world().service<flow::GameAudio>()) {
+        audio->StopMusic(true);
+        audio->PlaySound(flow::sounds::levelComplete);
     }
 
     selLevel = progress::selectedLevel(store);
@@ -94,7 +92,7 @@ void LevelComplete::start() {
 
 void LevelComplete::onDestroy() {
     // The music was muted for the page's own jingle; it plays again wherever the player goes.
-    if (AudioManager* am = AudioManager::instance.get()) am->StopMusic(false);
+    if (auto* audio = world().service<flow::GameAudio>()) audio->StopMusic(false);
 }
 
 bool LevelComplete::beginLeaving(const char* what) {

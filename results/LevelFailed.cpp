@@ -1,12 +1,10 @@
 #include "LevelFailed.h"
 
-#include "AudioManager.h"
-
 #include "ads/AdManager.h"
-
 #include "engine/Tweens.h"
 #include "engine/World.h"
-#include "frontend/SceneFlow.h"
+#include "flow/GameAudio.h"
+#include "flow/SceneFlow.h"
 #include "mission/GameManager.h"
 #include "progress/ProgressKeys.h"
 
@@ -14,7 +12,6 @@
 
 namespace {
 constexpr float kButtonDelay = 1.5f;
-constexpr int kLevelFailedSound = 5;
 
 // Null for the initial value (and anything unknown): the label keeps the scene's text.
 const char* reasonLine(failReason reason) {
@@ -43,9 +40,9 @@ LevelFailed::LevelFailed() {
 
 void LevelFailed::start() {
     eng::World& w = world();
-    if (AudioManager* am = AudioManager::instance.get()) {
-        am->StopMusic(true);
-        am->PlaySound(kLevelFailedSound);
+    if (auto* audio = w.service<flow::GameAudio>()) {
+        audio->StopMusic(true);
+        audio->PlaySound(flow::sounds::levelFailed);
     }
 
     if (eng::Object* title = Title.get())
@@ -77,7 +74,7 @@ void LevelFailed::ShowAd() {
 
 void LevelFailed::onDestroy() {
     // The music was muted for the page's own sound; it plays again wherever the player goes.
-    if (AudioManager* am = AudioManager::instance.get()) am->StopMusic(false);
+    if (auto* audio = world().service<flow::GameAudio>()) audio->StopMusic(false);
 }
 
 bool LevelFailed::beginLeaving(const char* what) {

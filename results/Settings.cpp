@@ -1,14 +1,11 @@
 #include "Settings.h"
 
-#include "AudioManager.h"
-
 #include "engine/Audio.h"
 #include "engine/World.h"
+#include "flow/GameAudio.h"
 #include "frontend/Menu.h"
 
 namespace {
-constexpr int kPanelOpenedSound = 2;
-constexpr int kPanelClosedSound = 3;
 constexpr eng::Color kChosen{1, 1, 1, 1};
 constexpr eng::Color kNotChosen{0.5f, 0.5f, 0.5f, 1};
 
@@ -75,16 +72,19 @@ void Settings::Privacy() {
         return;
     }
     page->setActive(true);
-    if (AudioManager* am = AudioManager::instance.get()) am->PlaySound(kPanelOpenedSound);
+    if (auto* audio = world().service<flow::GameAudio>())
+        audio->PlaySound(flow::sounds::panelOpened);
 }
 
 void Settings::HidePrivacy() {
     if (eng::Object* page = PrivacyPage.get()) page->setActive(false);
-    if (AudioManager* am = AudioManager::instance.get()) am->PlaySound(kPanelClosedSound);
+    if (auto* audio = world().service<flow::GameAudio>())
+        audio->PlaySound(flow::sounds::panelClosed);
 }
 
 void Settings::Close() {
-    if (AudioManager* am = AudioManager::instance.get()) am->PlaySound(kPanelClosedSound);
+    if (auto* audio = world().service<flow::GameAudio>())
+        audio->PlaySound(flow::sounds::panelClosed);
     if (Menu* menu = Menu::instace.get()) menu->ShowMenu();
     object().setActive(false);
 }

@@ -1,19 +1,13 @@
 #include "Store.h"
 
-#include "AudioManager.h"
-
 #include "ads/AdManager.h"
-
 #include "engine/World.h"
+#include "flow/GameAudio.h"
 #include "progress/ProgressKeys.h"
 
 #include <algorithm>
 #include <climits>
 #include <string>
-
-namespace {
-constexpr int kPanelClosedSound = 3;
-}
 
 Store::Store() {
     op("Close", &Store::Close);
@@ -42,7 +36,8 @@ std::string Store::earnLine() const {
 }
 
 void Store::Close() {
-    if (AudioManager* am = AudioManager::instance.get()) am->PlaySound(kPanelClosedSound);
+    if (auto* audio = world().service<flow::GameAudio>())
+        audio->PlaySound(flow::sounds::panelClosed);
     world().setTimeScale(1.f);
     if (eng::Object* m = Menupanel.get()) m->setActive(true);
     object().setActive(false);

@@ -8,6 +8,7 @@
 #include "engine/Label.h"
 #include "engine/Shadow.h"
 #include "engine/World.h"
+#include "flow/GameAudio.h"
 #include "frontend/LevelButton.h"
 #include "frontend/LevelSelection.h"
 #include "results/ButtonSound.h"
@@ -42,7 +43,7 @@ eng::Object& button(eng::World& w, eng::Object& parent, const std::string& name,
     eng::Object& o = img.object();
     o.add<eng::Button>().onClick().add(screen, op, std::move(arg));
     o.add<eng::Shadow>(Color{0, 0, 0, 0.45f}, Vec2{0, -5});
-    o.add<ButtonSound>().sound = 0;
+    o.add<ButtonSound>().sound = flow::sounds::click;
     widgets::label(w, o, "Text", Anchors::stretch(), {0, 0}, {0, 0}, caption, size.y * 0.4f)
         .setBold(true);
     return o;
@@ -55,7 +56,7 @@ eng::Object& levelButton(eng::World& w, eng::Object& set, int level, float x) {
     img.setRounded(true);
     eng::Object& o = img.object();
     o.add<eng::Shadow>(Color{0, 0, 0, 0.5f}, Vec2{0, -6});
-    o.add<ButtonSound>().sound = 0;
+    o.add<ButtonSound>().sound = flow::sounds::click;
     auto& lb = o.add<LevelButton>();
     lb.ThemeToLoad = themeOfLevel(level);
 

@@ -12,17 +12,20 @@
 #include "WeaponSelectionScene.h"
 
 #include "engine/World.h"
+#include "flow/SceneFlow.h"
+
+#include <string>
 
 namespace scenes {
 
 void registerScenes(eng::World& world) {
-    world.registerScene("Loading", buildLoading);
-    world.registerScene("Menu", buildMenu);
-    world.registerScene("WeaponSelection", buildWeaponSelection);
-    world.registerScene("LevelSelection", buildLevelSelection);
-    world.registerScene("LevelComplete", buildLevelComplete);
-    world.registerScene("LevelFailed", buildLevelFailed);
-    world.registerScene("DeviceCheck", buildDeviceCheck);
+    world.registerScene(std::string(flow::scene::loading), buildLoading);
+    world.registerScene(std::string(flow::scene::menu), buildMenu);
+    world.registerScene(std::string(flow::scene::weaponSelection), buildWeaponSelection);
+    world.registerScene(std::string(flow::scene::levelSelection), buildLevelSelection);
+    world.registerScene(std::string(flow::scene::levelComplete), buildLevelComplete);
+    world.registerScene(std::string(flow::scene::levelFailed), buildLevelFailed);
+    world.registerScene(std::string(flow::scene::deviceCheck), buildDeviceCheck);
     registerTheme(world, theme1Content());
     registerTemplates(world);
 }

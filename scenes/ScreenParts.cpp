@@ -13,6 +13,7 @@
 #include "engine/Label.h"
 #include "engine/Shadow.h"
 #include "engine/World.h"
+#include "flow/GameAudio.h"
 #include "kits/HouseAds.h"
 #include "results/AudioManager.h"
 #include "results/ButtonSound.h"
@@ -104,7 +105,7 @@ eng::Object& soundButton(eng::World& w, eng::Object& parent, eng::Anchors anchor
     auto& button = o.add<eng::Button>();
     button.onClick().add(target, op, std::move(arg));
     button.setTargetGraphic(&face);
-    o.add<ButtonSound>().sound = 0;
+    o.add<ButtonSound>().sound = flow::sounds::click;
     return o;
 }
 

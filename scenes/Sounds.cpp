@@ -4,6 +4,8 @@
 // generator keeps the noise deterministic without touching the world's seeded generator.
 #include "Sounds.h"
 
+#include "flow/GameAudio.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -696,10 +698,16 @@ void addSounds(eng::Audio& audio) {
 }
 
 std::vector<eng::ClipRef> soundEffectList(const eng::Audio& audio) {
-    std::vector<eng::ClipRef> out;
-    for (auto name : {sound::click, sound::select, sound::panelOpen, sound::panelClose,
-                      sound::levelComplete, sound::levelFailed})
-        out.push_back(audio.clip(std::string(name)));
+    std::vector<eng::ClipRef> out(std::size_t(flow::sounds::count));
+    auto put = [&](int number, std::string_view name) {
+        out[std::size_t(number)] = audio.clip(std::string(name));
+    };
+    put(flow::sounds::click, sound::click);
+    put(flow::sounds::select, sound::select);
+    put(flow::sounds::panelOpened, sound::panelOpen);
+    put(flow::sounds::panelClosed, sound::panelClose);
+    put(flow::sounds::levelComplete, sound::levelComplete);
+    put(flow::sounds::levelFailed, sound::levelFailed);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Shadow.h"
 #include "engine/World.h"
+#include "flow/GameAudio.h"
 #include "frontend/WeaponSelection.h"
 #include "kits/Weapon.h"
 #include "results/ButtonSound.h"
@@ -211,7 +212,7 @@ eng::Object& button(eng::World& w, eng::Object& parent, const std::string& name,
     eng::Object& o = img.object();
     o.add<eng::Button>().onClick().add(shop, op, std::move(arg));
     o.add<eng::Shadow>(Color{0, 0, 0, 0.45f}, Vec2{0, -5});
-    o.add<ButtonSound>().sound = 0;
+    o.add<ButtonSound>().sound = flow::sounds::click;
     widgets::label(w, o, "Text", Anchors::stretch(), {0, 0}, {0, 0}, caption, size.y * 0.4f)
         .setBold(true);
     return o;

@@ -1,7 +1,7 @@
 // The loading screen: what it loads, how its bar and log follow the background load, and what
 // it does with a scene name that does not exist or a second load that replaces its own.
 #include "frontend/Loading.h"
-#include "frontend/SceneFlow.h"
+#include "flow/SceneFlow.h"
 
 #include "engine/Image.h"
 #include "engine/SettingsStore.h"

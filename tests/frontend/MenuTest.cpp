@@ -3,7 +3,7 @@
 // the store search link, the way to the weapon shop, and the typing of a label.
 #include "MenuFixture.h"
 
-#include "frontend/SceneFlow.h"
+#include "flow/SceneFlow.h"
 #include "frontend/autotypetext.h"
 
 #include "engine/Label.h"

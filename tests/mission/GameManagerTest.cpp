@@ -8,6 +8,7 @@
 #include "engine/Label.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "flow/GameAudio.h"
 #include "kits/MissionHooks.h"
 
 #include <gtest/gtest.h>
@@ -444,11 +445,13 @@ TEST(GameManagerBadData, MissingPiecesLogOnceAndTheMissionGoesOn) {
 }
 
 namespace {
-// Stands in for the run's audio manager: remembers how its music was last switched.
-class MusicRecorder : public eng::Behaviour {
+// Stands in for the run's audio manager, registered as the audio manager registers itself:
+// remembers how its music was last switched.
+class MusicRecorder : public eng::Behaviour, public flow::GameAudio {
 public:
-    MusicRecorder() { op("StopMusic", &MusicRecorder::StopMusic); }
-    void StopMusic(bool mute) { calls.push_back(mute); }
+    void awake() override { world().services().provide<flow::GameAudio>(*this, *this); }
+    void StopMusic(bool mute) override { calls.push_back(mute); }
+    void PlaySound(int) override {}
     std::vector<bool> calls;
 };
 } // namespace

@@ -3,7 +3,7 @@
 // except what the row stores.
 #include "ResultsFixture.h"
 
-#include "frontend/SceneFlow.h"
+#include "flow/SceneFlow.h"
 #include "results/LevelComplete.h"
 #include "results/LevelFailed.h"
 

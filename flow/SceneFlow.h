@@ -1,7 +1,9 @@
-// What the screens share on the road between scenes: the scene names, the theme scene of a
-// theme number, the store search link, and the "show the loading page, then change scene
-// after a delay" step that every scene-changing button takes.
+// What the screens share on the road between scenes: the theme scene of a theme number, the
+// store search link, and the "show the loading page, then change scene after a delay" step
+// that every scene-changing button takes. The scene names are in SceneNames.h.
 #pragma once
+
+#include "SceneNames.h"
 
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
@@ -11,15 +13,6 @@
 #include <string_view>
 
 namespace flow {
-
-namespace scene {
-inline constexpr std::string_view menu = "Menu";
-inline constexpr std::string_view weaponSelection = "WeaponSelection";
-inline constexpr std::string_view levelSelection = "LevelSelection";
-inline constexpr std::string_view loading = "Loading";
-inline constexpr std::string_view levelComplete = "LevelComplete";
-inline constexpr std::string_view levelFailed = "LevelFailed";
-} // namespace scene
 
 // Missions a theme scene holds.
 inline constexpr int kLevelsPerTheme = 5;
