@@ -1,6 +1,7 @@
 // Command-line parsing with CLI11. Every mistake gives one clear line and status 2, so
 // scripts and tests can tell a bad invocation from a game that ran.
 #include "Options.h"
+#include "Version.h"
 
 #include "engine/ParseNumber.h"
 
@@ -94,12 +95,16 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG")
         ->type_name("FILE");
     cli.add_option("--input", o.input, "Play a script of timed input events")->type_name("FILE");
-    cli.add_option("--log", o.log, "Write the game log here (default: standard output)")
+    cli.add_option("--log", o.log,
+                   "Write the game log here, afresh each run (default: standard output, and in "
+                   "a window also lastshot.log in the per-user state directory)")
         ->type_name("FILE");
     cli.add_flag("--draw-all", o.drawAll, "Headless runs draw every frame, as a window does");
     cli.add_option("--frame-times", o.frameTimes,
                    "Write one line a frame: index, wall ms, main-thread CPU ms")
         ->type_name("FILE");
+    bool version = false;
+    cli.add_flag("--version", version, "Print the version and exit");
 
     // CLI11 wants to own argv[0]; give it an empty vector when there is none.
     const char* fallback[] = {"lastshot"};
@@ -120,6 +125,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& e) {
         out.exitStatus = 2;
         out.message = std::string("lastshot: ") + e.what() + " (see --help)";
+        return out;
+    }
+    if (version) {
+        out.exitStatus = 0;
+        out.message = versionLine();
         return out;
     }
     parseSize(size, o.width, o.height);

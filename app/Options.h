@@ -35,8 +35,9 @@ struct Options {
 
 struct ParsedCommandLine {
     Options options;
-    // Set when the program should stop at once with this status: 0 after --help, 2 after a
-    // bad command line. `message` is the help text or the reason.
+    // Set when the program should stop at once with this status: 0 after --help or
+    // --version, 2 after a bad command line. `message` is the help text, the version or the
+    // reason.
     std::optional<int> exitStatus;
     std::string message;
 };

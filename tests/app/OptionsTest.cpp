@@ -1,5 +1,6 @@
 // The command line: defaults, every option, and the mistakes that must stop with status 2.
 #include "app/Options.h"
+#include "app/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,16 @@ TEST(Options, HelpExitsZeroWithTheOptions) {
     for (const char* opt : {"--scene", "--level", "--store", "--headless", "--frames", "--fixed-dt",
                             "--size", "--seed", "--screenshot", "--input", "--log"})
         EXPECT_NE(r.message.find(opt), std::string::npos) << opt;
+}
+
+TEST(Options, VersionExitsZeroWithTheProjectVersion) {
+    for (auto r : {parse({"--version"}), parse({"--headless", "--version", "--scene", "Menu"})}) {
+        ASSERT_TRUE(r.exitStatus);
+        EXPECT_EQ(*r.exitStatus, 0);
+        EXPECT_EQ(r.message, app::versionLine());
+        EXPECT_EQ(r.message.rfind(std::string("lastshot ") + app::kVersion, 0), 0u) << r.message;
+    }
+    EXPECT_NE(parse({"--help"}).message.find("--version"), std::string::npos);
 }
 
 TEST(Options, MistakesExitWithStatusTwo) {
