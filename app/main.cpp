@@ -4,6 +4,8 @@
 #include "FrameLoop.h"
 #include "InputScript.h"
 #include "Options.h"
+#include "UserFolders.h"
+#include "Version.h"
 
 #include "device/DataPaths.h"
 #include "device/Display.h"
@@ -22,6 +24,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -35,10 +38,31 @@ int fail(const std::string& message) {
     return 2;
 }
 
+// Without a runtime folder and without an absolute socket path (or an inherited socket), no
+// Wayland compositor can be reached, and probing for one only makes libwayland print its own
+// complaint about XDG_RUNTIME_DIR before our line. Then SDL is asked to try its other video
+// drivers, in its own order; a driver the user chose through SDL_VIDEODRIVER is left alone.
+void keepOutUnreachableWayland() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && v[0];
+    };
+    if (set("SDL_VIDEODRIVER") || set("WAYLAND_SOCKET") || set("XDG_RUNTIME_DIR")) return;
+    if (const char* display = std::getenv("WAYLAND_DISPLAY"); display && display[0] == '/') return;
+    std::string others;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || std::strcmp(name, "wayland") == 0) continue;
+        others += (others.empty() ? "" : ",") + std::string(name);
+    }
+    if (!others.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+}
+
 // A window needs a real video driver. SDL falls back to its offscreen driver when no display
 // server answers, which would open an invisible "window"; that is --headless's job, so it
 // counts as no display here.
 bool displayAvailable(std::string& why) {
+    keepOutUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("SDL cannot start video: ") + SDL_GetError();
         return false;
@@ -77,8 +101,20 @@ int run(const app::Options& o) {
     wo.screenWidth = o.width;
     wo.screenHeight = o.height;
     eng::World world(wo);
+    // The log: --log FILE alone, or standard output; a window also keeps it in the state
+    // folder, where a player finds it for a bug report. The version comes first in every one.
     const std::string logPath = o.log.empty() ? "-" : o.log;
     if (!world.log().openFile(logPath)) return fail("cannot write the log file " + o.log);
+    std::string stateLogTrouble;
+    if (!o.headless && o.log.empty()) {
+        const std::string stateLog = app::defaultLogPath();
+        std::string why;
+        if (!app::addStateLog(world.log(), stateLog, why))
+            stateLogTrouble = "cannot write the log file " + stateLog + " (" + why +
+                              "); the log goes to standard output only";
+    }
+    world.log().info(app::versionLine());
+    if (!stateLogTrouble.empty()) world.log().warning(stateLogTrouble);
 
     scenes::bindInputs(world.input());
     scenes::registerScenes(world);
@@ -88,6 +124,14 @@ int run(const app::Options& o) {
             names += (names.empty() ? "" : ", ") + n;
         return fail("there is no scene '" + o.scene + "'; the scenes are: " + names);
     }
+
+    // Progress that could never be saved is worth one line and a stop, not a run that forgets
+    // it all at the end. A folder that exists but will not take the file is the store's to
+    // report: it runs on in memory.
+    const std::string storePath = o.store.empty() ? eng::SettingsStore::defaultPath() : o.store;
+    if (std::string why; !app::makeFolderFor(storePath, why))
+        return fail("cannot create the folder of the settings store " + storePath + " (" + why +
+                    "); set XDG_DATA_HOME to a writable folder or pass --store PATH");
 
     // The fonts are looked up before anything opens, so a missing one is one line, not a
     // renderer that fails half-way.
@@ -113,7 +157,6 @@ int run(const app::Options& o) {
 
     dev::SdlInput deviceInput(world, display->window(), !o.headless);
 
-    const std::string storePath = o.store.empty() ? eng::SettingsStore::defaultPath() : o.store;
     auto store = eng::SettingsStore::open(storePath, world.log(), progress::storeOptions());
     if (!store)
         return fail("the settings store " + storePath +

@@ -27,18 +27,26 @@ std::size_t Log::count(std::string_view fragment) const {
 }
 
 bool Log::openFile(const std::string& path) {
-    if (file_ && file_ != stdout) std::fclose(file_);
-    file_ = nullptr;
-    if (path == "-") {
-        file_ = stdout;
-        return true;
-    }
-    file_ = std::fopen(path.c_str(), "a");
-    return file_ != nullptr;
+    closeFiles();
+    return addFile(path);
+}
+
+// Each run starts its file afresh: a log that grows across runs mixes them up in a bug report.
+bool Log::addFile(const std::string& path) {
+    std::FILE* f = path == "-" ? stdout : std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    if (std::find(files_.begin(), files_.end(), f) == files_.end()) files_.push_back(f);
+    return true;
+}
+
+void Log::closeFiles() {
+    for (std::FILE* f : files_)
+        if (f != stdout) std::fclose(f);
+    files_.clear();
 }
 
 Log::~Log() {
-    if (file_ && file_ != stdout) std::fclose(file_);
+    closeFiles();
 }
 
 std::string Log::oneLine(std::string_view text) {
@@ -66,10 +74,10 @@ void Log::push(std::string line) {
             return (u < 0x20 && c != '\t') || u == 0x7f;
         }))
         line = oneLine(line);
-    if (file_) {
-        std::fwrite(line.data(), 1, line.size(), file_);
-        std::fputc('\n', file_);
-        std::fflush(file_);
+    for (std::FILE* f : files_) {
+        std::fwrite(line.data(), 1, line.size(), f);
+        std::fputc('\n', f);
+        std::fflush(f);
     }
     if (sink_) sink_(line);
     lines_.push_back(std::move(line));

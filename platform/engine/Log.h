@@ -30,9 +30,12 @@ public:
     // Keep at most this many lines in memory (oldest dropped); 0 means unbounded.
     void setMemoryLimit(std::size_t n) { limit_ = n; }
     void setSink(Sink sink) { sink_ = std::move(sink); }
-    // Write to a file (appending), or to stdout when path is "-". Returns false if the file
-    // cannot be opened; the log then stays in memory only.
+    // Write to a file, started afresh, or to stdout when path is "-", instead of any output
+    // opened before. Returns false if the file cannot be opened; the log then stays in memory
+    // only.
     bool openFile(const std::string& path);
+    // Write to this file too (started afresh), besides the outputs already open.
+    bool addFile(const std::string& path);
     ~Log();
 
 private:
@@ -40,7 +43,8 @@ private:
     std::vector<std::string> lines_;
     std::size_t limit_ = 0;
     Sink sink_;
-    std::FILE* file_ = nullptr;
+    void closeFiles();
+    std::vector<std::FILE*> files_; // stdout among them is not closed
 };
 
 } // namespace eng

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace fs = std::filesystem;
 using e2e::GameRun;
@@ -139,8 +140,17 @@ TEST_F(CommandLine, WithoutADisplayAndWithoutHeadlessItSaysSoAndExitsTwo) {
             runGame({"--scene", "DeviceCheck", "--frames", "2", "--store", dir + "/store.db"}, dir,
                     {{"DISPLAY", std::nullopt},
                      {"WAYLAND_DISPLAY", std::nullopt},
+                     {"XDG_RUNTIME_DIR", std::nullopt},
+                     {"XDG_STATE_HOME", dir + "/state"},
                      {"SDL_VIDEODRIVER", c.driver}});
         EXPECT_EQ(r.status, 2) << c.what;
+        // No compositor can be reached without a runtime folder, so the Wayland probe that
+        // would complain about it is kept out.
+        EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << c.what << ": " << r.err;
+        // A windowed run logs to the state folder as well, the version first.
+        const auto stateLog = e2e::lines(e2e::readFile(dir + "/state/lastshot/lastshot.log"));
+        ASSERT_FALSE(stateLog.empty()) << c.what;
+        EXPECT_EQ(stateLog[0].rfind("lastshot ", 0), 0u) << stateLog[0];
         // Libraries SDL probes may print their own complaints; the game's word is one line.
         std::vector<std::string> ours;
         for (auto& l : e2e::lines(r.err))
@@ -148,5 +158,42 @@ TEST_F(CommandLine, WithoutADisplayAndWithoutHeadlessItSaysSoAndExitsTwo) {
         ASSERT_EQ(ours.size(), 1u) << c.what << ": " << r.err;
         EXPECT_NE(ours[0].find("no display"), std::string::npos) << ours[0];
         EXPECT_NE(ours[0].find("--headless"), std::string::npos) << ours[0];
+    }
+}
+
+TEST_F(CommandLine, VersionIsPrintedAndIsTheLogsFirstLineInEveryRun) {
+    GameRun v = runGame({"--version"}, dir);
+    ASSERT_EQ(v.status, 0) << v.err;
+    const auto printed = e2e::lines(v.out);
+    ASSERT_EQ(printed.size(), 1u) << v.out;
+    EXPECT_TRUE(std::regex_match(
+        printed[0], std::regex(R"(lastshot \d+\.\d+\.\d+( \(commit [0-9a-f]+(-dirty)?\))?)")))
+        << printed[0];
+
+    // --log starts its file afresh: two runs leave one run's lines.
+    for (int run = 0; run < 2; ++run) {
+        GameRun r = runGame(
+            headless({"--scene", "Menu", "--frames", "2", "--log", dir + "/game.log"}), dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const auto log = e2e::lines(e2e::readFile(dir + "/game.log"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], printed[0]);
+    EXPECT_EQ(std::count(log.begin(), log.end(), printed[0]), 1) << "one run in the file";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Scene opened: Menu"), 1);
+}
+
+TEST_F(CommandLine, AStoreFolderThatCannotBeMadeStopsWithOneLineNamingIt) {
+    std::ofstream(dir + "/plain-file") << "x";
+    const std::vector<std::string> args{"--headless", "--scene", "Menu", "--frames", "2"};
+    std::vector<std::string> chosen = args;
+    chosen.insert(chosen.end(), {"--store", dir + "/plain-file/sub/store.db"});
+    // The default place under a data home that cannot exist, and a chosen --store.
+    for (const GameRun& r : {runGame(args, dir, {{"XDG_DATA_HOME", dir + "/plain-file/data"}}),
+                             runGame(chosen, dir)}) {
+        EXPECT_EQ(r.status, 2) << r.out;
+        ASSERT_EQ(e2e::lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find(dir + "/plain-file/"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Scene opened"), std::string::npos) << "nothing ran";
     }
 }
