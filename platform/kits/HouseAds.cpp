@@ -345,8 +345,9 @@ void HouseAds::showFullScreen(Showing kind, const std::string& placement, bool a
     }
     if (auto* o = full_.get()) o->setActive(true);
     if (auto* o = progress_.get()) o->setActive(asVideo);
-    if (auto* o = streak_.get()) o->setActive(asVideo);
-    if (auto* o = target_.get()) o->setActive(asVideo);
+    // The bullet and its target: moving in a video, a still picture on an interstitial.
+    if (auto* o = streak_.get()) o->setActive(true);
+    if (auto* o = target_.get()) o->setActive(true);
     // A video may be closed at any time (closing early forgoes the reward); an interstitial's
     // close control appears after its countdown.
     if (auto* o = close_.get()) o->setActive(asVideo);
