@@ -27,7 +27,7 @@ constexpr const char* kSystemFontDirs[] = {"fonts/truetype/dejavu", "fonts/dejav
                                            "fonts/TTF", "fonts/dejavu"};
 
 // The XDG base directories: a relative value is invalid and ignored, and an unset or empty
-// list means the specification's defaults.
+// list means the XDG defaults.
 std::vector<fs::path> xdgDataDirs(const DataPaths::Sources& s) {
     std::vector<fs::path> out;
     if (!s.xdgDataHome.empty() && s.xdgDataHome.front() == '/')

@@ -2,8 +2,7 @@
 // offer's rewarded video watched to its end (the mission goes on) or closed at once (the
 // mission is lost and the failed page shows its interstitial), and the store panel's video
 // paying its coins into the store on disk, once.
-#include "GameRun.h"
-#include "RunFolder.h"
+#include "GameFolder.h"
 
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -17,23 +16,12 @@ using e2e::runGame;
 
 namespace {
 
-class Ads : public e2e::RunFolder {
+class Ads : public e2e::GameFolder {
 protected:
-    GameRun run(std::vector<std::string> args) {
-        std::vector<std::string> all{"--headless", "--store", dir + "/store.db", "--log",
-                                     dir + "/game.log"};
-        all.insert(all.end(), args.begin(), args.end());
-        return runGame(all, dir);
-    }
-    std::vector<std::string> log() const { return e2e::lines(e2e::readFile(dir + "/game.log")); }
     std::ptrdiff_t at(const std::string& line, std::ptrdiff_t from = 0) const {
         const auto l = log();
         auto it = std::find(l.begin() + std::min<std::ptrdiff_t>(from, l.size()), l.end(), line);
         return it == l.end() ? -1 : it - l.begin();
-    }
-    std::unique_ptr<eng::SettingsStore> store() {
-        static eng::Log quiet;
-        return eng::SettingsStore::open(dir + "/store.db", quiet);
     }
 };
 

@@ -1,7 +1,6 @@
 // The road between scenes through the real binary: from the start through the front-end
 // screens to mission 1 behind the loading screen's bar, and the ways on from the result pages.
-#include "GameRun.h"
-#include "RunFolder.h"
+#include "GameFolder.h"
 
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -19,25 +18,14 @@ using e2e::runGame;
 
 namespace {
 
-class Flow : public e2e::RunFolder {
+class Flow : public e2e::GameFolder {
 protected:
-    GameRun run(std::vector<std::string> args) {
-        std::vector<std::string> all{"--headless", "--store", dir + "/store.db", "--log",
-                                     dir + "/game.log"};
-        all.insert(all.end(), args.begin(), args.end());
-        return runGame(all, dir);
-    }
-    std::vector<std::string> log() const { return e2e::lines(e2e::readFile(dir + "/game.log")); }
     std::vector<std::string> scenesOpened() const {
         std::vector<std::string> out;
         const std::string prefix = "Scene opened: ";
         for (const auto& l : log())
             if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
         return out;
-    }
-    std::unique_ptr<eng::SettingsStore> store() {
-        static eng::Log quiet;
-        return eng::SettingsStore::open(dir + "/store.db", quiet);
     }
 };
 
