@@ -21,4 +21,5 @@ echo "== package: the game alone with tests off, distribution flags, warnings as
 cmake --preset package >/dev/null
 cmake --build --preset package -j "$jobs"
 ./scripts/check-hardening.sh build/package/app/lastshot
+bash tests/release/install-and-run.sh build/package
 echo "== all tests passed"

@@ -77,7 +77,7 @@ std::string joined(const std::vector<std::string>& list) {
 DataPaths::DataPaths(const Sources& s) {
     const auto xdg = xdgDataDirs(s);
     if (!s.executableDir.empty())
-        addOnce(dataDirs_, fs::path(s.executableDir) / ".." / "share" / kGameDir);
+        addOnce(dataDirs_, fs::path(s.executableDir) / s.installedDataDir);
     for (const auto& d : xdg)
         addOnce(dataDirs_, d / kGameDir);
     if (!s.sourceDataDir.empty()) addOnce(dataDirs_, s.sourceDataDir);
@@ -104,6 +104,9 @@ DataPaths DataPaths::fromProcess() {
     }
     if (const char* v = std::getenv("XDG_DATA_HOME")) s.xdgDataHome = v;
     if (const char* v = std::getenv("XDG_DATA_DIRS")) s.xdgDataDirs = v;
+#ifdef LASTSHOT_INSTALLED_DATA_DIR
+    s.installedDataDir = LASTSHOT_INSTALLED_DATA_DIR;
+#endif
 #ifdef LASTSHOT_SOURCE_DATA_DIR
     s.sourceDataDir = LASTSHOT_SOURCE_DATA_DIR;
 #endif

@@ -1,6 +1,7 @@
 // Where the game finds the files it opens at run time (today the fonts). The places are
 // searched in order:
-//   1. next to the program, in the install layout: <bin>/../share/lastshot
+//   1. next to the program, in the install layout: <bin>/../share/lastshot (or wherever the
+//      build's install directories put the data relative to the program)
 //   2. the XDG data directories: $XDG_DATA_HOME/lastshot, then each of $XDG_DATA_DIRS
 //   3. the source tree's data/ folder, in a developer build that was configured with one
 // Fonts are looked for in each of those under fonts/, then in the system's font folders under
@@ -30,6 +31,7 @@ public:
         std::string xdgDataDirs;   // $XDG_DATA_DIRS as set (empty: unset)
         std::string sourceDataDir; // the source tree's data folder; empty outside a dev build
         std::string lastResortFontDir = kDebianFontDir;
+        std::string installedDataDir = "../share/lastshot"; // from the program's folder
     };
 
     explicit DataPaths(const Sources& sources);
