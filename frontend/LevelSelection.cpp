@@ -140,9 +140,12 @@ void LevelSelection::showSet() {
 }
 
 void LevelSelection::refreshSetButtons() {
+    // A switched-off button is drawn dimmed; its caption dims with it.
     auto enable = [](const eng::Handle<eng::Object>& h, bool on) {
-        if (eng::Object* o = h.get())
-            if (auto* control = o->get<eng::Control>()) control->setInteractable(on);
+        eng::Object* o = h.get();
+        if (!o) return;
+        if (auto* control = o->get<eng::Control>()) control->setInteractable(on);
+        if (auto* caption = o->getInChildren<eng::Label>()) caption->setAlpha(on ? 1.f : 0.35f);
     };
     enable(PrevSetBtn, CurSet > 0);
     enable(NextSetBtn, CurSet < lastSet());

@@ -3,6 +3,7 @@
 #include "Menu.h"
 #include "flow/SceneFlow.h"
 
+#include "engine/Control.h"
 #include "engine/Image.h"
 #include "engine/Shadow.h"
 #include "engine/Tweens.h"
@@ -272,12 +273,17 @@ void WeaponSelection::buy(const Category& c) {
 }
 
 void WeaponSelection::Select() {
-    if (eng::Object* b = Selectbtn.get())
-        if (auto* img = b->get<eng::Image>()) {
-            eng::Color col = img->color();
+    if (eng::Object* b = Selectbtn.get()) {
+        // The picture the player sees: a button's target graphic (its face), else its image.
+        eng::Graphic* picture = b->get<eng::Image>();
+        if (auto* control = b->get<eng::Control>(); control && control->targetGraphic())
+            picture = control->targetGraphic();
+        if (picture) {
+            eng::Color col = picture->color();
             col.a = 0.5f;
-            img->setColor(col);
+            picture->setColor(col);
         }
+    }
     if (eng::Label* t = SelectText.get()) t->setText("SELECTED");
     setShown(NextPlaybtn, true);
 }

@@ -9,6 +9,7 @@
 #include "engine/Shadow.h"
 #include "engine/World.h"
 #include "flow/GameAudio.h"
+#include "flow/SceneFlow.h"
 #include "frontend/LevelButton.h"
 #include "frontend/LevelSelection.h"
 #include "results/ButtonSound.h"
@@ -30,44 +31,46 @@ constexpr int kLevelsPerSet = 5;
 const Color kLockedColor{0.20f, 0.23f, 0.30f, 1};
 const Color kOpenColor{0.20f, 0.45f, 0.78f, 1};
 
-// The theme scene of a mission: missions 1 to 5 play in theme 1, 6 to 10 in theme 2, ...
-int themeOfLevel(int level) {
-    return (level - 1) / kLevelsPerSet + 1;
-}
-
 eng::Object& button(eng::World& w, eng::Object& parent, const std::string& name, Anchors anchors,
                     Vec2 offset, Vec2 size, Color color, LevelSelection& screen,
                     const std::string& op, const std::string& caption, eng::Value arg = {}) {
-    auto& img = widgets::image(w, parent, name, anchors, offset, size, color);
-    img.setRounded(true);
-    eng::Object& o = img.object();
-    o.add<eng::Button>().onClick().add(screen, op, std::move(arg));
-    o.add<eng::Shadow>(Color{0, 0, 0, 0.45f}, Vec2{0, -5});
-    o.add<ButtonSound>().sound = flow::sounds::click;
-    widgets::label(w, o, "Text", Anchors::stretch(), {0, 0}, {0, 0}, caption, size.y * 0.4f)
-        .setBold(true);
+    eng::Object& o = parts::soundButton(w, parent, anchors, offset, size, color, screen, op,
+                                        caption, std::move(arg));
+    o.setName(name);
     return o;
 }
 
-// "Level (n)": locked look underneath, the open look and the highlight ring above it.
-eng::Object& levelButton(eng::World& w, eng::Object& set, int level, float x) {
-    auto& img = widgets::image(w, set, "Level (" + std::to_string(level) + ")", Anchors::center(),
-                               {x, 0}, {168, 168}, kLockedColor);
-    img.setRounded(true);
-    eng::Object& o = img.object();
-    o.add<eng::Shadow>(Color{0, 0, 0, 0.5f}, Vec2{0, -6});
+struct LevelParts {
+    eng::Object* face = nullptr;
+    eng::Object* highlight = nullptr;
+};
+
+// "Level (n)": a clear hit area that takes taps from the first frame, with its face (the
+// locked look, and the open look above it) and its highlight ring as children. The face and
+// the ring grow in when the set is shown.
+LevelParts levelButton(eng::World& w, eng::Object& set, int level, float x) {
+    auto& hit = widgets::image(w, set, "Level (" + std::to_string(level) + ")", Anchors::center(),
+                               {x, 0}, {168, 168}, Color{1, 1, 1, 0});
+    eng::Object& o = hit.object();
     o.add<ButtonSound>().sound = flow::sounds::click;
     auto& lb = o.add<LevelButton>();
-    lb.ThemeToLoad = themeOfLevel(level);
+    lb.ThemeToLoad = flow::themeOfLevel(level);
 
-    auto& lockIcon = widgets::element(w, o, "LockIcon", Anchors::center(), {0, -46}, {40, 40});
+    auto& faceImage =
+        widgets::image(w, o, "Face", Anchors::stretch(), {0, 0}, {0, 0}, kLockedColor);
+    faceImage.setRounded(true);
+    eng::Object& face = faceImage.object();
+    face.add<eng::Shadow>(Color{0, 0, 0, 0.5f}, Vec2{0, -6});
+
+    auto& lockIcon = widgets::element(w, face, "LockIcon", Anchors::center(), {0, -46}, {40, 40});
     widgets::image(w, lockIcon, "Shackle", Anchors::center(), {0, 8}, {26, 28}, parts::kGrey,
                    "ring")
         .setRaycastTarget(false);
     widgets::image(w, lockIcon, "Body", Anchors::center(), {0, -6}, {32, 22}, parts::kGrey)
         .setRaycastTarget(false);
 
-    auto& open = widgets::image(w, o, "unlockBtn", Anchors::stretch(), {0, 0}, {0, 0}, kOpenColor);
+    auto& open =
+        widgets::image(w, face, "unlockBtn", Anchors::stretch(), {0, 0}, {0, 0}, kOpenColor);
     open.setRounded(true);
     open.setRaycastTarget(false);
     widgets::label(w, open.object(), "Caption", Anchors::bottom(), {0, 30}, {160, 30}, "PLAY", 22,
@@ -75,13 +78,14 @@ eng::Object& levelButton(eng::World& w, eng::Object& set, int level, float x) {
         .setBold(true);
     open.object().setActive(false);
 
-    auto& number = widgets::label(w, o, "LevelText", Anchors::center(), {0, 12}, {160, 90},
+    auto& number = widgets::label(w, face, "LevelText", Anchors::center(), {0, 12}, {160, 90},
                                   std::to_string(level), 64);
     number.setBold(true);
     lb.LevelText = &number;
     lb.unlockBtn = &open.object();
 
-    // The highlight: a gold frame round the button and a "NEXT" tab above it.
+    // The highlight: a gold frame round the button and a "NEXT" tab on its top edge. It is a
+    // child of the button itself, where the play button looks for it.
     auto& frame = widgets::element(w, o, "ActiveBtn", Anchors::center(), {0, 0}, {184, 184});
     frame.setTag("ActiveBtn");
     const Vec2 bars[4][2] = {
@@ -90,15 +94,15 @@ eng::Object& levelButton(eng::World& w, eng::Object& set, int level, float x) {
         widgets::image(w, frame, "Edge" + std::to_string(i + 1), Anchors::center(), bars[i][0],
                        bars[i][1], parts::kGold)
             .setRaycastTarget(false);
+    // Square, and standing on the top edge so the two read as one piece.
     auto& tab =
         widgets::image(w, frame, "NextTab", Anchors::center(), {0, 104}, {96, 30}, parts::kGold);
-    tab.setRounded(true);
     tab.setRaycastTarget(false);
     widgets::label(w, tab.object(), "Text", Anchors::stretch(), {0, 0}, {0, 0}, "NEXT", 20,
                    parts::kPageColor)
         .setBold(true);
     lb.ActiveBtn = &frame;
-    return o;
+    return {&face, &frame};
 }
 
 } // namespace
@@ -134,31 +138,37 @@ void buildLevelSelection(eng::SceneBuild& build) {
                            std::to_string(first) + "\u2013" + std::to_string(first + 4),
                        30, parts::kMuted)
             .setBold(true);
-        for (int i = 0; i < kLevelsPerSet; ++i)
-            levelButton(w, set, first + i, -384.f + 192.f * static_cast<float>(i));
-        // The buttons grow in one after another whenever their set is shown.
-        auto& grow = set.add<UIScaleEffect>();
-        grow.AllChilds = true;
-        grow.UseDealy = true;
+        // The buttons' faces, and their highlight rings with them, grow in one after another
+        // whenever their set is shown; the buttons take taps at their places all the while.
+        auto& faces = set.add<UIScaleEffect>();
+        faces.UseDealy = true;
+        auto& rings = set.add<UIScaleEffect>();
+        rings.UseDealy = true;
+        for (int i = 0; i < kLevelsPerSet; ++i) {
+            LevelParts parts = levelButton(w, set, first + i, -384.f + 192.f * float(i));
+            faces.ScaleObjs.emplace_back(parts.face);
+            rings.ScaleObjs.emplace_back(parts.highlight);
+        }
         screen.LevelSets.emplace_back(&set);
-        // The first set is on screen until the player changes set.
+        // The scene's own choice is the first set; the screen opens on the newest level's.
         set.setActive(s == 0);
     }
-    button(w, panel, "PrevSet", Anchors::center(), {-560, 10}, {84, 140}, parts::kPanelColor,
-           screen, "ChangeSet", "<", eng::Value(-1));
-    button(w, panel, "NextSet", Anchors::center(), {560, 10}, {84, 140}, parts::kPanelColor, screen,
-           "ChangeSet", ">", eng::Value(1));
+    screen.ShowNewestSet = true;
+    screen.PrevSetBtn = &button(w, panel, "PrevSet", Anchors::center(), {-560, 10}, {84, 140},
+                                parts::kPanelColor, screen, "ChangeSet", "<", eng::Value(-1));
+    screen.NextSetBtn = &button(w, panel, "NextSet", Anchors::center(), {560, 10}, {84, 140},
+                                parts::kPanelColor, screen, "ChangeSet", ">", eng::Value(1));
 
     button(w, panel, "Back", Anchors::bottomLeft(), {150, 70}, {220, 84}, parts::kGrey, screen,
            "Back", "BACK");
     // Above the advert banner's band at the bottom centre.
     button(w, panel, "GotoLevel", Anchors::bottom(), {0, parts::kBannerBand + 60}, {320, 96},
            parts::kGreen, screen, "GotoLevel", "PLAY");
-    auto& missing = widgets::label(w, panel, "MessageText", Anchors::bottom(), {0, 196}, {900, 48},
+    auto& message = widgets::label(w, panel, "MessageText", Anchors::bottom(), {0, 196}, {1000, 48},
                                    "", 30, parts::kRed);
-    missing.setBold(true);
-    missing.object().setActive(false);
-    screen.MessageText = &missing;
+    message.setBold(true);
+    message.object().setActive(false);
+    screen.MessageText = &message;
 
     screen.LevelSelPanel = &panel;
     auto& mode = widgets::element(w, canvas, "ModeSelection", Anchors::stretch(), {0, 0}, {0, 0});

@@ -204,18 +204,38 @@ eng::Object& specPanel(eng::World& w, eng::Object& card, const std::string& name
     return panel;
 }
 
+// A button named `name` that calls `op` of the shop: its place takes presses from the first
+// frame while its face ("Face") arrives (parts::soundButton).
 eng::Object& button(eng::World& w, eng::Object& parent, const std::string& name, Anchors anchors,
                     Vec2 offset, Vec2 size, Color color, WeaponSelection& shop,
                     const std::string& op, const std::string& caption, eng::Value arg = {}) {
-    auto& img = widgets::image(w, parent, name, anchors, offset, size, color);
-    img.setRounded(true);
-    eng::Object& o = img.object();
-    o.add<eng::Button>().onClick().add(shop, op, std::move(arg));
-    o.add<eng::Shadow>(Color{0, 0, 0, 0.45f}, Vec2{0, -5});
-    o.add<ButtonSound>().sound = flow::sounds::click;
-    widgets::label(w, o, "Text", Anchors::stretch(), {0, 0}, {0, 0}, caption, size.y * 0.4f)
-        .setBold(true);
+    eng::Object& o = parts::soundButton(w, parent, anchors, offset, size, color, shop, op, caption,
+                                        std::move(arg));
+    o.setName(name);
     return o;
+}
+
+// The notice over the shop: why a press did nothing, with the offer of an owned weapon.
+eng::Object& noticePage(eng::World& w, eng::Object& canvas, WeaponSelection& shop) {
+    auto& page =
+        widgets::image(w, canvas, "ShopNotice", Anchors::stretch(), {0, 0}, {0, 0}, parts::kScrim);
+    eng::Object& p = page.object();
+    eng::Object& card = parts::card(w, p, "NoticeCard", {0, 30}, {720, 320});
+    auto& text = widgets::label(w, card, "ShopNoticeText", Anchors::top(), {0, -100}, {640, 150},
+                                "", parts::kBodyType, Color{1, 1, 1, 1});
+    text.setBold(true);
+    shop.ShopNoticeText = &text;
+    eng::Object& use = button(w, p, "UseOwnedBtn", Anchors::center(), {-140, -70}, {360, 80},
+                              parts::kGreen, shop, "UseOwnedWeapon", "USE WEAPON 1");
+    parts::captionOf(use).setFontSize(parts::kCaptionType + 2);
+    parts::captionOf(use).object().setName("UseOwnedText");
+    shop.UseOwnedBtn = &use;
+    shop.UseOwnedText = use.find("Face/UseOwnedText")->get<eng::Label>();
+    button(w, p, "HideShopNotice", Anchors::center(), {170, -70}, {220, 80}, parts::kGrey, shop,
+           "HideShopNotice", "CLOSE");
+    p.setActive(false);
+    shop.ShopNotice = &p;
+    return p;
 }
 
 eng::Object& lockSign(eng::World& w, eng::Object& parent, WeaponSelection& shop) {
@@ -256,36 +276,41 @@ void buildWeaponSelection(eng::SceneBuild& build) {
     auto& canvas = widgets::canvas(w, "Canvas");
     auto& page = widgets::element(w, canvas, "ShopPage", Anchors::stretch(), {0, 0}, {0, 0});
 
-    // --- the top bar: back, title, money ---
-    auto& bar = widgets::image(w, page, "TopBar", Anchors::topStrip(), {0, -48}, {0, 96},
+    // --- the top bar: back, title, money. The bar and the buttons' faces drop in; the
+    // buttons themselves stay put and take presses from the first frame. ---
+    auto& top = widgets::element(w, page, "TopBar", Anchors::topStrip(), {0, -48}, {0, 96});
+    auto& bar = widgets::image(w, top, "Bar", Anchors::stretch(), {0, 0}, {0, 0},
                                Color{0.05f, 0.06f, 0.09f, 0.88f});
-    eng::Object& top = bar.object();
-    button(w, top, "GotoMenu", Anchors::left(), {110, 0}, {180, 64}, parts::kGrey, shop, "GotoMenu",
-           "BACK");
-    auto& title = widgets::label(w, top, "Title", Anchors::center(), {0, 0}, {600, 64},
+    eng::Object& back = button(w, top, "GotoMenu", Anchors::left(), {110, 0}, {180, 64},
+                               parts::kGrey, shop, "GotoMenu", "BACK");
+    auto& title = widgets::label(w, bar.object(), "Title", Anchors::center(), {0, 0}, {600, 64},
                                  "WEAPON SHOP", 44, parts::kGold);
     title.setBold(true);
-    widgets::image(w, top, "Coin", Anchors::right(), {-302, 0}, {40, 40}, parts::kGold, "circle")
+    widgets::image(w, bar.object(), "Coin", Anchors::right(), {-302, 0}, {40, 40}, parts::kGold,
+                   "circle")
         .setRaycastTarget(false);
-    auto& money = widgets::label(w, top, "MoneyText", Anchors::right(), {-180, 0}, {180, 60}, "0",
-                                 40, parts::kGold);
+    auto& money = widgets::label(w, bar.object(), "MoneyText", Anchors::right(), {-180, 0},
+                                 {180, 60}, "0", 40, parts::kGold);
     money.setAlignment(TextAlignment::Left);
     money.setBold(true);
     shop.MoneyText = &money;
-    button(w, top, "ShowStore", Anchors::right(), {-52, 0}, {64, 64}, parts::kGreen, shop,
-           "ShowStore", "+");
+    eng::Object& plus = button(w, top, "ShowStore", Anchors::right(), {-52, 0}, {64, 64},
+                               parts::kGreen, shop, "ShowStore", "+");
 
-    // --- the category tabs ---
+    // --- the category tabs: the faces slide, the buttons stay ---
     auto& tabs = widgets::element(w, page, "TypeButtons", Anchors::left(), {150, 40}, {240, 300});
     const char* tabNames[] = {"Primary", "Secondary", "Melee"};
+    const char* tabCaptions[] = {"PRIMARY", "SECONDARY", "MELEE"};
     for (int k = 0; k < 3; ++k) {
         eng::Object& tab = button(w, tabs, tabNames[k], Anchors::center(),
                                   {0, 95.f - 95.f * static_cast<float>(k)}, {230, 76}, kTabColor,
-                                  shop, "SelUpdateType", tabNames[k], eng::Value(k + 1));
+                                  shop, "SelUpdateType", tabCaptions[k], eng::Value(k + 1));
+        parts::captionOf(tab).setFontSize(parts::kCaptionType + 2);
         // The chosen tab gets its shadow back and slides out of the row.
-        tab.get<eng::Shadow>()->setEffectColor(parts::kGold);
-        tab.get<eng::Shadow>()->setEffectDistance({-6, 0});
-        shop.TypeButtons.emplace_back(&tab);
+        eng::Object& face = parts::faceOf(tab);
+        face.get<eng::Shadow>()->setEffectColor(parts::kGold);
+        face.get<eng::Shadow>()->setEffectDistance({-6, 0});
+        shop.TypeButtons.emplace_back(&face);
     }
 
     // --- the weapon on show: arrows, lock and price ---
@@ -295,8 +320,9 @@ void buildWeaponSelection(eng::SceneBuild& build) {
                            parts::kPanelColor, shop, "next", ">");
     shop.Lock = &lockSign(w, page, shop);
 
-    // --- the stats card: one panel per weapon, shown with its weapon ---
-    eng::Object& card = parts::card(w, page, "SpecsCard", {400, 10}, {390, 400});
+    // --- the stats card: one panel per weapon, shown with its weapon. It ends above the
+    // continue button. ---
+    eng::Object& card = parts::card(w, page, "SpecsCard", {400, 40}, {390, 360});
     auto addCategory = [&](const std::vector<WeaponEntry>& list, const char* prefix,
                            std::vector<eng::Handle<eng::Object>>& models,
                            std::vector<eng::Handle<eng::Object>>& specs, std::vector<int>& prices) {
@@ -312,6 +338,8 @@ void buildWeaponSelection(eng::SceneBuild& build) {
     addCategory(primaryWeapons(), "P", shop.pWeapons, shop.pSpecs, shop.PrimaryPrices);
     addCategory(secondaryWeapons(), "S", shop.sWeapons, shop.sSpecs, shop.SecPrices);
     addCategory(meleeWeapons(), "M", shop.mWeapons, shop.mSpecs, shop.MeleePrices);
+    for (const WeaponEntry& e : primaryWeapons())
+        shop.PrimaryNames.push_back(e.spec.name);
 
     // --- the action row ---
     auto& row = widgets::element(w, page, "ActionRow", Anchors::bottomStrip(), {0, 70}, {0, 100});
@@ -319,27 +347,34 @@ void buildWeaponSelection(eng::SceneBuild& build) {
     constexpr float kAboveBanner = parts::kBannerBand + 52 - 70;
     eng::Object& action = button(w, row, "BuyButtonAction", Anchors::center(), {-95, kAboveBanner},
                                  {300, 88}, parts::kGreen, shop, "BuyButtonAction", "Select");
-    eng::Object* actionText = action.find("Text");
-    actionText->setName("ButtonText");
-    shop.ButtonText = actionText->get<eng::Label>();
-    shop.BuyBtn = &button(w, row, "BuyBtn", Anchors::center(), {160, kAboveBanner}, {180, 72},
-                          parts::kBlue, shop, "ShowStore", "GET COINS");
+    eng::Label& actionText = parts::captionOf(action);
+    actionText.object().setName("ButtonText");
+    shop.ButtonText = &actionText;
+    eng::Object& coins = button(w, row, "BuyBtn", Anchors::center(), {170, kAboveBanner}, {210, 72},
+                                parts::kBlue, shop, "ShowStore", "GET COINS");
+    parts::captionOf(coins).setFontSize(parts::kCaptionType + 2);
+    shop.BuyBtn = &coins;
+    // Pressed, it dims its face, the picture the player sees.
     eng::Object& select = button(w, row, "Selectbtn", Anchors::right(), {-170, 0}, {280, 88},
                                  parts::kBlue, shop, "Select", "READY");
-    eng::Object* selectText = select.find("Text");
-    selectText->setName("SelectText");
-    shop.SelectText = selectText->get<eng::Label>();
+    eng::Object& selectFace = parts::faceOf(select);
+    eng::Label& selectText = parts::captionOf(select);
+    selectText.object().setName("SelectText");
+    shop.SelectText = &selectText;
     shop.Selectbtn = &select;
-    eng::Object& play = button(w, page, "NextPlaybtn", Anchors::bottomRight(), {-170, 170},
-                               {280, 88}, parts::kGreen, shop, "Continue", "CONTINUE");
+    eng::Object& play = button(w, page, "NextPlaybtn", Anchors::bottomRight(), {-170, 165},
+                               {280, 80}, parts::kGreen, shop, "Continue", "CONTINUE");
     play.setActive(false);
     shop.NextPlaybtn = &play;
 
-    // Entrance: the bar drops in, the card slides from the right, the action row rises.
+    noticePage(w, canvas, shop);
+
+    // Entrance: the bar and its buttons drop in, the card slides from the right, the action
+    // row's buttons rise; every button takes presses at its place all the while.
     auto& entrance = page.add<Trackstweener>();
-    entrance.movefrom_obj.emplace_back(&top);
+    entrance.movefrom_obj = {&bar.object(), &parts::faceOf(back), &parts::faceOf(plus)};
     entrance.fromRight_obj.emplace_back(&card);
-    entrance.fromDown_obj.emplace_back(&row);
+    entrance.fromDown_obj = {&parts::faceOf(action), &parts::faceOf(coins), &selectFace};
 }
 
 } // namespace scenes

@@ -22,12 +22,14 @@ constexpr double kEndSlack = 1e-5;
 
 constexpr std::uint8_t kAllAxes = 7;
 
+// The end of a curve lands on the target to the bit; on the way, a curve that overshoots
+// (spring, back, elastic) carries the value past the target and back.
 float lerp(float a, float b, float k) {
-    return k >= 1.f ? b : a + (b - a) * k;
+    return k == 1.f ? b : a + (b - a) * k;
 }
 
 Vec3 lerp(Vec3 a, Vec3 b, float k) {
-    return k >= 1.f ? b : a + (b - a) * k;
+    return k == 1.f ? b : a + (b - a) * k;
 }
 
 // Angles read back from a rotation lie in [0, 360), so an angle that is numerically a hair

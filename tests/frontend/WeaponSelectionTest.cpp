@@ -683,6 +683,9 @@ TEST_F(ShopScene, TapsByNameBrowseBuySelectAndContinue) {
     EXPECT_EQ(progress::totalMoney(world.store()), 100000 - scenes::primaryWeapons()[1].price);
     tapOn("Selectbtn");
     frames(1);
+    eng::Object* face = world.find("Selectbtn/Face");
+    ASSERT_NE(face, nullptr);
+    EXPECT_FLOAT_EQ(face->get<eng::Image>()->color().a, 0.5f) << "the face the player sees dims";
     tapOn("NextPlaybtn");
     frames(5);
     EXPECT_EQ(world.sceneName(), "LevelSelection");
