@@ -251,10 +251,10 @@ void WeaponSelection::buy(const Category& c) {
     } else if (c.kind == WeaponKind::Secondary ? m < p : m <= p) {
         // A melee weapon needs more money than its price; the others at least their price.
         const int short_ = c.kind == WeaponKind::Secondary ? p - m : p - m + 1;
-        log.info("Buy refused: " + std::to_string(short_) + " more coins needed");
-        showNotice("You need " + std::to_string(short_) +
-                       " more coins for this weapon. Win missions to earn coins.",
-                   false);
+        const std::string coins =
+            std::to_string(short_) + (short_ == 1 ? " more coin" : " more coins");
+        log.info("Buy refused: " + coins + " needed");
+        showNotice("You need " + coins + " for this weapon. Win missions to earn coins.", false);
         return;
     }
     // The money, the ownership and the selection are one purchase: a crash part-way must not

@@ -69,6 +69,15 @@ struct Levels : ::testing::Test {
         screen->EnvironmentSel = &w.create("EnvironmentSel");
         screen->LoadingPage = &w.create("LoadingPage");
         screen->LoadingPage->setActive(false);
+        if (withSetButtons) {
+            for (const char* name : {"PrevSet", "NextSet"}) {
+                auto& b = w.create(name);
+                b.add<eng::Button>();
+                w.create("Text", &b).add<eng::Label>("<", 24.f);
+                (std::string(name) == "PrevSet" ? screen->PrevSetBtn : screen->NextSetBtn) = &b;
+            }
+        }
+        screen->ShowNewestSet = showNewestSet;
         auto& message = w.create("MessageText");
         screen->MessageText = &message.add<eng::Label>("", 24.f);
         message.setActive(false);
@@ -101,6 +110,8 @@ struct Levels : ::testing::Test {
     eng::World world;
     int sets = 8;
     bool onlyFirstSetShown = false;
+    bool showNewestSet = false;
+    bool withSetButtons = false;
     LevelSelection* screen = nullptr;
     std::vector<LevelButton*> buttons;
 };
@@ -307,6 +318,59 @@ TEST_F(Levels, TappingALockedLevelOnlyPutsTheHighlightsOut) {
     EXPECT_FALSE(world.store().hasKey("SelectedLevel"));
     world.advance(0.1f);
     EXPECT_EQ(world.sceneName(), "LevelSelection");
+}
+
+TEST_F(Levels, ATapOnALockedLevelSaysWhichMissionUnlocksIt) {
+    open(7);
+    world.log().clear();
+    tap(9);
+    ASSERT_TRUE(screen->MessageText->object().activeSelf());
+    EXPECT_EQ(screen->MessageText->text(), "Mission 9 is locked. Win mission 8 to unlock it.");
+    EXPECT_EQ(logCount("Level 9 is locked"), 1);
+    tap(8);
+    EXPECT_EQ(screen->MessageText->text(), "Mission 8 is locked. Win mission 7 to unlock it.");
+    world.advanceFor(3.f);
+    EXPECT_FALSE(screen->MessageText->object().activeSelf()) << "the line goes away";
+    EXPECT_FALSE(world.store().hasKey("SelectedLevel"));
+    EXPECT_EQ(world.sceneName(), "LevelSelection");
+}
+
+// With the scene's choice to open on the newest level's set, that set is the one on screen
+// from the start; the set buttons are off at the ends they cannot move past, dimmed.
+TEST_F(Levels, TheNewestLevelsSetOpensAndTheSetButtonsStopAtTheEnds) {
+    struct Case {
+        int unlocked;
+        int set;
+    };
+    onlyFirstSetShown = true;
+    showNewestSet = true;
+    withSetButtons = true;
+    for (const Case c : {Case{1, 0}, Case{12, 2}, Case{40, 7}, Case{300, 7}}) {
+        SCOPED_TRACE(c.unlocked);
+        open(c.unlocked);
+        EXPECT_EQ(shownSets(), std::vector<int>{c.set});
+        world.advance(0.1f);
+        EXPECT_TRUE(lit(std::min(c.unlocked, 40)) || c.unlocked > 40);
+        auto on = [](const eng::Handle<eng::Object>& b) {
+            return b->get<eng::Button>()->interactable();
+        };
+        auto captionAlpha = [](const eng::Handle<eng::Object>& b) {
+            return b->getInChildren<eng::Label>()->alpha();
+        };
+        EXPECT_EQ(on(screen->PrevSetBtn), c.set > 0);
+        EXPECT_EQ(on(screen->NextSetBtn), c.set < 7);
+        EXPECT_EQ(captionAlpha(screen->PrevSetBtn) < 1.f, c.set == 0) << "dimmed when off";
+        EXPECT_EQ(captionAlpha(screen->NextSetBtn) < 1.f, c.set == 7);
+    }
+    open(1);
+    screen->ChangeSet(1);
+    EXPECT_TRUE(screen->PrevSetBtn->get<eng::Button>()->interactable());
+    EXPECT_EQ(screen->PrevSetBtn->getInChildren<eng::Label>()->alpha(), 1.f);
+    for (int i = 0; i < 6; ++i)
+        screen->ChangeSet(1);
+    EXPECT_EQ(shownSets(), std::vector<int>{7});
+    EXPECT_FALSE(screen->NextSetBtn->get<eng::Button>()->interactable());
+    EXPECT_TRUE(screen->PrevSetBtn->get<eng::Button>()->interactable());
 }
 
 TEST_F(Levels, ALevelWhoseThemeIsNotBuiltSaysSoAndStays) {

@@ -323,3 +323,68 @@ TEST_F(Typing, TimeScaleZeroHoldsTheTyping) {
         world.advance(0.05f);
     EXPECT_EQ(l.text(), "abc");
 }
+
+// A tap on the story while it types shows the whole text at once; the next tap goes on.
+TEST_F(MenuScreen, ATapOnTheTypingStoryShowsItAllAndTheNextTapGoesOn) {
+    openMenuAfterStory();
+    menu().ShowStory();
+    runFor(0.3f);
+    auto* text = object("StoryPannel/StoryBoard/StoryText").get<eng::Label>();
+    auto* typer = text->object().get<autotypetext>();
+    ASSERT_NE(typer, nullptr);
+    ASSERT_TRUE(typer->typing());
+    const std::size_t typedSoFar = text->text().size();
+    EXPECT_GT(typedSoFar, 0u);
+    tapOn("StoryPannel");
+    EXPECT_TRUE(active("StoryPannel")) << "the first tap only finishes the text";
+    EXPECT_FALSE(typer->typing());
+    const std::string whole = text->text();
+    EXPECT_GT(whole.size(), typedSoFar + 100) << "the whole story, not the next letter";
+    runFor(0.5f);
+    EXPECT_EQ(text->text(), whole) << "the typing does not start again";
+
+    tapOn("StoryPannel");
+    EXPECT_FALSE(active("StoryPannel")) << "the next tap goes on";
+    EXPECT_EQ(lastSound(), 2) << "as the story's next button does";
+    EXPECT_TRUE(active("MenuPanel"));
+}
+
+TEST_F(MenuScreen, ALaterPressOnPlayWhileTheShopLoadsIsLoggedAndIgnored) {
+    std::vector<std::string> opened;
+    world.onSceneOpened = [&](const std::string& name) { opened.push_back(name); };
+    openMenuAfterStory();
+    opened.clear();
+    menu().GotoWeaponSel();
+    runFor(0.5f);
+    menu().GotoWeaponSel(); // not through the loading page, as a key or a script might
+    EXPECT_TRUE(world.log().contains("GotoWeaponSel ignored"));
+    runFor(2.5f);
+    EXPECT_EQ(opened, std::vector<std::string>{"WeaponSelection"});
+}
+
+// Closing a panel shows the menu's buttons again, and they take presses at their places at
+// once, while their entrance still runs.
+TEST_F(MenuScreen, AfterAPanelClosesTheButtonsAnswerAtOnce) {
+    struct Case {
+        const char* button;
+        const char* opens;
+    };
+    const Case cases[] = {{"GotoWeaponSel", "LoadingPage"},
+                          {"ShowSettings", "SettingsPannel"},
+                          {"ShowStore", "StorePanel"},
+                          {"ShowStory", "StoryPannel"},
+                          {"ShowExitpage", "ExitPage"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        openMenuAfterStory();
+        tapOn("MenuPanel/ShowSettings");
+        runFor(1.f);
+        tapOn("SettingsPannel/Close");
+        world.advance(frame);
+        eng::Object& button = object(std::string("MenuPanel/") + c.button);
+        const float away = std::abs(button.find("Face")->position().x - button.position().x);
+        EXPECT_GT(away, 100.f) << "the face is still on its way in";
+        tapOn(std::string("MenuPanel/") + c.button);
+        EXPECT_TRUE(active(c.opens));
+    }
+}

@@ -89,6 +89,15 @@ struct Shop : ::testing::Test {
         shop->nextBtn = &w.create("nextBtn");
         shop->prevBtn = &w.create("prevBtn");
         shop->BuyBtn = &w.create("BuyBtn");
+        shop->ShopNotice = &w.create("ShopNotice");
+        shop->ShopNotice->setActive(false);
+        shop->ShopNoticeText =
+            &w.create("ShopNoticeText", shop->ShopNotice.get()).add<eng::Label>("", 24.f);
+        shop->UseOwnedBtn = &w.create("UseOwnedBtn", shop->ShopNotice.get());
+        shop->UseOwnedText =
+            &w.create("UseOwnedText", shop->UseOwnedBtn.get()).add<eng::Label>("", 24.f);
+        for (int n = 1; n <= kPrimaries; ++n)
+            shop->PrimaryNames.push_back("Gun " + std::to_string(n));
         auto& tabs = w.create("TypeButtons");
         for (int k = 0; k < 3; ++k) {
             auto& tab = w.create("Tab" + std::to_string(k + 1), &tabs);
@@ -559,6 +568,126 @@ TEST_F(Shop, ATapOnAnotherWayOutWhileLeavingIsIgnored) {
     EXPECT_EQ(logCount("ignored"), 2);
     world.advanceFor(0.5f);
     EXPECT_EQ(world.sceneName(), "LevelSelection");
+}
+
+// Continue with a locked primary weapon on show says why and offers the owned weapon; taking
+// the offer puts it on show, selected, and the next continue leaves.
+TEST_F(Shop, ContinueWithALockedWeaponSaysWhyAndOffersTheOwnedOne) {
+    struct Case {
+        const char* name;
+        int storedSelection;
+        bool selectionOwned;
+        int category; // open when continue is pressed
+        int offered;
+    };
+    const Case cases[] = {
+        {"the stored selection", 3, true, 1, 3},
+        {"weapon 1 when the selection is locked", 3, false, 1, 1},
+        {"from another category", 3, true, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.selectionOwned)
+            progress::setWeaponStatus(store(), WeaponKind::Primary, c.storedSelection, "Unlocked");
+        else
+            progress::setWeaponStatus(store(), WeaponKind::Primary, c.storedSelection, "Locked");
+        progress::setSelectedWeapon(store(), WeaponKind::Primary, 1);
+        open();
+        progress::setSelectedWeapon(store(), WeaponKind::Primary, c.storedSelection);
+        shop->pIndex = 4;
+        shop->updatePWeapon(true, false); // weapon 4, locked
+        shop->SelUpdateType(c.category);
+        world.log().clear();
+        shop->Continue();
+        world.advanceFor(0.5f);
+        EXPECT_EQ(world.sceneName(), "WeaponSelection");
+        EXPECT_TRUE(shown(shop->ShopNotice));
+        EXPECT_TRUE(shown(shop->UseOwnedBtn));
+        EXPECT_NE(shop->ShopNoticeText->text().find("Gun 4 is locked"), std::string::npos)
+            << shop->ShopNoticeText->text();
+        EXPECT_EQ(shop->UseOwnedText->text(), "USE GUN " + std::to_string(c.offered));
+        EXPECT_TRUE(
+            logHas("Continue: weapon 4 is locked; offering weapon " + std::to_string(c.offered)));
+
+        shop->UseOwnedWeapon();
+        EXPECT_FALSE(shown(shop->ShopNotice));
+        EXPECT_EQ(shop->ActiveUpdate, 1);
+        EXPECT_EQ(shop->pIndex, c.offered);
+        EXPECT_EQ(shownModel(shop->pWeapons), c.offered);
+        EXPECT_EQ(label(), "Selected");
+        EXPECT_EQ(progress::selectedWeapon(store(), WeaponKind::Primary), c.offered);
+        shop->Continue();
+        world.advanceFor(0.5f);
+        EXPECT_EQ(world.sceneName(), "LevelSelection");
+    }
+}
+
+TEST_F(Shop, TheNoticeClosesAndLeavesTheShopAsItWas) {
+    open();
+    stepTo(2);
+    shop->Continue();
+    ASSERT_TRUE(shown(shop->ShopNotice));
+    shop->HideShopNotice();
+    EXPECT_FALSE(shown(shop->ShopNotice));
+    EXPECT_EQ(shop->pIndex, 2);
+    EXPECT_EQ(label(), "Buy");
+    EXPECT_EQ(progress::selectedWeapon(store(), WeaponKind::Primary), 1);
+}
+
+// "GET COINS" sits beside every weapon still to buy, in each category, and beside no owned one.
+TEST_F(Shop, GetCoinsShowsBesideWeaponsToBuyAndNeverBesideOwnedOnes) {
+    progress::setWeaponStatus(store(), WeaponKind::Secondary, 3, "Unlocked");
+    open();
+    const struct {
+        int type;
+        int count;
+        WeaponKind kind;
+    } categories[] = {{1, kPrimaries, WeaponKind::Primary},
+                      {2, kSecondaries, WeaponKind::Secondary},
+                      {3, kMelee, WeaponKind::Melee}};
+    for (const auto& c : categories) {
+        // Owned as the display found it (a granted weapon is stored as owned while shown).
+        bool owned = progress::weaponOwned(store(), c.kind, 1);
+        shop->SelUpdateType(c.type);
+        for (int n = 1; n <= c.count; ++n) {
+            SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(n));
+            EXPECT_EQ(shown(shop->BuyBtn), !owned);
+            EXPECT_EQ(shown(shop->Lock), !owned);
+            owned = progress::weaponOwned(store(), c.kind, std::min(n + 1, c.count));
+            shop->next();
+        }
+        // Back to weapon 1, owned in every category.
+        for (int n = 1; n < c.count; ++n)
+            shop->prev();
+        EXPECT_FALSE(shown(shop->BuyBtn));
+    }
+}
+
+// Too little money for a secondary or melee weapon says how much is missing and takes nothing.
+TEST_F(Shop, TooLittleMoneyForASecondaryOrMeleeWeaponSaysHowMuchIsMissing) {
+    struct Case {
+        int type;
+        int money;
+        const char* says;
+    };
+    const Case cases[] = {{2, 300, "200 more coins"}, {3, 500, "1 more coin "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        progress::setTotalMoney(store(), c.money);
+        open();
+        shop->SelUpdateType(c.type);
+        shop->next(); // weapon 2, locked, 500
+        shop->BuyButtonAction();
+        shop->BuyButtonAction();
+        EXPECT_EQ(money(), c.money);
+        EXPECT_TRUE(shown(shop->ShopNotice));
+        EXPECT_FALSE(shown(shop->UseOwnedBtn)) << "nothing to offer here";
+        EXPECT_NE(shop->ShopNoticeText->text().find(c.says), std::string::npos)
+            << shop->ShopNoticeText->text();
+        EXPECT_EQ(logCount("Buy refused"), 2) << "each press logged once";
+        EXPECT_EQ(world.sceneName(), "WeaponSelection");
+        world.log().clear();
+    }
 }
 
 // The kit's inventory reads the same table and the same stored number as the shop.
