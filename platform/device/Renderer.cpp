@@ -34,6 +34,7 @@ bool Renderer::init(std::string& error, Preparation prepared) {
                               r.find("Software") != r.npos;
     }
     if (!scene_.init(error)) return false;
+    scene_.setSoftShadows(!softwareRasteriser_);
     if (!canvas_.init(error)) return false;
     if (fontDirectory_.empty()) {
         auto found = DataPaths::fromProcess().findFontDir(error);

@@ -30,6 +30,23 @@ Vec3 rgb(const eng::Color& c) {
     return {c.r, c.g, c.b};
 }
 
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool finite(const Mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+// Below this a shape covers no pixel at any distance the view can reach; its triangles would
+// only be slivers for the rasteriser.
+constexpr float kSmallestScale = 1e-6f;
+// Past this a model matrix is not a scene object any more (metres from the origin or size).
+constexpr float kLargestValue = 1e7f;
+
 float maxScale(const Mat4& m) {
     return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
                                glm::dot(Vec3(m[2]), Vec3(m[2]))}));
@@ -158,6 +175,51 @@ ScenePass::GpuMesh& ScenePass::gpuMesh(const eng::Mesh& m) {
     return gpuMeshes_.emplace(m.id(), g).first->second;
 }
 
+bool ScenePass::meshUsable(eng::World& world, const eng::Mesh& mesh, const eng::Object& o) {
+    auto [it, added] = meshChecked_.try_emplace(mesh.id(), true);
+    if (!added) return it->second;
+    for (const auto& v : mesh.vertices())
+        if (!finite(v.position) || !finite(v.normal) || !std::isfinite(v.uv.x) ||
+            !std::isfinite(v.uv.y)) {
+            it->second = false;
+            break;
+        }
+#ifndef NDEBUG
+    if (!it->second)
+        world.log().error(fmt::format(
+            "Renderer: mesh \"{}\" (first on {}) has non-finite vertex data; it is not drawn",
+            mesh.key(), o.path()));
+#else
+    (void)world;
+    (void)o;
+#endif
+    return it->second;
+}
+
+bool ScenePass::drawable(eng::World& world, const eng::MeshRenderer& r, const eng::Object& o,
+                         const Mat4& m) {
+    if (!meshUsable(world, *r.mesh, o)) return false;
+    // A non-finite or runaway transform would reach clip space as NaN or as triangles the
+    // rasteriser spends seconds on; a vanishing one draws nothing. Neither is drawn.
+    const char* why = nullptr;
+    if (!finite(m))
+        why = "a non-finite transform";
+    else if (maxScale(m) < kSmallestScale)
+        why = "a scale of (nearly) zero";
+    else if (std::max({std::abs(m[3][0]), std::abs(m[3][1]), std::abs(m[3][2]), maxScale(m)}) >
+             kLargestValue)
+        why = "a transform far out of range";
+    if (!why) return true;
+#ifndef NDEBUG
+    if (reportedObjects_.insert(o.path()).second)
+        world.log().error(fmt::format("Renderer: {} (mesh \"{}\") has {}; it is not drawn",
+                                      o.path(), r.mesh->key(), why));
+#else
+    (void)world;
+#endif
+    return false;
+}
+
 bool ScenePass::gather(eng::World& world, Textures& textures) {
     for (auto& b : batches_) {
         b.instances.clear();
@@ -178,6 +240,7 @@ bool ScenePass::gather(eng::World& world, Textures& textures) {
                 if (!r->visible || !r->mesh || r->mesh->indices().empty()) continue;
                 const auto& mat = r->material;
                 if (mat.color.a <= 0.f) continue;
+                if (!drawable(world, *r, *v.object, m)) continue;
                 bool known = true;
                 GLuint tex = textures.get(mat.texture, &known);
                 if (!known && reportedTextures_.insert(mat.texture).second)
@@ -226,28 +289,43 @@ bool ScenePass::gather(eng::World& world, Textures& textures) {
 }
 
 template <class Visible, class Wanted>
-void ScenePass::prepare(Visible&& visible, Wanted&& wanted, bool sortBackToFront, Vec3 eye) {
+void ScenePass::prepare(Visible&& visible, Wanted&& wanted, Order order, Vec3 eye) {
     stream_.clear();
     draws_.clear();
     for (std::size_t bi = 0; bi < batches_.size(); ++bi) {
         Batch& b = batches_[bi];
         if (b.instances.empty() || !wanted(b.key.flags)) continue;
         std::size_t first = stream_.size();
-        if (sortBackToFront) {
+        float nearest = std::numeric_limits<float>::max();
+        if (order != Order::AsGathered) {
             order_.clear();
             for (std::size_t i = 0; i < b.instances.size(); ++i)
-                if (visible(b.bounds[i]))
-                    order_.push_back({glm::distance(b.bounds[i].centre, eye), i});
-            std::sort(order_.begin(), order_.end(),
-                      [](const auto& x, const auto& y) { return x.first > y.first; });
+                if (visible(b.bounds[i])) {
+                    // Distance to the sphere, not its centre: a long wall beside the eye is near.
+                    const float d =
+                        std::max(0.f, glm::distance(b.bounds[i].centre, eye) - b.bounds[i].radius);
+                    order_.push_back({d, i});
+                    nearest = std::min(nearest, d);
+                }
+            if (order == Order::BackToFront)
+                std::sort(order_.begin(), order_.end(),
+                          [](const auto& x, const auto& y) { return x.first > y.first; });
+            else
+                std::sort(order_.begin(), order_.end(),
+                          [](const auto& x, const auto& y) { return x.first < y.first; });
             for (const auto& o : order_)
                 stream_.push_back(b.instances[o.second]);
         } else {
             for (std::size_t i = 0; i < b.instances.size(); ++i)
                 if (visible(b.bounds[i])) stream_.push_back(b.instances[i]);
         }
-        if (stream_.size() > first) draws_.push_back({bi, first, stream_.size() - first});
+        if (stream_.size() > first) draws_.push_back({bi, first, stream_.size() - first, nearest});
     }
+    // Solid batches nearest first, so the depth test rejects what they hide before it is
+    // shaded: on a software rasteriser every hidden fragment shaded is CPU time lost.
+    if (order == Order::FrontToBack)
+        std::stable_sort(draws_.begin(), draws_.end(),
+                         [](const Draw& x, const Draw& y) { return x.nearest < y.nearest; });
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     // Orphan the old storage so the driver need not wait for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(Instance)),
@@ -290,14 +368,25 @@ void ScenePass::drawShadowMap(Result& r, const Vec3& eye, const Vec3& forward, c
     shadowMatrix_ = toTexture * lightVp;
     shadowCentre_ = centre;
 
+    // A caster counts when it lies in the map's region and its shadow can reach the view: the
+    // sphere around it swept away from the sun must touch the camera's view volume. Casters
+    // between the sun and the map's near plane are flattened onto that plane by the depth
+    // program instead of being clipped.
     prepare(
         [&](const Bounds& b) {
             Vec4 p = view * Vec4(b.centre, 1);
-            return std::abs(p.x) <= kShadowRadius + b.radius &&
-                   std::abs(p.y) <= kShadowRadius + b.radius && p.z + b.radius >= 0 &&
-                   p.z - b.radius <= depthRange;
+            if (std::abs(p.x) > kShadowRadius + b.radius ||
+                std::abs(p.y) > kShadowRadius + b.radius || p.z - b.radius > depthRange)
+                return false;
+            const Vec3 far = b.centre - toSun * kShadowReach;
+            for (const auto& [n, d] : viewPlanes_)
+                if (glm::dot(n, b.centre) + d < -b.radius && glm::dot(n, far) + d < -b.radius)
+                    return false;
+            return true;
         },
-        [](std::uint8_t flags) { return (flags & kCastsShadows) != 0; }, false, eye);
+        [](std::uint8_t flags) { return (flags & kCastsShadows) != 0; }, Order::AsGathered, eye);
+    // Nothing casts into the view (or nothing casts at all): no map to make or to sample.
+    if (draws_.empty()) return;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -342,17 +431,32 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
     }
     r.camera = true;
 
-    // The camera's pose without any scale its parents may carry.
+    // The camera's pose from its world rotation, without any scale its parents may carry (a
+    // parent scaled to zero leaves the matrix no axes to normalise). The view is the inverse of
+    // a rotation and a translation: the transposed rotation, no general inverse needed.
     Vec3 eye(cameraWorld_[3]);
-    glm::mat3 basis(glm::normalize(Vec3(cameraWorld_[0])), glm::normalize(Vec3(cameraWorld_[1])),
-                    glm::normalize(Vec3(cameraWorld_[2])));
-    Mat4 pose(basis);
-    pose[3] = Vec4(eye, 1);
-    Mat4 view = glm::inverse(pose);
+    const glm::mat3 basis = glm::mat3_cast(camera_->object().rotation());
+    Mat4 view(glm::transpose(basis));
+    view[3] = Vec4(-(glm::transpose(basis) * eye), 1);
     Vec3 forward = basis[2];
     float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     Mat4 proj = camera_->projectionMatrix(aspect);
     Mat4 vp = proj * view;
+    if (!finite(vp)) {
+#ifndef NDEBUG
+        if (reportedObjects_.insert(camera_->object().path()).second)
+            world.log().error(fmt::format(
+                "Renderer: camera {} has a non-finite view; only its background is drawn",
+                camera_->object().path()));
+#endif
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, width, height);
+        const eng::Color bg = flatColour(world);
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return r;
+    }
+    frustumPlanes(vp, viewPlanes_);
 
     Vec3 toSun = -glm::normalize(rs.sunDirection);
     Vec3 sunColour = rgb(rs.sunColor) * rs.sunIntensity;
@@ -374,8 +478,14 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
+        // The sky is drawn after the solid objects, only where they left the far plane.
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
+    }
+    auto drawSky = [&] {
+        if (camera_->clear != eng::Camera::Clear::Sky) return;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         sky_.use();
@@ -387,15 +497,14 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
         sky_.set("uSunColour", sunColour);
         glBindVertexArray(skyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
         ++r.drawCalls;
-    }
+    };
 
-    std::array<std::pair<Vec3, float>, 6> planes;
-    frustumPlanes(vp, planes);
     // Past the end of the fog everything is fog colour: no need to draw it.
     float maxDistance = rs.fog ? fogEnd : std::numeric_limits<float>::max();
     auto inView = [&](const Bounds& b) {
-        for (const auto& [n, d] : planes)
+        for (const auto& [n, d] : viewPlanes_)
             if (glm::dot(n, b.centre) + d < -b.radius) return false;
         return glm::distance(b.centre, eye) - b.radius <= maxDistance;
     };
@@ -406,6 +515,7 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
     mesh_.set("uShadowNormalOffset",
               shadowsDrawn_ ? 1.5f * 2 * kShadowRadius / kShadowMapSize : 0.f);
     mesh_.set("uShadows", shadowsDrawn_ ? 1 : 0);
+    mesh_.set("uSoftShadows", softShadows_ ? 1 : 0);
     mesh_.set("uShadowTexel", 1.f / kShadowMapSize);
     mesh_.set("uShadowCentre", shadowCentre_);
     mesh_.set("uShadowRadius", kShadowRadius);
@@ -458,13 +568,18 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
     };
 
     prepare(
-        inView, [](std::uint8_t f) { return (f & kTransparent) == 0; }, false, eye);
+        inView, [](std::uint8_t f) { return (f & kTransparent) == 0; }, Order::FrontToBack, eye);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     drawBatches(false);
+    drawSky();
+    mesh_.use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
 
     prepare(
-        inView, [](std::uint8_t f) { return (f & kTransparent) != 0; }, true, eye);
+        inView, [](std::uint8_t f) { return (f & kTransparent) != 0; }, Order::BackToFront, eye);
     if (!draws_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -10,6 +10,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -22,6 +23,7 @@ class World;
 class Mesh;
 class Object;
 class Camera;
+class MeshRenderer;
 } // namespace eng
 
 namespace dev {
@@ -51,8 +53,14 @@ public:
     // `highQuality` adds the shadow map and keeps the full fog distance.
     Result draw(eng::World& world, GLuint framebuffer, int width, int height, bool highQuality);
 
+    // Four filtered shadow lookups a fragment instead of one (softer edges); on by default,
+    // the renderer turns it off on a software rasteriser.
+    void setSoftShadows(bool on) { softShadows_ = on; }
+
     static constexpr int kShadowMapSize = 1024;
     static constexpr float kShadowRadius = 40.f; // metres of the view the shadow map covers
+    // How far from its caster a shadow is followed when deciding whether it reaches the view.
+    static constexpr float kShadowReach = 60.f;
     // Low quality draws fog this much nearer, and culls what lies wholly inside it.
     static constexpr float kLowQualityFog = 0.6f;
 
@@ -92,16 +100,24 @@ private:
     struct Draw {
         std::size_t batch;
         std::size_t first, count;
+        float nearest; // distance from the eye to the nearest instance's bounds
     };
+    enum class Order { AsGathered, FrontToBack, BackToFront };
     struct Plane {
         eng::Vec3 n;
         float d;
     };
 
     GpuMesh& gpuMesh(const eng::Mesh& mesh);
+    // False for what must not reach the rasteriser: a mesh with non-finite vertices, or an
+    // instance whose world matrix is non-finite, vanishingly small or far out of range.
+    // Debug builds log each such mesh and object once.
+    bool meshUsable(eng::World& world, const eng::Mesh& mesh, const eng::Object& o);
+    bool drawable(eng::World& world, const eng::MeshRenderer& r, const eng::Object& o,
+                  const eng::Mat4& m);
     // Fills stream_ and draws_ with the visible instances of the chosen batches and uploads them.
     template <class Visible, class Wanted>
-    void prepare(Visible&& visible, Wanted&& wanted, bool sortBackToFront, eng::Vec3 eye);
+    void prepare(Visible&& visible, Wanted&& wanted, Order order, eng::Vec3 eye);
     void bindInstances(const GpuMesh& g, std::size_t first);
     void drawShadowMap(Result& r, const eng::Vec3& eye, const eng::Vec3& forward,
                        const eng::Vec3& toSun);
@@ -119,6 +135,7 @@ private:
     eng::Mat4 shadowMatrix_{1};
     eng::Vec3 shadowCentre_{0};
     bool shadowsDrawn_ = false;
+    bool softShadows_ = true;
 
     std::vector<Batch> batches_;
     std::unordered_map<Key, std::size_t, KeyHash> batchIndex_;
@@ -132,10 +149,14 @@ private:
     };
     std::vector<Visit> stack_;
     std::set<std::string, std::less<>> reportedTextures_;
+    std::set<std::string, std::less<>> reportedObjects_;
+    std::unordered_map<std::uint32_t, bool> meshChecked_; // mesh id -> its vertices are finite
 
     // The camera found by the last gather.
     eng::Camera* camera_ = nullptr;
     eng::Mat4 cameraWorld_{1};
+    // The view volume's inward planes, for culling the main pass and the shadow casters.
+    std::array<std::pair<eng::Vec3, float>, 6> viewPlanes_{};
     int objectsSeen_ = 0;
 };
 

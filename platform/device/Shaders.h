@@ -41,10 +41,16 @@ out vec4 vShadowPosition;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    // Inverse-transpose of a rotation-and-scale matrix without computing an inverse.
     vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
                    dot(iModel2.xyz, iModel2.xyz));
-    vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+    // Normals go through the cofactor matrix (the inverse-transpose times the determinant):
+    // no inverse, and still the right direction when one axis is scaled to nothing, where an
+    // inverse does not exist. The sign keeps mirrored objects' normals pointing out.
+    mat3 m3 = mat3(model);
+    mat3 cofactor = mat3(cross(m3[1], m3[2]), cross(m3[2], m3[0]), cross(m3[0], m3[1]));
+    vec3 n = cofactor * aNormal * (dot(m3[0], cofactor[0]) < 0.0 ? -1.0 : 1.0);
+    float n2 = dot(n, n);
+    n = n2 > 1e-30 ? n * inversesqrt(n2) : vec3(0.0, 1.0, 0.0);
     vec2 uv = aUv;
     if (uMetricUv) {
         // Box mapping in the object's own metres, so textures keep their size on any box.
@@ -77,6 +83,7 @@ uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform bool uUnlit;
 uniform bool uShadows;
+uniform bool uSoftShadows;
 uniform float uShadowTexel;
 uniform vec3 uShadowCentre;
 uniform float uShadowRadius;
@@ -94,12 +101,16 @@ float sunVisibility() {
     if (!uShadows) return 1.0;
     vec3 p = vShadowPosition.xyz / vShadowPosition.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float t = uShadowTexel;
-    float lit = texture(uShadowMap, p + vec3(-0.5 * t, -0.5 * t, 0.0))
-              + texture(uShadowMap, p + vec3(0.5 * t, -0.5 * t, 0.0))
-              + texture(uShadowMap, p + vec3(-0.5 * t, 0.5 * t, 0.0))
-              + texture(uShadowMap, p + vec3(0.5 * t, 0.5 * t, 0.0));
-    lit *= 0.25;
+    // One filtered lookup already compares four texels; softer edges take four of them, which
+    // a GPU does for nothing and a software rasteriser pays for in every lit fragment.
+    float lit = texture(uShadowMap, p);
+    if (uSoftShadows) {
+        float t = uShadowTexel;
+        lit = 0.25 * (texture(uShadowMap, p + vec3(-0.5 * t, -0.5 * t, 0.0))
+                    + texture(uShadowMap, p + vec3(0.5 * t, -0.5 * t, 0.0))
+                    + texture(uShadowMap, p + vec3(-0.5 * t, 0.5 * t, 0.0))
+                    + texture(uShadowMap, p + vec3(0.5 * t, 0.5 * t, 0.0)));
+    }
     // Shadows give way near the edge of the region the map covers.
     float edge = smoothstep(0.8, 1.0, length(vWorldPosition.xz - uShadowCentre.xz) / uShadowRadius);
     return mix(lit, 1.0, edge);
@@ -145,6 +156,9 @@ layout(location = 6) in vec4 iModel3;
 uniform mat4 uViewProjection;
 void main() {
     gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+    // Casters between the sun and the map's near plane are flattened onto it, not clipped:
+    // they still shadow everything below, and no triangle is cut by the near plane.
+    gl_Position.z = max(gl_Position.z, -gl_Position.w);
 }
 )";
 
@@ -159,7 +173,8 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the solid objects, it shades only the pixels they left.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

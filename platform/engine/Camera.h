@@ -10,6 +10,7 @@
 #include "World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
@@ -35,10 +36,13 @@ public:
 
     // Perspective for a left-handed view space (+z into the screen), depth -1..1.
     Mat4 projectionMatrix(float aspect) const {
-        float fov = std::clamp(fieldOfView, 1.f, 179.f);
-        float n = std::max(nearClip, 1e-4f);
-        float f = std::max(farClip, n * 1.001f);
-        return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0 ? aspect : 1.f, n, f);
+        // Fields that make no view (not numbers, zero or negative sizes) fall back to the
+        // defaults, so a broken camera still gives a finite projection.
+        float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.f, 179.f) : 60.f;
+        float n = std::isfinite(nearClip) ? std::max(nearClip, 1e-4f) : 0.1f;
+        float f = std::isfinite(farClip) ? std::max(farClip, n * 1.001f) : std::max(500.f, n * 2);
+        float a = std::isfinite(aspect) && aspect > 0 ? aspect : 1.f;
+        return glm::perspectiveLH_NO(glm::radians(fov), a, n, f);
     }
     // World to view: the inverse of the object's position and rotation (scale ignored).
     Mat4 viewMatrix() const {

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 using devtest::DeviceTest;
 using devtest::Frame;
@@ -482,6 +483,90 @@ TEST_F(RendererTest, UnknownTextureIsReportedOnceAndDrawnAsAChecker) {
     render();
     EXPECT_EQ(world().log().count("no texture named \"marble\""), 1u);
     EXPECT_EQ(renderer().stats().objects, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RendererTest, BrokenTransformsAndMeshesAreSkippedWithOneLineEachAndTheRestDraws) {
+    camera({0, 0, 0}, {0, 0, 10});
+    box({0, 0, 6}, Vec3(1), {0.9f, 0.2f, 0.2f, 1}, "white", "Good");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    box({1, 0, 6}, Vec3(0), {1, 1, 1, 1}, "white", "Vanished");
+    box({-1, 0, 6}, Vec3(1e-9f), {1, 1, 1, 1}, "white", "Tiny");
+    box({0, 1, 6}, Vec3(1, nan, 1), {1, 1, 1, 1}, "white", "NotANumber");
+    box({0, -1, 6}, Vec3(inf), {1, 1, 1, 1}, "white", "Endless");
+    box({0, 0, 1e9f}, Vec3(1), {1, 1, 1, 1}, "white", "FarOut");
+    auto& badMesh = world().create("BadMesh");
+    badMesh.setPosition({0, 0, 4});
+    badMesh.add<MeshRenderer>(Mesh::box(Vec3(nan)), Color{1, 1, 1, 1});
+
+    Frame f = render();
+    render();
+    EXPECT_EQ(renderer().stats().objects, 1) << "only the sound box is drawn";
+    EXPECT_GT(f.at(kWidth / 2, kHeight / 2).r, 120) << "the sound box is on screen";
+#ifndef NDEBUG
+    for (const char* name : {"Vanished", "Tiny", "NotANumber", "Endless", "FarOut"})
+        EXPECT_EQ(world().log().count(std::string("Renderer: ") + name + " (mesh"), 1u) << name;
+    EXPECT_EQ(world().log().count("has non-finite vertex data"), 1u);
+    EXPECT_EQ(world().log().count("Renderer: Good"), 0u);
+#endif
+}
+
+TEST_F(RendererTest, ABoxFlattenedToNothingInOneAxisIsLitLikeAThinOne) {
+    auto& rs = world().renderSettings();
+    rs.fog = false;
+    rs.sunDirection = {0, -1, 0};
+    rs.highQuality = false;
+    camera({0, 5, 0.01f}, {0, 0, 0});
+    auto& flat = box({-1.2f, 0, 0}, Vec3(2, 0, 2), {0.8f, 0.8f, 0.8f, 1}, "white", "Flat");
+    box({1.2f, 0, 0}, Vec3(2, 0.01f, 2), {0.8f, 0.8f, 0.8f, 1}, "white", "Thin");
+    Frame f = render();
+    auto& cam = *world().find("Camera")->get<eng::Camera>();
+    const Pixel a = f.mean(project(cam, {-1.2f, 0, 0}));
+    const Pixel b = f.mean(project(cam, {1.2f, 0.005f, 0}));
+    EXPECT_NEAR(a.brightness(), b.brightness(), 6)
+        << "flat " << a.brightness() << " thin " << b.brightness();
+    EXPECT_GT(a.brightness(), 150) << "faces the sun";
+    (void)flat;
+}
+
+TEST_F(RendererTest, ACameraWithNoSizeOrBrokenFieldsStillDrawsWhatItFaces) {
+    auto& parent = world().create("Rig");
+    parent.setLocalScale(Vec3(0));
+    auto& o = world().create("Camera", &parent);
+    o.setLocalPosition({0, 0, 0});
+    auto& cam = o.add<eng::Camera>(std::numeric_limits<float>::quiet_NaN());
+    cam.nearClip = std::numeric_limits<float>::quiet_NaN();
+    cam.farClip = std::numeric_limits<float>::infinity();
+    box({0, 0, 6}, Vec3(2), {0.9f, 0.2f, 0.2f, 1}, "white", "Ahead");
+    Frame f = render();
+    EXPECT_EQ(renderer().stats().objects, 1);
+    EXPECT_GT(f.at(kWidth / 2, kHeight / 2).r, 120) << "the box ahead is on screen";
+}
+
+TEST_F(RendererTest, ASunWithNothingToCastAShadowLeavesTheGroundLit) {
+    auto& rs = world().renderSettings();
+    rs.fog = false;
+    rs.sunDirection = {0, -1, 0};
+    auto& ground = world().create("Ground");
+    ground.add<MeshRenderer>(Mesh::plane({40, 40}), Color{0.9f, 0.9f, 0.9f, 1}).castsShadows =
+        false;
+    auto& cam = camera({0, 6, -6}, {0, 0, 0});
+    rs.highQuality = true;
+    const Pixel high = render().mean(project(cam, {0, 0, 0}));
+    rs.highQuality = false;
+    const Pixel low = render().mean(project(cam, {0, 0, 0}));
+    EXPECT_NEAR(high.brightness(), low.brightness(), 4);
+    // Nothing at all but the sky.
+    ground.destroy();
+    world().advance(0.016f);
+    rs.highQuality = true;
+    Frame f = render();
+    EXPECT_EQ(renderer().stats().objects, 0);
+    EXPECT_GT(f.at(kWidth / 2, 2).b, 100) << "the sky is drawn";
 }
 
 } // namespace
