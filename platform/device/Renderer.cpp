@@ -34,7 +34,8 @@ bool Renderer::init(std::string& error, Preparation prepared) {
                               r.find("Software") != r.npos;
     }
     if (!scene_.init(error)) return false;
-    scene_.setSoftShadows(!softwareRasteriser_);
+    scene_.setFullShading(!softwareRasteriser_);
+    textures_.setCheapFiltering(softwareRasteriser_);
     if (!canvas_.init(error)) return false;
     if (fontDirectory_.empty()) {
         auto found = DataPaths::fromProcess().findFontDir(error);
@@ -112,6 +113,13 @@ void Renderer::render(eng::World& world) {
     if (w <= 0 || h <= 0) return; // minimised
     // The interface lays itself out for the world's screen size: keep it that of the drawable.
     if (world.screenWidth() != w || world.screenHeight() != h) world.setScreenSize(w, h);
+    // While a scene loads in the background, the loading screen's frames make what its first
+    // frame would otherwise stop for: the surface patterns (on workers) and the 3-D programs.
+    if (world.loadingInBackground()) {
+        textures_.prepareSurfaces();
+        scene_.prepare(world);
+    }
+    if (textures_.preparing()) textures_.adoptPrepared();
     bool hq = world.renderSettings().highQuality;
     if (w != width_ || h != height_) destroySceneTarget(); // the 3-D target follows the size
     width_ = w;

@@ -515,7 +515,7 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
     mesh_.set("uShadowNormalOffset",
               shadowsDrawn_ ? 1.5f * 2 * kShadowRadius / kShadowMapSize : 0.f);
     mesh_.set("uShadows", shadowsDrawn_ ? 1 : 0);
-    mesh_.set("uSoftShadows", softShadows_ ? 1 : 0);
+    mesh_.set("uFullShading", fullShading_ ? 1 : 0);
     mesh_.set("uShadowTexel", 1.f / kShadowMapSize);
     mesh_.set("uShadowCentre", shadowCentre_);
     mesh_.set("uShadowRadius", kShadowRadius);

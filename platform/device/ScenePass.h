@@ -45,6 +45,9 @@ public:
 
     bool init(std::string& error);
     void destroy();
+    // Links the 3-D programs and makes the shadow map now, before a 3-D view first needs them
+    // (the loading screen's frames do it for the scene they load).
+    void prepare(eng::World& world) { buildPrograms(world); }
     // Collects what this frame's view shows. False when it shows no geometry and no sky, only
     // a flat colour (`flatColour`): an interface-only screen needs no 3-D target at all.
     bool gather(eng::World& world, Textures& textures);
@@ -53,9 +56,9 @@ public:
     // `highQuality` adds the shadow map and keeps the full fog distance.
     Result draw(eng::World& world, GLuint framebuffer, int width, int height, bool highQuality);
 
-    // Four filtered shadow lookups a fragment instead of one (softer edges); on by default,
-    // the renderer turns it off on a software rasteriser.
-    void setSoftShadows(bool on) { softShadows_ = on; }
+    // Softer shadow edges (four filtered lookups a fragment instead of one) and the sun's
+    // highlight; on by default, the renderer turns it off on a software rasteriser.
+    void setFullShading(bool on) { fullShading_ = on; }
 
     static constexpr int kShadowMapSize = 1024;
     static constexpr float kShadowRadius = 40.f; // metres of the view the shadow map covers
@@ -135,7 +138,7 @@ private:
     eng::Mat4 shadowMatrix_{1};
     eng::Vec3 shadowCentre_{0};
     bool shadowsDrawn_ = false;
-    bool softShadows_ = true;
+    bool fullShading_ = true;
 
     std::vector<Batch> batches_;
     std::unordered_map<Key, std::size_t, KeyHash> batchIndex_;

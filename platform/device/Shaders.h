@@ -83,7 +83,7 @@ uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform bool uUnlit;
 uniform bool uShadows;
-uniform bool uSoftShadows;
+uniform bool uFullShading;
 uniform float uShadowTexel;
 uniform vec3 uShadowCentre;
 uniform float uShadowRadius;
@@ -104,7 +104,7 @@ float sunVisibility() {
     // One filtered lookup already compares four texels; softer edges take four of them, which
     // a GPU does for nothing and a software rasteriser pays for in every lit fragment.
     float lit = texture(uShadowMap, p);
-    if (uSoftShadows) {
+    if (uFullShading) {
         float t = uShadowTexel;
         lit = 0.25 * (texture(uShadowMap, p + vec3(-0.5 * t, -0.5 * t, 0.0))
                     + texture(uShadowMap, p + vec3(0.5 * t, -0.5 * t, 0.0))
@@ -133,9 +133,13 @@ void main() {
         float sun = ndl > 0.0 ? sunVisibility() : 0.0;
         // Sky light from above, less of it from below.
         vec3 ambient = uAmbient * (0.72 + 0.28 * n.y);
-        vec3 toEye = normalize(uCameraPosition - vWorldPosition);
-        float spec = pow(max(dot(n, normalize(uToSun + toEye)), 0.0), 32.0) * 0.12 * sun * step(0.0, ndl);
-        colour = albedo.rgb * (ambient + uSunColour * ndl * sun) + uSunColour * spec;
+        colour = albedo.rgb * (ambient + uSunColour * ndl * sun);
+        // A faint highlight; left out where every fragment's arithmetic is paid on the CPU.
+        if (uFullShading) {
+            vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+            float spec = pow(max(dot(n, normalize(uToSun + toEye)), 0.0), 32.0) * 0.12 * sun * step(0.0, ndl);
+            colour += uSunColour * spec;
+        }
     }
     colour = shoulder(colour);
     if (uFog) {

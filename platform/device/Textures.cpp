@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 namespace dev {
@@ -407,6 +408,9 @@ Textures::~Textures() {
 }
 
 void Textures::destroy() {
+    for (auto& [name, f] : preparing_)
+        if (f.valid()) f.wait();
+    preparing_.clear();
     for (auto& [name, id] : gl_)
         glDeleteTextures(1, &id);
     gl_.clear();
@@ -542,9 +546,14 @@ GLuint Textures::upload(const std::vector<Image>& levels, bool picture) {
     GLint wrapMode = picture ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // A software rasteriser pays for every texture sample on the CPU: up to eight filtered
+    // samples a fragment for anisotropic filtering were over half of a street frame's drawing,
+    // and blending two mip levels doubles what is left. It samples the nearest level once.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    cheapFiltering_ && !picture ? GL_LINEAR_MIPMAP_NEAREST
+                                                : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (!picture && maxAnisotropy() > 1.f)
+    if (!picture && !cheapFiltering_ && maxAnisotropy() > 1.f)
         glTexParameterf(GL_TEXTURE_2D, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, maxAnisotropy());
     return id;
 }
@@ -552,7 +561,27 @@ GLuint Textures::upload(const std::vector<Image>& levels, bool picture) {
 void Textures::createAll() {
     if (!atlas_) adoptAtlas(makeAtlas());
     for (const auto& e : table())
-        if (!gl_.count(e.name)) gl_.emplace(e.name, upload(mipChain(generate(e.name)), e.picture));
+        get(e.name);
+}
+
+void Textures::prepareSurfaces() {
+    for (const auto& e : table()) {
+        if (e.picture || gl_.count(e.name) || preparing_.count(e.name)) continue;
+        const char* name = e.name;
+        preparing_.emplace(
+            name, std::async(std::launch::async, [name] { return mipChain(generate(name)); }));
+    }
+}
+
+void Textures::adoptPrepared() {
+    for (auto it = preparing_.begin(); it != preparing_.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        gl_.emplace(it->first, upload(it->second.get(), false));
+        it = preparing_.erase(it);
+    }
 }
 
 GLuint Textures::get(std::string_view name, bool* isKnown) {
@@ -563,6 +592,12 @@ GLuint Textures::get(std::string_view name, bool* isKnown) {
     const Entry* e = find(name);
     if (isKnown) *isKnown = e != nullptr;
     if (!e) return get("checker");
+    if (auto it = preparing_.find(name); it != preparing_.end()) {
+        GLuint id = upload(it->second.get(), e->picture);
+        preparing_.erase(it);
+        gl_.emplace(std::string(name), id);
+        return id;
+    }
     GLuint id = upload(mipChain(generate(name)), e->picture);
     gl_.emplace(std::string(name), id);
     return id;

@@ -8,6 +8,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -65,6 +66,12 @@ public:
     // Uploads every known texture (needs a current GL context). Otherwise each is made the
     // first time it is asked for.
     void createAll();
+    // Starts making every surface pattern not made yet on worker threads (CPU work only), so
+    // a scene that opens later finds them ready instead of making them in its first frame.
+    // `adoptPrepared` uploads those that are done; `get` waits for one still being made.
+    void prepareSurfaces();
+    void adoptPrepared();
+    bool preparing() const { return !preparing_.empty(); }
     // Uploads an atlas made beforehand (needs a current GL context); without one, the atlas is
     // made when the first picture is asked for.
     void adoptAtlas(Atlas atlas);
@@ -74,6 +81,9 @@ public:
     // as the checker with `known` false.
     Picture picture(std::string_view name, bool* known = nullptr);
     void destroy();
+    // Surface patterns made from now on are sampled from one mip level without anisotropic
+    // filtering (off unless turned on; the renderer turns it on for a software rasteriser).
+    void setCheapFiltering(bool on) { cheapFiltering_ = on; }
 
     static constexpr int kPictureSize = 256;
     static constexpr int kPictureGutter = 8; // edge pixels repeated round each picture
@@ -81,6 +91,8 @@ public:
 private:
     GLuint upload(const std::vector<Image>& levels, bool picture);
     std::map<std::string, GLuint, std::less<>> gl_;
+    std::map<std::string, std::future<std::vector<Image>>, std::less<>> preparing_;
+    bool cheapFiltering_ = false;
     GLuint atlas_ = 0;
     std::map<std::string, Picture, std::less<>> pictures_;
 };
