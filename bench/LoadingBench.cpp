@@ -8,6 +8,7 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/Sounds.h"
 
+#include "engine/Input.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 
@@ -113,6 +114,60 @@ BENCHMARK(BM_ThemeThroughLoadingScreen)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// The frame that opens the mission after the loading screen, as a player meets it: a fresh
+// display and renderer each run (nothing made by an earlier run), every loading frame drawn,
+// then the frame in which "Theme1" opens timed from its input to its picture being presented,
+// and the frame after it. Run with LP_NUM_THREADS=4 for the figures the game is held to.
+void BM_FirstMissionFrame(benchmark::State& state) {
+    double openSum = 0, openMax = 0, nextSum = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string error;
+        dev::DisplayOptions o;
+        o.headless = true;
+        auto fresh = dev::Display::open(o, error);
+        if (!fresh) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        auto renderer = std::make_unique<dev::Renderer>(*fresh);
+        if (!renderer->init(error, dev::Renderer::prepare())) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        auto w = gameWorld();
+        Loading::LevelToLoad = "Theme1";
+        w->loadSceneNow("Loading");
+        auto frame = [&] {
+            const auto t0 = Clock::now();
+            w->input().beginFrame();
+            w->advance(kFrame);
+            renderer->render(*w);
+            fresh->present();
+            return ms(Clock::now() - t0);
+        };
+        double opening = 0;
+        for (int i = 0; i < 2000 && w->sceneName() != "Theme1"; ++i)
+            opening = frame();
+        const double next = frame();
+        state.ResumeTiming();
+        openSum += opening;
+        openMax = std::max(openMax, opening);
+        nextSum += next;
+        ++runs;
+        state.PauseTiming();
+        w.reset();
+        renderer.reset();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+    state.counters["openingFrameMs"] = openSum / double(runs);
+    state.counters["longestOpeningFrameMs"] = openMax;
+    state.counters["nextFrameMs"] = nextSum / double(runs);
+}
+BENCHMARK(BM_FirstMissionFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ThemeBuiltAtOnce(benchmark::State& state) {
     double longest = 0, sum = 0;
