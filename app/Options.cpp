@@ -100,6 +100,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                    "a window also lastshot.log in the per-user state directory)")
         ->type_name("FILE");
     cli.add_flag("--draw-all", o.drawAll, "Headless runs draw every frame, as a window does");
+    cli.add_flag("--low-quality", o.lowQuality,
+                 "Start at low quality, as the settings panel's Low button sets it");
     cli.add_option("--frame-times", o.frameTimes,
                    "Write one line a frame: index, wall ms, main-thread CPU ms")
         ->type_name("FILE");

@@ -23,11 +23,12 @@ struct Options {
     int width = 1280;
     int height = 720;
     std::optional<unsigned> seed;
-    std::string screenshot; // PNG of the last frame
-    std::string input;      // script of timed input
-    std::string log;        // empty: standard output
-    bool drawAll = false;   // headless: draw every frame, not only those a screenshot needs
-    std::string frameTimes; // one line a frame: index, wall ms, main-thread CPU ms
+    std::string screenshot;  // PNG of the last frame
+    std::string input;       // script of timed input
+    std::string log;         // empty: standard output
+    bool drawAll = false;    // headless: draw every frame, not only those a screenshot needs
+    bool lowQuality = false; // start at the low quality of the settings panel
+    std::string frameTimes;  // one line a frame: index, wall ms, main-thread CPU ms
 
     // Seconds per frame, or 0 to follow the real clock (a window without --fixed-dt).
     double frameTime() const;

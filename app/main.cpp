@@ -154,6 +154,7 @@ int run(const app::Options& o) {
     renderer.setFontDirectory(*fontDir);
     if (!renderer.init(why, std::move(prepared))) return fail("the renderer cannot start: " + why);
     world.setScreenSize(display->width(), display->height());
+    if (o.lowQuality) world.renderSettings().highQuality = false;
 
     dev::SdlInput deviceInput(world, display->window(), !o.headless);
 

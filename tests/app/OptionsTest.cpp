@@ -170,13 +170,15 @@ TEST(Options, SizeParsing) {
 }
 
 TEST(Options, TimingRunsDrawEveryFrameAndLogFrameTimes) {
-    auto r = parse({"--headless", "--draw-all", "--frame-times", "times.txt"});
+    auto r = parse({"--headless", "--draw-all", "--frame-times", "times.txt", "--low-quality"});
     ASSERT_FALSE(r.exitStatus) << r.message;
     EXPECT_TRUE(r.options.drawAll);
+    EXPECT_TRUE(r.options.lowQuality);
     EXPECT_EQ(r.options.frameTimes, "times.txt");
     auto d = parse({"--headless"});
     ASSERT_FALSE(d.exitStatus) << d.message;
     EXPECT_FALSE(d.options.drawAll) << "headless runs draw only what a screenshot needs";
+    EXPECT_FALSE(d.options.lowQuality);
     EXPECT_TRUE(d.options.frameTimes.empty());
     auto h = parse({"--help"});
     for (const char* opt : {"--draw-all", "--frame-times"})
