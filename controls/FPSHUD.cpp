@@ -63,7 +63,7 @@ void FPSHUD::update() {
     if (!toggleKey.empty() && w.input().getKeyDown(toggleKey)) setShown(!shown);
     if (!shown) return;
 
-    w.log().info(fmt::format("{}", w.timeScale()));
+    if (logTimeScale) w.log().info(fmt::format("{}", w.timeScale()));
     const float dt = w.time().deltaTime;
     timeleft -= dt;
     // Frozen time has no scaled frame length to divide by; such frames add nothing.

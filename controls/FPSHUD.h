@@ -20,9 +20,11 @@ public:
     float updateInterval = 0.5f; // scaled seconds of one averaging interval
     static eng::InstanceSlot<FPSHUD> instance;
 
-    // Whether the readout shows and measures. The game makes it hidden; a key press on the
-    // desktop brings it up.
+    // Whether the readout shows and measures; a key press on the desktop hides and shows it.
     bool shown = true;
+    // Whether each measured frame writes the time scale to the log. The game's own readout,
+    // shown all the time, turns it off so the log stays readable.
+    bool logTimeScale = true;
     std::string toggleKey = "f3"; // raw key name; empty: no key
 
     static constexpr float kGreenFrom = 30.f;

@@ -29,7 +29,9 @@ void DirectionManager::update() {
     eng::Object* arrow = ArrowObj.get();
     if (!target || !arrow) return;
     const eng::Vec3 t = target->position();
-    LookPos = eng::Vec3(t.x, object().position().y, t.z);
+    // Level at the arrow's own height (it rides above the player's feet), so it points
+    // along the ground whatever the height of the cell or of the manager's object.
+    LookPos = eng::Vec3(t.x, arrow->position().y, t.z);
     arrow->lookAt(LookPos);
 }
 

@@ -195,6 +195,16 @@ void GameManager::update() {
         if (auto* help = NewHelp.get(); help && help->activeInHierarchy()) {
             help->setActive(false);
             world().setTimeScale(1.f);
+            firstMissionHelp();
+        }
+    }
+    // The first mission's lessons go on: the first shot closes the shooting help, and the
+    // weapon-switch help follows 2 s later (hideShootHelp) and closes by itself if not tapped.
+    if (shootHelpShown_ && FistshotDone) {
+        shootHelpShown_ = false;
+        if (auto* h = Help3.get(); h && h->activeSelf()) {
+            hideShootHelp();
+            invoke("hideSwitchHelp", 2.f + kSwitchHelpTime);
         }
     }
 }
@@ -298,9 +308,12 @@ void GameManager::saveAndResume() {
 }
 
 void GameManager::AcceptRevive() {
+    // Back on his feet with full health and a moment out of the fire: a revive that left one
+    // hit point under the same guns would only lead to the second death a second later.
     if (auto* p = Player.get()) {
         if (auto* fps = p->get<kits::FpsPlayer>()) {
-            if (fps->hitPoints < 1.f) fps->heal(1.f - fps->hitPoints);
+            fps->heal(fps->maxHitPoints - fps->hitPoints);
+            fps->protect(kReviveProtection);
         }
     }
     show(SavePopUp, false);
@@ -322,10 +335,13 @@ void GameManager::UpdateHealth() {
     }
     Health = static_cast<int>(std::trunc(fps->hitPoints));
     maxHealth = static_cast<int>(std::trunc(fps->maxHitPoints));
+    // The last hit may take the points below 0; the display stops at 0.
+    const int shown = std::max(Health, 0);
     if (auto* t = HealthText.get())
-        t->setText(std::to_string(Health) + "/" + std::to_string(maxHealth));
+        t->setText(std::to_string(shown) + "/" + std::to_string(maxHealth));
     if (auto* bar = HealthBarFill.get())
-        bar->setFillAmount(static_cast<float>(Health) / static_cast<float>(maxHealth));
+        bar->setFillAmount(maxHealth > 0 ? static_cast<float>(shown) / static_cast<float>(maxHealth)
+                                         : 0.f);
 }
 
 void GameManager::ammoFRefillStatus(float value) {
@@ -433,6 +449,12 @@ void GameManager::Changeweapon(bool next) {
 }
 
 // --- help panels ---
+
+void GameManager::firstMissionHelp() {
+    if (FistshotDone) return; // already shot: nothing left to teach about it
+    showShootHelp();
+    shootHelpShown_ = true;
+}
 
 void GameManager::showShootHelp() {
     show(Help3, true);

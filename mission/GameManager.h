@@ -155,6 +155,11 @@ public:
     // Weapon index kept by Changeweapon (1..3).
     int currentWeaponCounter() const { return curwep; }
 
+    // Seconds of protection from damage a revived player gets.
+    static constexpr float kReviveProtection = 3.f;
+    // How long the weapon-switch help of the first mission stays when nobody taps it.
+    static constexpr float kSwitchHelpTime = 6.f;
+
     // --- kits::MissionHooks: how the character kit reports to the mission ---
     void civilianKilled() override { CivilianKilled(); }
     void enemyKilled() override { EnemiesKilled += 1; }
@@ -182,6 +187,10 @@ private:
     // One log line per missing piece of mission data, so a broken scene says what is wrong
     // once instead of every frame.
     void warnOnce(const std::string& what);
+    // The first mission's help after the first-mission panel is tapped away: how to shoot,
+    // then, after the first shot, how to switch weapons.
+    void firstMissionHelp();
+    bool shootHelpShown_ = false;
     std::vector<std::string> warned_;
     bool reviveVideoShowing_ = false;
 };

@@ -20,13 +20,13 @@ void buildLoading(eng::SceneBuild& build) {
     parts::audioManager(w);
     // The advert manager of the run: the banner is asked for once, from the first frame.
     parts::adverts(w);
-    // The frame-rate readout of the run, in the bottom-left corner below the move stick. A
-    // diagnostic: hidden until its key (F3) is pressed on a desktop.
+    // The frame-rate readout of the run, in the bottom-left corner below the move stick, shown
+    // from the start; its key (F3) hides and shows it on a desktop.
     auto& fps = widgets::canvas(w, "FPSHUD", 100);
     auto& fpsText = widgets::label(w, fps, "Text", Anchors::bottomLeft(), {80, 18}, {150, 30}, "",
                                    20, parts::kMuted);
     fpsText.setAlignment(eng::TextAlignment::Left);
-    fps.add<FPSHUD>().shown = false;
+    fps.add<FPSHUD>().logTimeScale = false;
 
     auto& canvas = widgets::canvas(w, "Canvas");
     // The camera clears to the page colour, so the page has no full-screen image of its own:

@@ -95,6 +95,8 @@ struct MissionContent {
     // An ammo crate whose surroundings top up the player's spare ammunition once, if any.
     std::optional<eng::Vec3> refillStation;
     Difficulty difficulty{};
+    // What the radio says when the play view first shows; empty: the theme's own lines.
+    std::vector<std::string> radio{};
 };
 
 // The five missions of "Theme1", mission 1 first.

@@ -104,6 +104,21 @@ ThemeContent make() {
                "Civilians walk there too: hit one and you are done.",
                "Take your shot when you are ready. Good luck."};
     t.missions = theme1Missions();
+    // Each mission's radio speaks of what is in its street: civilians only where they walk.
+    const std::vector<std::string> radio[] = {
+        {"Command here. Your target holds the crossing ahead.",
+         "Civilians walk there too: hit one and you are done.",
+         "Take your shot when you are ready. Good luck."},
+        {"Command here. The runner bolts at the first shot: stop him first.",
+         "A civilian walks the east pavement. Keep your fire off him."},
+        {"Command here. Only hostiles ahead this time.", "Watch for the bomber. Go for his head."},
+        {"Command here. Snipers at the far end, and gunmen who will move.",
+         "There is a civilian on the west pavement. Mind your shots."},
+        {"Command here. They are behind you at the barricade.",
+         "Hold them off, or charge the cell and hold out."},
+    };
+    for (std::size_t m = 0; m < t.missions.size() && m < std::size(radio); ++m)
+        t.missions[m].radio = radio[m];
     return t;
 }
 } // namespace

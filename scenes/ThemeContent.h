@@ -109,7 +109,7 @@ struct ThemeContent {
     std::string ambientSound; // a looping clip played while the mission runs ("": none)
     eng::Vec3 cameraPosition{-9, 14, -20}; // the camera over the street during the briefing
     eng::Vec3 cameraLookAt{0, 1, 40};
-    // What the radio says when the play view first shows.
+    // What the radio says when the play view first shows, in a mission without lines of its own.
     std::vector<std::string> radio;
     std::vector<MissionContent> missions;
 };

@@ -42,6 +42,7 @@
 #include "mission/GameManager.h"
 #include "mission/HelpDone.h"
 #include "mission/HumanController.h"
+#include "mission/MissionRadio.h"
 #include "mission/RefillAmmo.h"
 #include "mission/Timer.h"
 #include "mission/TypeWriter.h"
@@ -772,7 +773,8 @@ void helpPanels(eng::World& w, eng::Object& game, GameManager& gm) {
     };
     for (const HelpPanel& hp : helps) {
         auto& h = panel(w, game, hp.name, {520, 90}, {0, 0, 0, 0.6f});
-        h.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
+        // Below the radio's place, so a lesson and the radio can show together.
+        h.get<eng::RectTransform>()->setAnchoredPosition({0, 75});
         ui::label(w, h, "Text", eng::Anchors::stretch(), {0, 0}, {-20, 0}, hp.text, 26);
         if (hp.closeOp) h.add<eng::Button>().onClick().add(gm, hp.closeOp);
         h.add<HelpDone>().right = hp.right;
@@ -782,8 +784,9 @@ void helpPanels(eng::World& w, eng::Object& game, GameManager& gm) {
 }
 
 void radioAndFirstHelp(eng::World& w, eng::Object& canvasMain, eng::Object& game, GameManager& gm,
-                       const std::vector<std::string>& lines) {
-    // The radio message typed where the help panels stand when the play view first shows. In
+                       const ThemeContent& c) {
+    // The radio message typed where the help panels stand when the play view first shows, one
+    // dialogue per mission with its own lines, of which the radio switches on the mission's. In
     // the first mission it waits under the first-mission help, which holds the game, and types
     // once that is tapped away; it closes by itself. Nothing on it takes a pointer, so taps
     // and drags reach the controls and the look area beneath.
@@ -792,18 +795,27 @@ void radioAndFirstHelp(eng::World& w, eng::Object& canvasMain, eng::Object& game
     tint.setRounded(true);
     tint.setRaycastTarget(false);
     tint.object().setActive(false);
-    auto& dialogue = panel(w, game, "HelpDialogue", {740, 84}, {0.05f, 0.12f, 0.07f, 0.85f});
-    dialogue.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
-    dialogue.get<eng::Image>()->setRaycastTarget(false);
-    auto& typed = ui::label(w, dialogue, "TextMsg", eng::Anchors::stretch(), {0, 0}, {-40, -12}, "",
-                            24, {0.65f, 1.f, 0.7f, 1});
-    typed.setAlignment(eng::TextAlignment::Left);
-    auto& writer = dialogue.add<TypeWriter>();
-    writer.letterPause = 0.03f;
-    writer.TextMsg = &typed;
-    writer.Tint = &tint.object();
-    writer.autoClose = true;
-    writer.AllMessages = lines;
+    auto& radioHolder = ui::element(w, game, "Radio", eng::Anchors::stretch(), {0, 0}, {0, 0});
+    auto& radio = radioHolder.add<MissionRadio>();
+    for (std::size_t m = 0; m < c.missions.size(); ++m) {
+        const auto& lines = c.missions[m].radio.empty() ? c.radio : c.missions[m].radio;
+        auto& dialogue =
+            panel(w, radioHolder, m == 0 ? "HelpDialogue" : "HelpDialogue" + std::to_string(m + 1),
+                  {740, 84}, {0.05f, 0.12f, 0.07f, 0.85f});
+        dialogue.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
+        dialogue.get<eng::Image>()->setRaycastTarget(false);
+        auto& typed = ui::label(w, dialogue, "TextMsg", eng::Anchors::stretch(), {0, 0}, {-40, -12},
+                                "", 24, {0.65f, 1.f, 0.7f, 1});
+        typed.setAlignment(eng::TextAlignment::Left);
+        auto& writer = dialogue.add<TypeWriter>();
+        writer.letterPause = 0.03f;
+        writer.TextMsg = &typed;
+        writer.Tint = &tint.object();
+        writer.autoClose = true;
+        writer.AllMessages = lines;
+        dialogue.setActive(false);
+        radio.Dialogues.emplace_back(&dialogue);
+    }
     gm.Level1Help = gm.Help1;
     auto& newHelp = panel(w, canvasMain, "NewHelp", {640, 200}, {0, 0, 0, 0.7f});
     ui::label(w, newHelp, "Text", eng::Anchors::stretch(), {0, 10}, {-30, -30},
@@ -908,7 +920,7 @@ void interface(ThemeBuild& b, GameManager& gm) {
     readouts(w, hud, gm);
     objectiveControls(w, hud, gm);
     helpPanels(w, game, gm);
-    radioAndFirstHelp(w, canvasMain, game, gm, b.c->radio);
+    radioAndFirstHelp(w, canvasMain, game, gm, *b.c);
     briefing(w, canvasMain, gm);
     pausePanel(w, canvasMain, gm);
     revivePanel(w, canvasMain, gm);
@@ -1006,7 +1018,19 @@ std::vector<ContentProblem> checkTheme(ThemeContent& c) {
         }
         if (mc.briefing.empty()) problem(m, "briefing", "no briefing text", false);
     }
-    if (c.radio.empty()) problem(0, "radio", "no radio lines: the radio stays quiet", false);
+    for (std::size_t m = 0; m < c.missions.size(); ++m) {
+        const auto& mc = c.missions[m];
+        const int n = static_cast<int>(m) + 1;
+        const auto& lines = mc.radio.empty() ? c.radio : mc.radio;
+        if (lines.empty()) problem(n, "radio", "no radio lines: the radio stays quiet", false);
+        const bool civilians = std::any_of(mc.walkers.begin(), mc.walkers.end(),
+                                           [](const WalkerPlacement& wp) { return !wp.hostile(); });
+        const bool spoken = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("ivilian") != std::string::npos;
+        });
+        if (spoken && !civilians)
+            problem(n, "radio", "the radio warns of civilians the mission does not have", false);
+    }
     return out;
 }
 

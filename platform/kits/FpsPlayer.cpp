@@ -82,7 +82,7 @@ void FpsPlayer::startPlayer() {
 }
 
 void FpsPlayer::applyDamage(float amount) {
-    if (hitPoints < 1.f || died_) return;
+    if (hitPoints < 1.f || died_ || protection_ > 0.f) return;
     hitPoints -= std::max(0.f, amount);
     auto* h = world().service<MissionHooks>();
     if (h) h->healthChanged();
@@ -98,6 +98,10 @@ void FpsPlayer::applyDamage(float amount) {
 void FpsPlayer::heal(float amount) {
     hitPoints = std::min(maxHitPoints, hitPoints + std::max(0.f, amount));
     if (auto* h = world().service<MissionHooks>()) h->healthChanged();
+}
+
+void FpsPlayer::protect(float seconds) {
+    if (std::isfinite(seconds)) protection_ = std::max(protection_, seconds);
 }
 
 void FpsPlayer::die() {
@@ -178,6 +182,7 @@ void FpsPlayer::update() {
         if (in->jumpPress) jumpQueued_ = true;
     }
     recoil_ = std::max(0.f, recoil_ - t.deltaTime * (6.f + recoil_ * 6.f));
+    protection_ = std::max(0.f, protection_ - t.deltaTime);
     float wantEye = in && in->crouchHold ? crouchEyeHeight : eyeHeight;
     eye_ += (wantEye - eye_) * std::min(1.f, t.deltaTime * 10.f);
     if (auto* c = camera()) {

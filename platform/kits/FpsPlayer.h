@@ -67,6 +67,10 @@ public:
     // player to the mission's revive offer; with no mission the player dies.
     void applyDamage(float amount);
     void heal(float amount);
+    // No damage lands for this many seconds of scaled time (a revived player's moment to
+    // find cover); a later call only ever lengthens it.
+    void protect(float seconds);
+    float protectionLeft() const { return protection_; }
     // The player's death: death sound, and movement input stops for good.
     void die();
     // Dead for the kit: died, or the mission says so while the hit points are below 1.
@@ -107,6 +111,7 @@ private:
     float pitch_ = 0;
     float recoil_ = 0;
     float eye_ = 1.6f;
+    float protection_ = 0;
     bool jumpQueued_ = false;
     bool movementStopped_ = false;
     bool died_ = false;

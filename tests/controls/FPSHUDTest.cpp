@@ -251,24 +251,33 @@ TEST(FPSHUD, OneReadoutForTheRunSurvivesSceneChangesLaterOnesRemoveThemselves) {
     }
 }
 
-// The game's readout comes with the loading screen, hidden, and stays through the menu.
-TEST(FPSHUDInTheGame, TheLoadingScreensReadoutIsHiddenUntilF3AndOutlivesTheScreen) {
+// The game's readout comes with the loading screen, shown, hides and shows again with F3, and
+// stays through the menu.
+TEST(FPSHUDInTheGame, TheLoadingScreensReadoutShowsUntilF3AndOutlivesTheScreen) {
     eng::World w;
     scenes::registerScenes(w);
     ASSERT_TRUE(w.loadSceneNow("Loading"));
     w.advanceFor(0.2f, 1.f / 64);
     FPSHUD* hud = FPSHUD::instance.get();
     ASSERT_NE(hud, nullptr);
-    EXPECT_FALSE(hud->shown);
+    EXPECT_TRUE(hud->shown);
+    EXPECT_FALSE(hud->logTimeScale) << "shown all the time, it keeps the log readable";
     eng::Label* label = hud->object().getInChildren<eng::Label>();
     ASSERT_NE(label, nullptr);
-    EXPECT_FALSE(label->enabled());
+    EXPECT_TRUE(label->enabled());
 
-    w.input().beginFrame();
-    w.input().setKey("f3", true);
-    w.advance(1.f / 64);
-    w.input().beginFrame();
-    w.input().setKey("f3", false);
+    auto pressF3 = [&] {
+        w.input().beginFrame();
+        w.input().setKey("f3", true);
+        w.advance(1.f / 64);
+        w.input().beginFrame();
+        w.input().setKey("f3", false);
+        w.advance(1.f / 64);
+    };
+    pressF3();
+    EXPECT_FALSE(hud->shown);
+    EXPECT_FALSE(label->enabled());
+    pressF3();
     EXPECT_TRUE(hud->shown);
     EXPECT_TRUE(label->enabled());
 

@@ -175,7 +175,7 @@ TEST_F(Flow, EachWayOfLosingShowsItsOwnReasonOnTheFailedPage) {
     const Case cases[] = {
         {"lose_civilian_mission1.txt", "1", "0.02", "2150", "EnemyKilled0"},
         {"lose_fleeing_mission2.txt", "2", "0.02", "1260", "Reached"},
-        {"die_twice_mission1.txt", "1", "0.05", "1460", "Scene opened: Theme1"},
+        {"die_twice_mission1.txt", "1", "0.05", "2700", "Scene opened: Theme1"},
     };
     std::vector<e2e::Png> pages;
     for (const Case& c : cases) {
@@ -226,14 +226,29 @@ TEST_F(Flow, Mission5IsWonByChargingAndCollectingThePowerCell) {
 TEST_F(Flow, DyingTwiceInMission1EndsOnTheFailedPage) {
     // The script asks for the revive every two seconds; only the one offer takes the tap, the
     // others find no revive button and say so.
-    GameRun r = run({"--scene", "Theme1", "--level", "1", "--fixed-dt", "0.05", "--frames", "1460",
+    GameRun r = run({"--scene", "Theme1", "--level", "1", "--fixed-dt", "0.05", "--frames", "2700",
                      "--input", e2e::scriptPath("die_twice_mission1.txt")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(scenesOpened(), (std::vector<std::string>{"Theme1", "LevelFailed"}));
     const auto lines = log();
-    const auto missed = std::count(lines.begin(), lines.end(),
-                                   "tap-on SavePopUp/saveAndResume: no active object by that name");
-    EXPECT_EQ(missed, 30) << "31 revive taps, one of them on the offer";
+    const std::string miss = "tap-on SavePopUp/saveAndResume: no active object by that name";
+    const auto missed = std::count(lines.begin(), lines.end(), miss);
+    EXPECT_EQ(missed, 61) << "62 revive taps, one of them on the offer";
+    // Each tap is followed by a pose line 0.01 s later; the tap that took the offer logged no
+    // miss. Revived with full health and a moment of protection, the player stands in the
+    // gunman's fire for well over 5 s (three more taps, 6 s) before the failed page opens.
+    int posesAfterRevive = -1;
+    bool lastWasMiss = false;
+    for (const auto& line : lines) {
+        if (line == "Scene opened: LevelFailed") break;
+        if (line == miss) lastWasMiss = true;
+        if (line.rfind("Pose ", 0) == 0) {
+            if (posesAfterRevive >= 0) ++posesAfterRevive;
+            if (posesAfterRevive < 0 && !lastWasMiss) posesAfterRevive = 0;
+            lastWasMiss = false;
+        }
+    }
+    EXPECT_GE(posesAfterRevive, 3) << "the revived player lasted at least 6 s under fire";
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.rfind("EnemyKilled", 0) == 0; }),
               0);

@@ -247,4 +247,77 @@ TEST(DirectionArrow, FollowsThePlayerAndPointsAlongTheGroundAtTheCell) {
     const eng::Vec3 toCell = glm::normalize(eng::Vec3(kCellAt.x, 0, kCellAt.z) -
                                             eng::Vec3(dm.position().x, 0, dm.position().z));
     EXPECT_GT(glm::dot(glm::normalize(eng::Vec3(fwd.x, 0, fwd.z)), toCell), 0.999f);
+
+    // The arrow rides above the player's head, as in the game: still level, not tipped toward
+    // the manager's height at the player's feet.
+    r.arrow->ArrowObj->setLocalPosition({0, 2.2f, 1.5f});
+    for (eng::Vec3 at : {eng::Vec3(20, 0, 10), eng::Vec3(24, 0, 26), eng::Vec3(10, 0, 0)}) {
+        r.f.player->setPosition(at);
+        r.frame();
+        EXPECT_NEAR(r.arrow->ArrowObj->forward().y, 0.f, 1e-3f) << at.x << "," << at.z;
+    }
+}
+
+// The charge's sound: the start plays the charge clip once on the cell's source (not looped);
+// when it has ended the loop takes over and keeps looping; the end of the charge stops it and
+// the ready clip plays once, at full volume; collecting plays the collect clip once.
+TEST(PowerCell, TheChargeSoundsThenLoopsAndTheEndsSoundOnce) {
+    CellRun r;
+    r.stepPlayerTo(kCellAt);
+    r.w.audio().takeEvents();
+    r.gm().cellActions();
+    auto events = r.w.audio().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, eng::AudioEvent::Kind::Play);
+    EXPECT_EQ(events[0].clip, r.cell->ChargeClip);
+    EXPECT_FALSE(events[0].loop);
+    eng::AudioSource* src = r.cell->ASource.get();
+    ASSERT_NE(src, nullptr);
+    EXPECT_EQ(src->clip, r.cell->ChargeClip);
+    r.frame(0.02f);
+    EXPECT_TRUE(r.w.audio().takeEvents().empty()) << "the charge clip is still playing";
+    r.run(0.3f); // the 0.1 s charge clip is over
+    events = r.w.audio().takeEvents();
+    ASSERT_EQ(events.size(), 1u) << "the loop starts once";
+    EXPECT_EQ(events[0].clip, r.cell->ChargeLoop);
+    EXPECT_TRUE(events[0].loop);
+    r.run(10.f);
+    EXPECT_TRUE(r.w.audio().takeEvents().empty()) << "a looping source is not restarted";
+
+    r.run(111.f); // the charge completes
+    ASSERT_EQ(r.cell->State, CellState::Charged);
+    events = r.w.audio().takeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, eng::AudioEvent::Kind::Stop);
+    EXPECT_EQ(events[1].kind, eng::AudioEvent::Kind::OneShot);
+    EXPECT_EQ(events[1].clip, r.cell->ReadyClip);
+    EXPECT_FLOAT_EQ(events[1].volume, 1.f);
+    EXPECT_FALSE(src->isPlaying());
+
+    r.gm().cellActions();
+    events = r.w.audio().takeEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().clip, r.cell->CollectClip);
+    EXPECT_FALSE(events.back().loop);
+}
+
+// The end of the charge, with the player away from the cell: the arrow shows the way back,
+// the charge display goes and the collect prompt comes; nothing else is switched.
+TEST(PowerCell, CellReadyShowsTheArrowAndTheCollectPrompt) {
+    CellRun r(5.f);
+    r.stepPlayerTo(kCellAt);
+    r.gm().cellActions();
+    ASSERT_EQ(r.cell->State, CellState::Activated);
+    r.stepPlayerTo({20, 0, 0}); // walked away while it charges
+    EXPECT_FALSE(r.arrowShown()) << "hidden while charging";
+    EXPECT_FALSE(r.shown("CollectText"));
+    r.run(5.f);
+    ASSERT_EQ(r.cell->State, CellState::Charged);
+    EXPECT_TRUE(r.arrowShown());
+    EXPECT_TRUE(r.shown("CollectText"));
+    EXPECT_FALSE(r.shown("chargingHUD"));
+    EXPECT_FALSE(r.shown("CellCollector")) << "the collect control waits for the player";
+    r.stepPlayerTo(kCellAt);
+    EXPECT_TRUE(r.shown("CellCollector"));
+    EXPECT_FALSE(r.shown("CollectText"));
 }

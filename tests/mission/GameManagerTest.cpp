@@ -6,9 +6,11 @@
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Label.h"
+#include "engine/RectTransform.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "flow/GameAudio.h"
+#include "kits/FpsPlayer.h"
 #include "kits/MissionHooks.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +246,8 @@ TEST(GameManagerRevive, FirstDeathFreezesBehindOfferSecondIsFinal) {
     EXPECT_EQ(r.w.timeScale(), 1.f);
     EXPECT_FALSE(r.gm().PlayerDead);
     EXPECT_EQ(r.gm().FailReason, failReason::TimOut);
+    // The revive's moment of protection passes before the second death can come.
+    r.run(GameManager::kReviveProtection + 0.1f);
 
     missiontest::damagePlayer(r.f, 500.f);
     EXPECT_FALSE(r.gm().SavePopUp->activeSelf()) << "the offer is made once";
@@ -370,8 +374,10 @@ TEST(GameManagerWeapons, CounterStepsAndWraps) {
             missiontest::selectKitWeapon(r.w, c.from);
             r.hooks().outOfAmmo();
         } else {
-            while (r.gm().currentWeaponCounter() != c.from)
+            // Three steps go all the way round; more means the counter never reaches `from`.
+            for (int i = 0; i < 3 && r.gm().currentWeaponCounter() != c.from; ++i)
                 r.call("Changeweapon", false);
+            ASSERT_EQ(r.gm().currentWeaponCounter(), c.from) << "the counter goes round";
             r.w.log().clear();
             r.call("Changeweapon", false);
         }
@@ -490,4 +496,102 @@ TEST(GameManagerPause, ThePauseInputPausesAndResumes) {
     press();
     EXPECT_EQ(r.w.timeScale(), 1.f);
     EXPECT_FALSE(r.gm().PausePanel->activeSelf());
+}
+
+// Declining the offer is the player's death in the kit too: the death operation runs (movement
+// stops for good, the kit counts him dead), whatever the hit points.
+TEST(GameManagerRevive, LetHimDieCallsTheKitsDeath) {
+    MissionRun r(2);
+    r.closeBriefing();
+    auto* fps = r.f.player->get<kits::FpsPlayer>();
+    ASSERT_NE(fps, nullptr);
+    ASSERT_FALSE(fps->movementStopped());
+    r.call("LetHimDie");
+    EXPECT_TRUE(fps->movementStopped());
+    EXPECT_TRUE(fps->dead()) << "dead with full hit points: the death ran, not the hit points";
+}
+
+// Taking the offer gives the player full health and a short protection from damage; the health
+// text never goes below 0 however hard the last hit was.
+TEST(GameManagerRevive, TheReviveGivesFullHealthAndAMomentOfProtection) {
+    MissionRun r(2);
+    r.closeBriefing();
+    missiontest::damagePlayer(r.f, 130.f);
+    ASSERT_TRUE(r.gm().SavePopUp->activeSelf());
+    EXPECT_EQ(r.gm().HealthText->text(), "0/100") << "not -30/100";
+    EXPECT_FLOAT_EQ(r.gm().HealthBarFill->fillAmount(), 0.f);
+    r.call("AcceptRevive");
+    EXPECT_FLOAT_EQ(missiontest::playerHitPoints(r.f), 100.f);
+    EXPECT_EQ(r.gm().HealthText->text(), "100/100");
+    r.run(GameManager::kReviveProtection - 0.5f);
+    missiontest::damagePlayer(r.f, 40.f);
+    EXPECT_FLOAT_EQ(missiontest::playerHitPoints(r.f), 100.f) << "still protected";
+    r.run(1.f);
+    missiontest::damagePlayer(r.f, 40.f);
+    EXPECT_FLOAT_EQ(missiontest::playerHitPoints(r.f), 60.f) << "the protection has run out";
+    EXPECT_FALSE(r.gm().PlayerDead);
+}
+
+// Set-up switches the cell's and the refill's controls off, whatever the scene left on.
+TEST(GameManagerSetUp, HidesTheCellControlsAndTheRefillRing) {
+    eng::World w;
+    Fixture f;
+    missiontest::registerScenes(w, {}, f, [](eng::World& world, GameManager& gm) {
+        // Left switched on by the scene.
+        for (auto* field : {&gm.CellActivator, &gm.CellCollector, &gm.RefillCircle}) {
+            auto& o = world.create("Control", gm.HUD.get());
+            o.add<eng::RectTransform>();
+            *field = &o.add<eng::Image>();
+        }
+    });
+    w.store().setInt("SelectedLevel", 2);
+    ASSERT_TRUE(w.loadSceneNow("Mission"));
+    ASSERT_TRUE(f.gm->CellActivator && f.gm->CellCollector && f.gm->RefillCircle);
+    EXPECT_FALSE(f.gm->CellActivator->object().activeSelf());
+    EXPECT_FALSE(f.gm->CellCollector->object().activeSelf());
+    EXPECT_FALSE(f.gm->RefillCircle->object().activeSelf());
+}
+
+// The first mission teaches its controls in order: the first-mission panel after the briefing,
+// the shooting help once it is tapped away, the weapon-switch help 2 s after the first shot
+// closes the shooting help, and that help goes by itself if nobody taps it.
+TEST(GameManagerHelp, TheFirstMissionShowsItsHelpPanelsInOrder) {
+    MissionRun r(1);
+    r.closeBriefing();
+    ASSERT_TRUE(r.gm().NewHelp->activeSelf());
+    EXPECT_FALSE(r.gm().Help3->activeSelf());
+    r.w.input().beginFrame();
+    r.w.input().touchDown(0, {300, 300});
+    r.w.advance(kFrame);
+    EXPECT_FALSE(r.gm().NewHelp->activeSelf());
+    EXPECT_TRUE(r.gm().Help3->activeSelf()) << "how to shoot";
+    r.run(2.f);
+    EXPECT_TRUE(r.gm().Help3->activeSelf()) << "until the first shot";
+    r.gm().FistshotDone = true; // what the input bridge sets on the first fire press
+    r.frame();
+    EXPECT_FALSE(r.gm().Help3->activeSelf());
+    EXPECT_FALSE(r.gm().Help4->activeSelf());
+    r.run(1.8f);
+    EXPECT_FALSE(r.gm().Help4->activeSelf());
+    r.run(0.3f);
+    EXPECT_TRUE(r.gm().Help4->activeSelf()) << "how to switch, 2 s after the shooting help";
+    r.run(GameManager::kSwitchHelpTime + 0.2f);
+    EXPECT_FALSE(r.gm().Help4->activeSelf()) << "it closes by itself";
+}
+
+// The switch help follows 2 s after the shooting help closes, however it was closed.
+TEST(GameManagerHelp, HideShootHelpSchedulesTheSwitchHelpTwoSecondsLater) {
+    MissionRun r(2);
+    r.closeBriefing();
+    r.call("showShootHelp");
+    ASSERT_TRUE(r.gm().Help3->activeSelf());
+    r.call("hideShootHelp");
+    EXPECT_FALSE(r.gm().Help3->activeSelf());
+    r.run(1.9f);
+    EXPECT_FALSE(r.gm().Help4->activeSelf());
+    r.run(0.2f);
+    EXPECT_TRUE(r.gm().Help4->activeSelf());
+    r.call("hideSwitchHelp");
+    EXPECT_FALSE(r.gm().Help4->activeSelf());
+    EXPECT_FALSE(r.gm().Help3->activeSelf()) << "other missions show no shooting help";
 }

@@ -9,6 +9,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "kits/Enemy.h"
 #include "mission/GameManager.h"
 #include "mission/HelpDone.h"
 #include "mission/TypeWriter.h"
@@ -337,9 +338,20 @@ struct Theme1Run {
         w.advanceFor(0.5f, 0.05f);
     }
     GameManager& gm() { return *GameManager::instance.get(); }
+    // The radio of the mission being played: one dialogue per mission, each with its lines.
     TypeWriter* dialogue() {
-        auto all = w.findAll<TypeWriter>(true);
-        return all.size() == 1 ? all.front() : nullptr;
+        const int m = gm().SelectedLevel;
+        const std::string name = m == 1 ? "HelpDialogue" : "HelpDialogue" + std::to_string(m);
+        for (TypeWriter* t : w.findAll<TypeWriter>(true))
+            if (t->object().name() == name) return t;
+        return nullptr;
+    }
+    // How many dialogues have started typing.
+    int started() {
+        int n = 0;
+        for (TypeWriter* t : w.findAll<TypeWriter>(true))
+            n += t->started() ? 1 : 0;
+        return n;
     }
     void tapScreen() {
         w.input().beginFrame();
@@ -376,6 +388,7 @@ TEST(TypeWriterInTheme1, TypesOnceThePlayViewShowsAndClosesItself) {
         ASSERT_TRUE(r.gm().call("ShowMission", false));
         r.w.advanceFor(3.f, 0.05f);
         EXPECT_TRUE(tw->started()) << c.level;
+        EXPECT_EQ(r.started(), 1) << "only this mission's radio speaks";
         EXPECT_TRUE(tw->Tint->activeInHierarchy()) << c.level;
         if (c.firstHelp) {
             ASSERT_TRUE(r.gm().NewHelp->activeSelf());
@@ -427,5 +440,22 @@ TEST(HelpDoneInTheme1, MarksTheSideOfTheControlEachHelpExplains) {
         auto at = r.w.ui().screenCenterOf(*control);
         ASSERT_TRUE(at) << c.control;
         EXPECT_EQ(mark->right, at->x > half) << c.panel->name() << " explains " << c.control;
+    }
+}
+
+// Each mission has radio lines of its own, and only a mission with civilians speaks of them.
+TEST(TypeWriterInTheme1, EachMissionsRadioSpeaksOfItsOwnStreet) {
+    for (int level = 1; level <= 5; ++level) {
+        Theme1Run r(level);
+        TypeWriter* tw = r.dialogue();
+        ASSERT_NE(tw, nullptr) << level;
+        bool civilians = false;
+        for (kits::Enemy* e : r.w.findAll<kits::Enemy>(true))
+            civilians =
+                civilians || (e->civilian && e->object().isDescendantOf(r.gm().CurLevelObj.get()));
+        bool spoken = false;
+        for (const std::string& line : tw->AllMessages)
+            spoken = spoken || line.find("ivilian") != std::string::npos;
+        EXPECT_EQ(spoken, civilians) << "mission " << level;
     }
 }
