@@ -16,6 +16,15 @@ endif()
 option(LASTSHOT_FMT_HEADER_ONLY
   "Use fmt as a header-only library (for a standard library other than the one the system's fmt was built with)" OFF)
 
+# GoogleTest from its source (Debian's libgtest-dev ships it in /usr/src/googletest), for a
+# build against a standard library other than the one Debian's GoogleTest was built with.
+set(LASTSHOT_GTEST_SOURCE "" CACHE PATH "Build GoogleTest from this source tree")
+if(BUILD_TESTING AND LASTSHOT_GTEST_SOURCE AND NOT TARGET GTest::gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  # Its own CMake file names its targets GTest::gtest, GTest::gtest_main and GTest::gmock.
+  add_subdirectory(${LASTSHOT_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
+
 find_package(glm REQUIRED)
 find_package(fmt REQUIRED)
 if(LASTSHOT_FMT_HEADER_ONLY AND NOT TARGET lastshot::fmt)

@@ -44,6 +44,6 @@ private:
     void setMotion(bool run, bool walk);
     eng::Routine removeLater();
 
-    bool alerted = false;
+    [[maybe_unused]] bool alerted = false;
     bool dead = false;
 };

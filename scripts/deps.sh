@@ -7,7 +7,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 play=(
-  build-essential cmake ninja-build ccache pkg-config git ca-certificates
+  build-essential cmake ninja-build ccache git ca-certificates
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libbullet-dev libsqlite3-dev libglm-dev libfmt-dev libcli11-dev libstb-dev libfast-float-dev
@@ -16,6 +16,7 @@ play=(
 tests=(
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
+  clang-14 libc++-14-dev libc++abi-14-dev
   appstream desktop-file-utils
 )
 packages=("${play[@]}")

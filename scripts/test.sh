@@ -17,6 +17,15 @@ for preset in dev asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+# Android's C++ library is libc++: every source is built with clang and libc++ 14 (about what
+# an NDK of two years ago ships) and the tests run on it, so code that library rejects, or
+# that behaves differently on it, fails here. GoogleTest is built from Debian's source and
+# fmt used header-only, since Debian's copies are built for libstdc++.
+echo "== libcxx: configure and build"
+cmake --preset libcxx >/dev/null
+cmake --build --preset libcxx -j "$jobs"
+echo "== libcxx: tests"
+ctest --preset libcxx -j "$jobs"
 echo "== package: the game alone with tests off, distribution flags, warnings as errors"
 cmake --preset package >/dev/null
 cmake --build --preset package -j "$jobs"
