@@ -26,6 +26,15 @@ cmake --preset libcxx >/dev/null
 cmake --build --preset libcxx -j "$jobs"
 echo "== libcxx: tests"
 ctest --preset libcxx -j "$jobs"
+# Phones run 64-bit ARM: a cross build with Debian's arm64 compilers and multiarch libraries,
+# its engine, kit and mission tests and the first-evening run under qemu-user. The rest of the
+# end-to-end runs are left to the native lanes: under emulation each costs ten times as much.
+echo "== arm64: install, cross build, tests under qemu-user"
+./scripts/deps-arm64.sh
+cmake --preset arm64 >/dev/null
+cmake --build --preset arm64 -j "$jobs"
+ctest --preset arm64 -j "$jobs" -L '^test_(engine|kits|mission)$'
+ctest --preset arm64 -R '^Flow\.AFirstEvening'
 echo "== package: the game alone with tests off, distribution flags, warnings as errors"
 cmake --preset package >/dev/null
 cmake --build --preset package -j "$jobs"

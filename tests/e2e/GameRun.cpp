@@ -41,6 +41,10 @@ GameRun runGame(const std::vector<std::string>& args, const std::string& workDir
                 const EnvChanges& env) {
     const std::string outPath = workDir + "/stdout.txt", errPath = workDir + "/stderr.txt";
     std::vector<std::string> argvStore{LASTSHOT_BINARY};
+#ifdef LASTSHOT_RUNNER
+    // A cross build's game runs under the same emulator as this test program.
+    argvStore.insert(argvStore.begin(), LASTSHOT_RUNNER);
+#endif
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argvStore)
