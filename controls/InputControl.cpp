@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/SetActive.h"
 #include "engine/Slider.h"
 #include "engine/World.h"
 #include "kits/FpsPlayer.h"
@@ -19,10 +20,6 @@ namespace {
 // The on-screen sticks report within the unit circle and the drag look within -4 .. 4; a
 // value outside that is a fault upstream and must not throw the view or the walk off.
 constexpr float kMaxLookRate = 4.f;
-
-void setActive(const eng::Handle<eng::Object>& o, bool on) {
-    if (auto* p = o.get()) p->setActive(on);
-}
 
 } // namespace
 
@@ -178,8 +175,8 @@ void InputControl::ZoomBtn() {
         return;
     }
     if (auto* s = gm->ZoomSlider.get()) s->setValue(was ? 0.f : 0.005f);
-    setActive(gm->ZoomPanel, !was);
-    setActive(gm->Sliderparent, !was);
+    eng::setActive(gm->ZoomPanel, !was);
+    eng::setActive(gm->Sliderparent, !was);
 }
 
 void InputControl::SwitchWeapon() {

@@ -6,6 +6,7 @@
 #include "flow/SceneFlow.h"
 
 #include "engine/Control.h"
+#include "engine/SetActive.h"
 #include "engine/World.h"
 #include "progress/ProgressKeys.h"
 
@@ -16,10 +17,6 @@
 eng::InstanceSlot<LevelSelection> LevelSelection::instance;
 
 namespace {
-
-void setShown(const eng::Handle<eng::Object>& h, bool shown) {
-    if (eng::Object* o = h.get()) o->setActive(shown);
-}
 
 // The level a highlight object belongs to: the number in its level button's name.
 std::optional<int> levelOfHighlight(const eng::Handle<eng::Object>& h) {
@@ -93,19 +90,19 @@ int LevelSelection::lastSet() const {
 }
 
 eng::Routine LevelSelection::OpenLevelSel() {
-    setShown(LoadingPage, true);
+    eng::setActive(LoadingPage, true);
     CloseAllpages();
     co_await eng::WaitSeconds{1.f};
-    setShown(LoadingPage, false);
-    setShown(LevelSelPanel, true);
+    eng::setActive(LoadingPage, false);
+    eng::setActive(LevelSelPanel, true);
 }
 
 void LevelSelection::CloseAllpages() {
-    setShown(ModeSelection, false);
-    setShown(EnvironmentSel, false);
-    setShown(LevelSelPanel, false);
+    eng::setActive(ModeSelection, false);
+    eng::setActive(EnvironmentSel, false);
+    eng::setActive(LevelSelPanel, false);
     // Showing it again restarts what its objects do when shown, such as entrance animations.
-    setShown(LevelSelPanel, true);
+    eng::setActive(LevelSelPanel, true);
 }
 
 void LevelSelection::GotoLevelsel() {
@@ -123,7 +120,7 @@ void LevelSelection::GotoModel() {
 
 void LevelSelection::diableAllActive() {
     for (auto& h : ActiveBtns)
-        setShown(h, false);
+        eng::setActive(h, false);
 }
 
 void LevelSelection::ChangeSet(int inc) {
@@ -134,9 +131,9 @@ void LevelSelection::ChangeSet(int inc) {
 
 void LevelSelection::showSet() {
     for (auto& set : LevelSets)
-        setShown(set, false);
+        eng::setActive(set, false);
     if (CurSet < static_cast<int>(LevelSets.size()))
-        setShown(LevelSets[static_cast<std::size_t>(CurSet)], true);
+        eng::setActive(LevelSets[static_cast<std::size_t>(CurSet)], true);
 }
 
 void LevelSelection::refreshSetButtons() {

@@ -5,6 +5,7 @@
 #include "flow/GameAudio.h"
 #include "flow/SceneFlow.h"
 
+#include "engine/SetActive.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "progress/ProgressKeys.h"
@@ -16,9 +17,6 @@ constexpr float kShopDelay = 1.5f;
 
 void playSound(eng::World& w, int n) {
     if (auto* audio = w.service<flow::GameAudio>()) audio->PlaySound(n);
-}
-void setActive(const eng::Handle<eng::Object>& h, bool on) {
-    if (eng::Object* o = h.get()) o->setActive(on);
 }
 } // namespace
 
@@ -52,7 +50,7 @@ void Menu::start() {
         invoke("ShowStory", kStoryDelay);
         progress::markStoryShown(w.store());
     }
-    setActive(SettingsPannel, false);
+    eng::setActive(SettingsPannel, false);
     invoke(ShowStoreFirst ? "ShowStore" : "TweenInMenu", 0.f);
 }
 
@@ -67,28 +65,28 @@ void Menu::GotoWeaponSel() {
 
 void Menu::ShowSettings() {
     world().log().info("Settings");
-    setActive(SettingsPannel, true);
-    setActive(MenuPanel, false);
+    eng::setActive(SettingsPannel, true);
+    eng::setActive(MenuPanel, false);
     playSound(world(), flow::sounds::panelOpened);
 }
 
 void Menu::ShowStore() {
     world().log().info("Settings");
-    setActive(StorePanel, true);
-    setActive(MenuPanel, false);
+    eng::setActive(StorePanel, true);
+    eng::setActive(MenuPanel, false);
     ShowStoreFirst = false;
     playSound(world(), flow::sounds::panelOpened);
 }
 
 void Menu::ShowStory() {
     playSound(world(), flow::sounds::panelOpened);
-    setActive(StoryPannel, true);
+    eng::setActive(StoryPannel, true);
     if (eng::Object* board = StoryBoard.get())
         world().tweens().scaleFrom(*board, eng::Vec3(0), kStoryGrowTime).ease(eng::Ease::InCubic);
 }
 
 void Menu::HideStory() {
-    setActive(StoryPannel, false);
+    eng::setActive(StoryPannel, false);
     playSound(world(), flow::sounds::panelClosed);
 }
 
@@ -111,14 +109,14 @@ void Menu::StoryTap() {
 }
 
 void Menu::ShowExitpage() {
-    setActive(ExitPage, true);
+    eng::setActive(ExitPage, true);
 }
 
 void Menu::Exit(bool Exit) {
     if (Exit)
         world().requests().quitRequested = true;
     else
-        setActive(ExitPage, false);
+        eng::setActive(ExitPage, false);
 }
 
 void Menu::mGames() {
@@ -127,10 +125,10 @@ void Menu::mGames() {
 
 // The panel's entrance behaviours replay whenever it becomes active.
 void Menu::ShowMenu() {
-    setActive(MenuPanel, true);
+    eng::setActive(MenuPanel, true);
 }
 void Menu::TweenInMenu() {
-    setActive(MenuPanel, true);
+    eng::setActive(MenuPanel, true);
 }
 
 void Menu::WeaponSel() {

@@ -5,6 +5,7 @@
 #include "GameManager.h"
 
 #include "engine/Image.h"
+#include "engine/SetActive.h"
 #include "engine/World.h"
 #include "kits/CharacterRegistry.h"
 #include "kits/Enemy.h"
@@ -21,15 +22,6 @@ bool isPlayer(const eng::Collider& c) {
     return o && o->tag() == "Player";
 }
 
-void setActive(const eng::Handle<eng::Object>& h, bool on) {
-    if (eng::Object* o = h.get()) o->setActive(on);
-}
-
-template <class W>
-void setWidgetActive(const eng::Handle<W>& h, bool on) {
-    if (W* w = h.get()) w->object().setActive(on);
-}
-
 void showArrow(bool show) {
     if (DirectionManager* d = DirectionManager::instance.get()) d->ShowArrow(show);
 }
@@ -44,15 +36,15 @@ Cell::Cell() {
 
 void Cell::start() {
     instance.take(*this);
-    setActive(ParticleCharging, false);
-    setActive(ParticleActive, false);
+    eng::setActive(ParticleCharging, false);
+    eng::setActive(ParticleActive, false);
     timeleft = ChargeTime;
     ASource = object().get<eng::AudioSource>();
 }
 
 void Cell::onTriggerEnter(eng::Collider& other) {
     if (!isPlayer(other) || State != CellState::Static) return;
-    if (GameManager* gm = GameManager::instance.get()) setWidgetActive(gm->CellActivator, true);
+    if (GameManager* gm = GameManager::instance.get()) eng::setActive(gm->CellActivator, true);
 }
 
 void Cell::onTriggerStay(eng::Collider& other) {
@@ -60,15 +52,15 @@ void Cell::onTriggerStay(eng::Collider& other) {
     GameManager* gm = GameManager::instance.get();
     if (State == CellState::Static) {
         if (gm) {
-            setWidgetActive(gm->CellActivator, true);
+            eng::setActive(gm->CellActivator, true);
             gm->PauseForAction(true);
         }
     } else {
         showArrow(false);
     }
     if (!collected && State == CellState::Charged && gm) {
-        setActive(gm->CollectText, false);
-        setWidgetActive(gm->CellCollector, true);
+        eng::setActive(gm->CollectText, false);
+        eng::setActive(gm->CellCollector, true);
         gm->PauseForAction(true);
     }
 }
@@ -84,11 +76,11 @@ void Cell::StartCharging() {
         src->clip = ChargeClip;
         src->play();
     }
-    setActive(ParticleCharging, true);
+    eng::setActive(ParticleCharging, true);
     State = CellState::Activated;
     showArrow(false);
-    if (gm) setActive(gm->chargingHUD, true);
-    setActive(CellRegionNPCs, true);
+    if (gm) eng::setActive(gm->chargingHUD, true);
+    eng::setActive(CellRegionNPCs, true);
 }
 
 void Cell::spin(float dt) {
@@ -129,11 +121,11 @@ void Cell::CellReady() {
             {eng::AudioEvent::Kind::OneShot, nullptr, ReadyClip, 1.f, false, false});
     showArrow(true);
     State = CellState::Charged;
-    setActive(ParticleCharging, false);
-    setActive(ParticleActive, true);
+    eng::setActive(ParticleCharging, false);
+    eng::setActive(ParticleActive, true);
     if (GameManager* gm = GameManager::instance.get()) {
-        setActive(gm->chargingHUD, false);
-        setActive(gm->CollectText, true);
+        eng::setActive(gm->chargingHUD, false);
+        eng::setActive(gm->CollectText, true);
     }
 }
 
@@ -144,7 +136,7 @@ void Cell::Collect() {
     if (auto* trigger = object().get<eng::Collider>()) trigger->setEnabled(false);
     collected = true;
     State = CellState::Collected;
-    setActive(CellObj, false);
+    eng::setActive(CellObj, false);
     if (eng::AudioSource* src = ASource.get()) {
         src->loop = false;
         src->clip = CollectClip;
@@ -152,6 +144,6 @@ void Cell::Collect() {
     }
     for (eng::Object* c : kits::CharacterRegistry::of(world()).characters())
         if (auto* e = c->get<kits::Enemy>()) e->huntsPlayer = false;
-    setActive(CellRegionNPCs, false);
+    eng::setActive(CellRegionNPCs, false);
     if (gm) gm->LevelCompleted();
 }

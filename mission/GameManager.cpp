@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/Label.h"
 #include "engine/RectTransform.h"
+#include "engine/SetActive.h"
 #include "engine/Shadow.h"
 #include "engine/Slider.h"
 #include "engine/Tweens.h"
@@ -33,13 +34,6 @@ namespace {
 
 // Panels and widgets the scene may leave out are skipped: a missing piece of interface must
 // not cut set-up or a result short half-way.
-void show(const eng::Handle<eng::Object>& o, bool on) {
-    if (auto* p = o.get()) p->setActive(on);
-}
-template <class W>
-void showWidget(const eng::Handle<W>& w, bool on) {
-    if (auto* p = w.get(); p && p->attached()) p->object().setActive(on);
-}
 
 eng::Object* entry(const std::vector<eng::Handle<eng::Object>>& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
@@ -117,10 +111,10 @@ void GameManager::awake() {
 
     if (!testLevel) SelectedLevel = progress::missionInTheme(progress::selectedLevel(w.store()));
 
-    show(MissionObjects, false);
-    showWidget(RefillCircle, false);
-    showWidget(CellActivator, false);
-    showWidget(CellCollector, false);
+    eng::setActive(MissionObjects, false);
+    eng::setActive(RefillCircle, false);
+    eng::setActive(CellActivator, false);
+    eng::setActive(CellCollector, false);
 
     w.log().info("SelLevl" + std::to_string(SelectedLevel));
     const int m = SelectedLevel - 1;
@@ -137,7 +131,7 @@ void GameManager::awake() {
     }
 
     for (auto& l : Levels)
-        show(l, false);
+        eng::setActive(l, false);
     CurLevelObj = entry(Levels, m);
     if (eng::Object* level = CurLevelObj.get())
         level->setActive(true);
@@ -152,9 +146,9 @@ void GameManager::awake() {
     }
 
     for (auto& o : LevelMissions)
-        show(o, false);
+        eng::setActive(o, false);
     for (auto& o : LevelChars)
-        show(o, false);
+        eng::setActive(o, false);
 
     if (eng::Object* level = CurLevelObj.get()) {
         if (auto* alerts = level->get<AlertManager>())
@@ -164,11 +158,11 @@ void GameManager::awake() {
                      " has no AlertManager; kill target stays " + std::to_string(TargetKills));
     }
 
-    show(Player, true);
+    eng::setActive(Player, true);
     invoke("DelayedLevelHelp", 0.3f);
-    showWidget(FadeImage, false);
+    eng::setActive(FadeImage, false);
     w.setTimeScale(0.f);
-    show(GameCanvas, false);
+    eng::setActive(GameCanvas, false);
 }
 
 void GameManager::onDestroy() {
@@ -216,7 +210,7 @@ void GameManager::DelayedLevelHelp() {
 }
 
 void GameManager::ShowMission(bool showIt) {
-    show(MissionObjects, showIt);
+    eng::setActive(MissionObjects, showIt);
     const int m = SelectedLevel - 1;
     if (eng::Object* o = entry(LevelMissions, m))
         o->setActive(true);
@@ -227,15 +221,15 @@ void GameManager::ShowMission(bool showIt) {
     else
         warnOnce("no characters for mission " + std::to_string(SelectedLevel));
     if (showIt) {
-        show(GameCanvas, false);
+        eng::setActive(GameCanvas, false);
         return;
     }
     eng::World& w = world();
     w.setTimeScale(1.f);
-    show(GameCanvas, true);
+    eng::setActive(GameCanvas, true);
     if (progress::selectedLevel(w.store()) == 1) {
         w.setTimeScale(0.f);
-        show(NewHelp, true);
+        eng::setActive(NewHelp, true);
     }
     if (eng::Object* cam = w.find("LevelCamera"))
         cam->setActive(false);
@@ -246,7 +240,7 @@ void GameManager::ShowMission(bool showIt) {
 // --- results ---
 
 void GameManager::LevelCompleted() {
-    show(MissionCompleteObj, true);
+    eng::setActive(MissionCompleteObj, true);
     kits::CharacterRegistry::of(world()).hideAll();
     invoke("LoadLevelComplete", 6.f);
 }
@@ -265,8 +259,8 @@ void GameManager::ShowSavePopup() {
         LetHimDie();
         return;
     }
-    showWidget(FadeImage, true);
-    show(SavePopUp, true);
+    eng::setActive(FadeImage, true);
+    eng::setActive(SavePopUp, true);
     world().setTimeScale(0.f);
     LifeGiven = true;
 }
@@ -274,10 +268,10 @@ void GameManager::ShowSavePopup() {
 void GameManager::LetHimDie() {
     GameManager* holder = instance.record() ? instance.record() : this;
     holder->FailReason = failReason::PlayerDead;
-    show(SavePopUp, false);
+    eng::setActive(SavePopUp, false);
     world().setTimeScale(1.f);
     PlayerDead = true;
-    showWidget(FadeImage, false);
+    eng::setActive(FadeImage, false);
     if (auto* p = Player.get()) {
         if (auto* fps = p->get<kits::FpsPlayer>())
             fps->die();
@@ -316,8 +310,8 @@ void GameManager::AcceptRevive() {
             fps->protect(kReviveProtection);
         }
     }
-    show(SavePopUp, false);
-    showWidget(FadeImage, false);
+    eng::setActive(SavePopUp, false);
+    eng::setActive(FadeImage, false);
     world().setTimeScale(1.f);
 }
 
@@ -357,8 +351,8 @@ void GameManager::cellActions() {
     } else {
         warnOnce("cell controls used but this scene has no power cell");
     }
-    showWidget(CellActivator, false);
-    showWidget(CellCollector, false);
+    eng::setActive(CellActivator, false);
+    eng::setActive(CellCollector, false);
 }
 
 bool GameManager::spawningHeld() const {
@@ -457,23 +451,23 @@ void GameManager::firstMissionHelp() {
 }
 
 void GameManager::showShootHelp() {
-    show(Help3, true);
+    eng::setActive(Help3, true);
 }
 
 void GameManager::hideShootHelp() {
-    show(Help3, false);
-    showWidget(nextwepIcon, true);
+    eng::setActive(Help3, false);
+    eng::setActive(nextwepIcon, true);
     invoke("showSwitchHelp", 2.f);
 }
 
 void GameManager::showSwitchHelp() {
-    show(Help4, true);
+    eng::setActive(Help4, true);
 }
 void GameManager::hideSwitchHelp() {
-    show(Help4, false);
+    eng::setActive(Help4, false);
 }
 void GameManager::HelpMove() {
-    show(Help4, false);
+    eng::setActive(Help4, false);
 }
 
 // --- pause and leaving ---
@@ -482,13 +476,13 @@ void GameManager::PauseGame(bool pause) {
     if (auto* j = JoyStick.get()) j->reset();
     if (pause) {
         world().setTimeScale(0.f);
-        show(HUD, false);
-        show(PausePanel, true);
+        eng::setActive(HUD, false);
+        eng::setActive(PausePanel, true);
     } else {
         world().setTimeScale(1.f);
-        show(HUD, true);
+        eng::setActive(HUD, true);
         if (auto* j = JoyStick.get()) j->reset();
-        show(PausePanel, false);
+        eng::setActive(PausePanel, false);
     }
 }
 

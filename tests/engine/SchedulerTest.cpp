@@ -210,3 +210,27 @@ TEST(Scheduler, AOneFrameWaitAlwaysEndsInALaterFrame) {
         EXPECT_EQ(frames, (std::vector<long long>{1, 2}));
     }
 }
+
+// Calls that fall due at the same moment run in the order they were asked for, whichever
+// behaviour asked and whatever was due before them (not grouped by behaviour, not in heap
+// order).
+TEST(Scheduler, CallsDueAtTheSameMomentRunInTheOrderAsked) {
+    Trace trace;
+    World w;
+    std::vector<Recorder*> r;
+    for (const char* name : {"R0", "R1", "R2"})
+        r.push_back(&w.create(name).add<Recorder>(trace, name));
+    w.advance(0.05f);
+    trace.clear();
+    Trace expected;
+    r[1]->invoke("Ping", 0.1f); // due earlier: runs first
+    expected.push_back("R1.Ping");
+    for (int i = 0; i < 40; ++i) {
+        Recorder* who = r[std::size_t((i * 7 + i / 5) % 3)];
+        who->invoke("Ping", 0.2f);
+        expected.push_back(who->label() + ".Ping");
+    }
+    for (int i = 0; i < 10; ++i)
+        w.advance(0.05f);
+    EXPECT_EQ(only(trace, "Ping"), expected);
+}

@@ -392,3 +392,28 @@ TEST(World, BehavioursThatBeginRunningDuringAPassJoinSafelyInAnyOrder) {
     ASSERT_GE(updates.size(), 6u);
     EXPECT_EQ(updates[updates.size() - 3], "Early.update");
 }
+
+// A behaviour switched off after its wake step, by itself or by another wake step of the same
+// scene, does not start (nor take per-frame steps) until it is switched on again.
+TEST(WorldLifecycle, ABehaviourSwitchedOffAfterItsWakeStepDoesNotStart) {
+    Trace trace;
+    World w;
+    w.registerScene("S", [&trace](SceneBuild& b) {
+        auto& self = b.world().create("Self").add<Recorder>(trace, "Self");
+        self.onAwake = [](Recorder& r) { r.setEnabled(false); };
+        auto& later = b.world().create("Later").add<Recorder>(trace, "Later");
+        auto& off = b.world().create("Off").add<Recorder>(trace, "Off");
+        off.onAwake = [&later](Recorder&) { later.setEnabled(false); };
+    });
+    ASSERT_TRUE(w.loadSceneNow("S"));
+    w.advanceFor(0.2f);
+    EXPECT_EQ(only(trace, "awake"), (Trace{"Self.awake", "Later.awake", "Off.awake"}));
+    EXPECT_EQ(only(trace, "start"), (Trace{"Off.start"}));
+    EXPECT_EQ(indexOf(trace, "Self.update"), -1);
+    EXPECT_EQ(indexOf(trace, "Later.update"), -1);
+
+    trace.clear();
+    w.find("Later")->get<Recorder>()->setEnabled(true);
+    w.advance(0.05f);
+    EXPECT_EQ(only(trace, "start"), (Trace{"Later.start"}));
+}
