@@ -11,6 +11,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Mesh.h"
+#include "engine/MeshPart.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
@@ -45,14 +46,10 @@ constexpr float kProjectileRadius = 0.018f;
 eng::MeshRenderer& part(eng::World& w, eng::Object& parent, const std::string& name,
                         std::shared_ptr<const eng::Mesh> mesh, V at, V scale, C colour,
                         V euler = V(0), bool unlit = false) {
-    auto& o = w.create(name, &parent);
-    o.setLocalPosition(at);
-    o.setLocalScale(scale);
-    o.setLocalEulerAngles(euler);
     eng::MeshRenderer::Material m;
     m.color = colour;
     m.unlit = unlit;
-    auto& r = o.add<eng::MeshRenderer>(std::move(mesh), m);
+    auto& r = eng::meshPart(w, &parent, name, std::move(mesh), {at, scale, euler}, m);
     r.castsShadows = false;
     return r;
 }

@@ -21,6 +21,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Mesh.h"
+#include "engine/MeshPart.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/Shadow.h"
@@ -83,10 +84,10 @@ struct ThemeBuild {
     eng::MeshRenderer& part(const std::string& name, std::shared_ptr<const eng::Mesh> mesh, V at,
                             V scale, C colour, const char* texture = "white",
                             eng::Object* parent = nullptr) {
-        auto& o = w.create(name, parent);
-        o.setLocalPosition(at);
-        o.setLocalScale(scale);
-        return o.add<eng::MeshRenderer>(std::move(mesh), colour, texture);
+        eng::MeshRenderer::Material m;
+        m.color = colour;
+        m.texture = texture;
+        return eng::meshPart(w, parent, name, std::move(mesh), {at, scale, V(0)}, std::move(m));
     }
     eng::MeshRenderer& part(const std::string& name, std::shared_ptr<const eng::Mesh> mesh, V at,
                             V scale, const Surface& s, eng::Object* parent = nullptr) {

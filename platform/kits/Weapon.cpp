@@ -1,6 +1,7 @@
 #include "Weapon.h"
 
 #include "engine/Mesh.h"
+#include "engine/MeshPart.h"
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
 
@@ -29,15 +30,12 @@ namespace {
 eng::Object& part(eng::World& w, eng::Object& parent, const char* name,
                   std::shared_ptr<const eng::Mesh> mesh, eng::Vec3 at, eng::Color color,
                   eng::Vec3 euler = {0, 0, 0}, bool unlit = false) {
-    eng::Object& o = w.create(name, &parent);
-    o.setLocalPosition(at);
-    o.setLocalEulerAngles(euler);
     eng::MeshRenderer::Material m;
     m.color = color;
     m.unlit = unlit;
-    auto& r = o.add<eng::MeshRenderer>(std::move(mesh), m);
+    auto& r = eng::meshPart(w, &parent, name, std::move(mesh), {at, eng::Vec3(1), euler}, m);
     r.castsShadows = false; // held in front of the camera, it would shade the whole view
-    return o;
+    return r.object();
 }
 
 eng::Color darker(eng::Color c, float k) {
