@@ -1,6 +1,8 @@
 // The input bridge: see InputControl.h.
 #include "InputControl.h"
 
+#include "LookSettings.h"
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -35,6 +37,8 @@ InputControl::InputControl() {
 void InputControl::start() {
     player_ = eng::Handle<kits::FpsPlayer>(object().get<kits::FpsPlayer>());
     mobileControls = true;
+    // The player's own look speed and invert switch, from the settings store.
+    if (kits::FpsPlayer* p = player_.get()) LookSettings::apply(*p);
 }
 
 void InputControl::dpad(float v, bool& posHold, bool& negHold, bool& posPress, bool& negPress,

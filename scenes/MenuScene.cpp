@@ -21,6 +21,7 @@
 #include "results/Trackstweener.h"
 #include "results/Trackstweener1.h"
 #include "results/UIScaleEffect.h"
+#include "scenes/MissionControls.h"
 
 #include <string>
 
@@ -270,30 +271,33 @@ eng::Object& privacyPage(eng::World& w, eng::Object& parent, Settings& settings)
 eng::Object& settingsPanel(eng::World& w, eng::Object& canvas) {
     eng::Object& page = overlay(w, canvas, "SettingsPannel");
     auto& settings = page.add<Settings>();
-    eng::Object& board = parts::card(w, page, "SettingsBoard", {0, 0}, {760, 540});
+    eng::Object& board = parts::card(w, page, "SettingsBoard", {0, 0}, {760, 620});
     heading(w, board, "SETTINGS", -56);
     widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {660, 3}, parts::kGrey);
 
     // The controls sit on the page over the board rather than in it: the board grows in, and
     // a control inside it would take no press until it had grown.
-    caption(w, board, "SoundCaption", "SOUND", {-160, 120});
-    settings.SoundButton = &switchButton(w, page, settings, "ToggleSound", {200, 120});
-    caption(w, board, "MusicCaption", "MUSIC", {-160, 30});
-    settings.MusicButton = &switchButton(w, page, settings, "ToggleMusic", {200, 30});
+    caption(w, board, "SoundCaption", "SOUND", {-160, 150});
+    settings.SoundButton = &switchButton(w, page, settings, "ToggleSound", {200, 150});
+    caption(w, board, "MusicCaption", "MUSIC", {-160, 65});
+    settings.MusicButton = &switchButton(w, page, settings, "ToggleMusic", {200, 65});
     settings.SoundSprites = {kOnPicture, kOffPicture};
     settings.MusicSprites = {kOnPicture, kOffPicture};
 
-    caption(w, board, "GraphicsCaption", "GRAPHICS", {-160, -60});
+    caption(w, board, "GraphicsCaption", "GRAPHICS", {-160, -20});
     const bool high = w.renderSettings().highQuality;
     settings.Low =
-        &choiceButton(w, page, settings, "Loww", "LOW", {120, -60}, high ? kNotChosen : kWhite);
+        &choiceButton(w, page, settings, "Loww", "LOW", {120, -20}, high ? kNotChosen : kWhite);
     settings.High =
-        &choiceButton(w, page, settings, "Highh", "HIGH", {285, -60}, high ? kWhite : kNotChosen);
+        &choiceButton(w, page, settings, "Highh", "HIGH", {285, -20}, high ? kWhite : kNotChosen);
 
-    eng::Object& privacy = parts::soundButton(w, page, Anchors::center(), {-150, -200}, {320, 80},
+    // How fast the view turns and whether it is inverted.
+    eng::Object& look = controls::buildLookSettings(w, page, {0, -150});
+
+    eng::Object& privacy = parts::soundButton(w, page, Anchors::center(), {-150, -260}, {320, 80},
                                               parts::kGrey, settings, "Privacy", "PRIVACY POLICY");
     parts::captionOf(privacy).setFontSize(parts::kCaptionType + 2);
-    eng::Object& close = parts::soundButton(w, page, Anchors::center(), {170, -200}, {260, 80},
+    eng::Object& close = parts::soundButton(w, page, Anchors::center(), {170, -260}, {260, 80},
                                             parts::kGreen, settings, "Close", "CLOSE");
     settings.PrivacyPage = &privacyPage(w, page, settings);
 
@@ -304,7 +308,8 @@ eng::Object& settingsPanel(eng::World& w, eng::Object& canvas) {
                       &settings.Low->object(),
                       &settings.High->object(),
                       &parts::faceOf(privacy),
-                      &parts::faceOf(close)};
+                      &parts::faceOf(close),
+                      &look};
     page.setActive(false);
     return page;
 }

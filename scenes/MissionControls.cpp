@@ -8,6 +8,7 @@
 #include "WidgetBuild.h"
 
 #include "controls/InputControl.h"
+#include "controls/LookSettings.h"
 #include "controls/TouchDragControll.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -80,6 +81,34 @@ eng::Object& buildScopeView(eng::World& w, eng::Object& gameCanvas, GameManager&
     zoomPanel.setActive(false);
     gm.ZoomPanel = &zoomPanel;
     return zoomPanel;
+}
+
+eng::Object& buildLookSettings(eng::World& w, eng::Object& parent, eng::Vec2 at) {
+    auto& box = ui::element(w, parent, "LookSettings", eng::Anchors::center(), at,
+                            {kLookSettingsWidth, kMinControl});
+    auto& look = box.add<LookSettings>();
+    const eng::Color key{0.25f, 0.4f, 0.65f, 1};
+    auto& caption =
+        ui::label(w, box, "Caption", eng::Anchors::left(), {50, 0}, {100, 60}, "LOOK", 26);
+    caption.setBold(true);
+    auto& down = ui::button(w, box, eng::Anchors::left(), {165, 0}, {kMinControl, kMinControl}, key,
+                            look, "SensitivityDown", "-");
+    down.object().setName("SensitivityDown");
+    auto& value =
+        ui::label(w, box, "SensitivityText", eng::Anchors::left(), {280, 0}, {110, 60}, "100%", 28);
+    value.setBold(true);
+    look.SensitivityText = &value;
+    auto& up = ui::button(w, box, eng::Anchors::left(), {395, 0}, {kMinControl, kMinControl}, key,
+                          look, "SensitivityUp", "+");
+    up.object().setName("SensitivityUp");
+    auto& invert = ui::button(w, box, eng::Anchors::right(), {-80, 0}, {160, kMinControl}, key,
+                              look, "ToggleInvert", "");
+    invert.object().setName("ToggleInvert");
+    if (auto* t = invert.object().find("Text")) {
+        look.InvertText = t->get<eng::Label>();
+        look.InvertText->setFontSize(22);
+    }
+    return box;
 }
 
 MissionControls buildMissionControls(eng::World& w, eng::Object& hud, InputControl& bridge,

@@ -12,6 +12,8 @@
 // overlap at any width from 4:3 to 20:9.
 #pragma once
 
+#include "engine/Math.h"
+
 #include <vector>
 
 namespace eng {
@@ -52,6 +54,12 @@ struct MissionControls {
 // everywhere but a circle the height of the screen in the middle, at any screen shape, with
 // cross hairs. Build it under the game canvas before the HUD so the controls stay on top.
 eng::Object& buildScopeView(eng::World& world, eng::Object& gameCanvas, GameManager& gm);
+
+// The look settings in one row, as a "LookSettings" element centred at `at` on `parent`,
+// kLookSettingsWidth x kMinControl canvas units: a caption, the speed stepped by - and + with
+// the value between, and an invert switch.
+inline constexpr float kLookSettingsWidth = 640.f;
+eng::Object& buildLookSettings(eng::World& world, eng::Object& parent, eng::Vec2 at);
 
 // Builds the controls under `hud` (an element stretched over the canvas), wires them to the
 // player's input bridge and the controller, gives the player its touch-drag look (which lets

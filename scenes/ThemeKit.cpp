@@ -839,15 +839,22 @@ void briefing(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
 }
 
 void pausePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
-    auto& pause = panel(w, canvasMain, "PausePanel", {520, 420}, {0.08f, 0.1f, 0.13f, 0.94f});
+    // The ways on and out in a row, the look settings under them; every control a thumb's
+    // width high.
+    auto& pause = panel(w, canvasMain, "PausePanel", {720, 440}, {0.08f, 0.1f, 0.13f, 0.94f});
     ui::label(w, pause, "Title", eng::Anchors::top(), {0, -50}, {480, 50}, "PAUSED", 40)
         .setBold(true);
-    opButton(w, pause, eng::Anchors::center(), {0, 40}, {300, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
+    const eng::Vec2 size{200, controls::kMinControl};
+    opButton(w, pause, eng::Anchors::center(), {-215, 20}, size, {0.2f, 0.55f, 0.25f, 1}, gm,
              "Resume", "PauseGame", false, "RESUME");
-    opButton(w, pause, eng::Anchors::center(), {0, -50}, {300, 70}, {0.25f, 0.4f, 0.65f, 1}, gm,
-             "Replay", "Replay", {}, "REPLAY");
-    opButton(w, pause, eng::Anchors::center(), {0, -140}, {300, 70}, {0.55f, 0.25f, 0.2f, 1}, gm,
-             "Home", "Home", {}, "HOME");
+    opButton(w, pause, eng::Anchors::center(), {0, 20}, size, {0.25f, 0.4f, 0.65f, 1}, gm, "Replay",
+             "Replay", {}, "REPLAY");
+    opButton(w, pause, eng::Anchors::center(), {215, 20}, size, {0.55f, 0.25f, 0.2f, 1}, gm, "Home",
+             "Home", {}, "HOME");
+    for (const char* name : {"Resume", "Replay", "Home"})
+        if (eng::Object* b = pause.find(name))
+            if (eng::Object* t = b->find("Text")) t->get<eng::Label>()->setFontSize(32);
+    controls::buildLookSettings(w, pause, {0, -125});
     pause.setActive(false);
     gm.PausePanel = &pause;
 }
