@@ -2,6 +2,9 @@
 
 #include "Screenshot.h"
 
+#include "engine/Camera.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
 #include "engine/World.h"
 
 #include <fmt/format.h>
@@ -106,6 +109,55 @@ void Renderer::ensureSceneTarget(bool highQuality) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void Renderer::warmUp(eng::World& world) {
+    const bool hq = world.renderSettings().highQuality;
+    if (warmedUp_ == (hq ? 2 : 1)) return;
+    warmedUp_ = hq ? 2 : 1;
+    // A scratch scene with one draw of each kind the 3-D view makes (shadow map, a solid, a
+    // two-sided plane, the sky, a blended object), drawn into a tiny target of the scene
+    // target's formats. A software GL compiles its code for each combination of program and
+    // state at the first draw that uses it; this way the loading screen pays for that, not
+    // the mission's first frame.
+    eng::World scratch;
+    scratch.renderSettings() = world.renderSettings();
+    auto& eye = scratch.create("Camera");
+    eye.setPosition({0, 2, -5});
+    eye.lookAt({0, 0, 0});
+    eye.add<eng::Camera>();
+    scratch.create("Ground").add<eng::MeshRenderer>(eng::Mesh::plane({10, 10}),
+                                                    eng::Color{1, 1, 1, 1}, "asphalt");
+    auto& solid = scratch.create("Solid");
+    solid.setPosition({0, 0.5f, 0});
+    solid.add<eng::MeshRenderer>(eng::Mesh::box(), eng::Color{1, 1, 1, 1}, "brick");
+    auto& glass = scratch.create("Glass");
+    glass.setPosition({1, 0.5f, -1});
+    glass.add<eng::MeshRenderer>(eng::Mesh::box(), eng::Color{1, 1, 1, 0.5f}, "white");
+    if (!scene_.gather(scratch, textures_)) return;
+
+    const bool multisample = hq && (!softwareRasteriser_ || multisampleOnSoftware_);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLsizei samples = multisample ? std::min(4, static_cast<int>(maxSamples)) : 0;
+    constexpr GLsizei kSide = 16;
+    GLuint fbo = 0, colour = 0, depth = 0;
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kSide, kSide);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, kSide, kSide);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    scene_.draw(scratch, fbo, kSide, kSide, hq);
+    glFinish(); // the draws are compiled and run now, during the loading frame
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+}
+
 void Renderer::render(eng::World& world) {
     stats_ = {};
     if (!ready_) return;
@@ -113,17 +165,20 @@ void Renderer::render(eng::World& world) {
     if (w <= 0 || h <= 0) return; // minimised
     // The interface lays itself out for the world's screen size: keep it that of the drawable.
     if (world.screenWidth() != w || world.screenHeight() != h) world.setScreenSize(w, h);
-    // While a scene loads in the background, the loading screen's frames make what its first
-    // frame would otherwise stop for: the surface patterns (on workers) and the 3-D programs.
-    if (world.loadingInBackground()) {
-        textures_.prepareSurfaces();
-        scene_.prepare(world);
-    }
-    if (textures_.preparing()) textures_.adoptPrepared();
     bool hq = world.renderSettings().highQuality;
     if (w != width_ || h != height_) destroySceneTarget(); // the 3-D target follows the size
     width_ = w;
     height_ = h;
+    // While a scene loads in the background, the loading screen's frames make what its first
+    // frame would otherwise stop for: the surface patterns (on workers), the 3-D programs and
+    // the code a software GL compiles for them, and the 3-D target.
+    if (world.loadingInBackground()) {
+        textures_.prepareSurfaces();
+        scene_.prepare(world);
+        warmUp(world);
+        ensureSceneTarget(hq);
+    }
+    if (textures_.preparing()) textures_.adoptPrepared();
 
     if (scene_.gather(world, textures_)) {
         ensureSceneTarget(hq);

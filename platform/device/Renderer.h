@@ -76,6 +76,9 @@ private:
     // The 3-D target only once a frame has a 3-D view, so interface-only screens never pay
     // for a multisampled buffer.
     void ensureSceneTarget(bool highQuality);
+    // Draws a scratch scene offscreen once per quality while a scene loads (see Renderer.cpp).
+    void warmUp(eng::World& world);
+    int warmedUp_ = 0; // 0 not yet, 1 for low quality, 2 for high
     void destroySceneTarget();
 
     Display& display_;
