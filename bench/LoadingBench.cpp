@@ -120,7 +120,7 @@ BENCHMARK(BM_ThemeThroughLoadingScreen)
 // then the frame in which "Theme1" opens timed from its input to its picture being presented,
 // and the frame after it. Run with LP_NUM_THREADS=4 for the figures the game is held to.
 void BM_FirstMissionFrame(benchmark::State& state) {
-    double openSum = 0, openMax = 0, nextSum = 0;
+    double openSum = 0, openWorldSum = 0, openMax = 0, nextSum = 0;
     long runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -140,10 +140,12 @@ void BM_FirstMissionFrame(benchmark::State& state) {
         auto w = gameWorld();
         Loading::LevelToLoad = "Theme1";
         w->loadSceneNow("Loading");
+        double worldMs = 0;
         auto frame = [&] {
             const auto t0 = Clock::now();
             w->input().beginFrame();
             w->advance(kFrame);
+            worldMs = ms(Clock::now() - t0);
             renderer->render(*w);
             fresh->present();
             return ms(Clock::now() - t0);
@@ -151,9 +153,11 @@ void BM_FirstMissionFrame(benchmark::State& state) {
         double opening = 0;
         for (int i = 0; i < 2000 && w->sceneName() != "Theme1"; ++i)
             opening = frame();
+        const double openingWorld = worldMs;
         const double next = frame();
         state.ResumeTiming();
         openSum += opening;
+        openWorldSum += openingWorld;
         openMax = std::max(openMax, opening);
         nextSum += next;
         ++runs;
@@ -164,6 +168,7 @@ void BM_FirstMissionFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["openingFrameMs"] = openSum / double(runs);
+    state.counters["openingWorldMs"] = openWorldSum / double(runs); // of it, World::advance
     state.counters["longestOpeningFrameMs"] = openMax;
     state.counters["nextFrameMs"] = nextSum / double(runs);
 }
