@@ -21,29 +21,12 @@ void Collider::leavePhysics() {
     physics_.reset();
 }
 
-void Collider::onAttach() {
-    PhysicsWorld& pw = PhysicsWorld::of(world());
-    physics_ = Handle<PhysicsWorld>(&pw);
+void Collider::join(PhysicsWorld& pw) {
     pw.registerCollider(*this);
 }
 
-void Collider::onDetach() {
-    detaching_ = true;
-    if (PhysicsWorld* pw = physics_.get()) {
-        pw->updateObject(object());
-        pw->unregisterCollider(*this);
-    }
-    physics_.reset();
-}
-
-void Collider::onHierarchyActiveChanged(bool active) {
-    activeNotified_ = active;
-    if (PhysicsWorld* pw = physics_.get(); pw && attached()) pw->updateObject(object());
-}
-
-void Collider::settingsChanged() {
-    needsRebuild_ = true;
-    if (PhysicsWorld* pw = physics_.get(); pw && attached()) pw->updateObject(object());
+void Collider::leave(PhysicsWorld& pw) {
+    pw.unregisterCollider(*this);
 }
 
 void Collider::shapeChanged() {
@@ -53,7 +36,7 @@ void Collider::shapeChanged() {
 void Collider::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (PhysicsWorld* pw = physics_.get(); pw && attached()) pw->updateObject(object());
+    refresh();
 }
 
 void Collider::setTrigger(bool trigger) {

@@ -8,6 +8,8 @@
 // the other side.
 #pragma once
 
+#include "PhysicsMember.h"
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -29,7 +31,7 @@ class Rigidbody;
 inline constexpr std::uint32_t kDefaultLayer = 1u;
 inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
-class Collider : public Component {
+class Collider : public PhysicsMember {
 public:
     ~Collider() override;
 
@@ -75,9 +77,8 @@ protected:
     // subclasses whose shape refers to their own members.
     void leavePhysics();
 
-    void onAttach() override;
-    void onDetach() override;
-    void onHierarchyActiveChanged(bool active) override;
+    void join(PhysicsWorld& pw) override;
+    void leave(PhysicsWorld& pw) override;
 
     PhysicsWorld* physics() const { return physics_.get(); }
     btCollisionObject* bulletObject() const { return object_.get(); }
@@ -92,16 +93,10 @@ private:
     bool wantsSimulation() const {
         return attached() && !detaching_ && enabled_ && activeNotified_;
     }
-    void settingsChanged();
-
-    Handle<PhysicsWorld> physics_;
     std::uint64_t id_ = 0;
     bool enabled_ = true;
     bool trigger_ = false;
-    bool activeNotified_ = false;
-    bool detaching_ = false;
     bool movable_ = false;
-    bool needsRebuild_ = false;
     std::uint32_t layers_ = kDefaultLayer;
     std::uint32_t mask_ = kAllLayers;
     Vec3 center_{0};

@@ -95,6 +95,7 @@ public:
     btDiscreteDynamicsWorld& bullet() const;
 
 private:
+    friend class PhysicsMember;
     friend class Collider;
     friend class Rigidbody;
     friend class CharacterMover;

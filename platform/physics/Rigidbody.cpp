@@ -23,29 +23,12 @@ Rigidbody::~Rigidbody() {
     if (PhysicsWorld* pw = physics_.get()) pw->forgetBody(*this);
 }
 
-void Rigidbody::onAttach() {
-    PhysicsWorld& pw = PhysicsWorld::of(world());
-    physics_ = Handle<PhysicsWorld>(&pw);
+void Rigidbody::join(PhysicsWorld& pw) {
     pw.registerBody(*this);
 }
 
-void Rigidbody::onDetach() {
-    detaching_ = true;
-    if (PhysicsWorld* pw = physics_.get()) {
-        pw->updateObject(object());
-        pw->unregisterBody(*this);
-    }
-    physics_.reset();
-}
-
-void Rigidbody::onHierarchyActiveChanged(bool active) {
-    activeNotified_ = active;
-    if (PhysicsWorld* pw = physics_.get(); pw && attached()) pw->updateObject(object());
-}
-
-void Rigidbody::settingsChanged() {
-    needsRebuild_ = true;
-    if (PhysicsWorld* pw = physics_.get(); pw && attached()) pw->updateObject(object());
+void Rigidbody::leave(PhysicsWorld& pw) {
+    pw.unregisterBody(*this);
 }
 
 void Rigidbody::setMass(float mass) {

@@ -4,6 +4,8 @@
 // its way. The body turns about its object's origin.
 #pragma once
 
+#include "PhysicsMember.h"
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -20,7 +22,7 @@ namespace eng {
 class PhysicsWorld;
 class Collider;
 
-class Rigidbody : public Component {
+class Rigidbody : public PhysicsMember {
 public:
     enum class ForceMode {
         Force,          // newtons, spread over the next physics step
@@ -68,24 +70,17 @@ public:
     const std::vector<Collider*>& colliders() const { return members_; }
 
 protected:
-    void onAttach() override;
-    void onDetach() override;
-    void onHierarchyActiveChanged(bool active) override;
+    void join(PhysicsWorld& pw) override;
+    void leave(PhysicsWorld& pw) override;
 
 private:
     friend class PhysicsWorld;
 
     bool wantsSimulation() const { return attached() && !detaching_ && activeNotified_; }
-    void settingsChanged();
-
-    Handle<PhysicsWorld> physics_;
     float mass_ = 1.f;
     bool kinematic_ = false;
     bool useGravity_ = true;
     bool freezeRotation_ = false;
-    bool activeNotified_ = false;
-    bool detaching_ = false;
-    bool needsRebuild_ = false;
 
     // Values kept while the body is out of the simulation, and forces waiting for the step.
     Vec3 velocity_{0};
