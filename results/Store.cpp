@@ -23,11 +23,10 @@ void Store::start() {
 }
 
 std::string Store::earnLine() const {
-    const std::string how =
-        AdManager::instance.live()
-            ? "Watch a video for " + std::to_string(kVideoCoins) +
-                  " coins, or win missions: every win pays, replays too."
-            : std::string("Win missions to earn coins. Every win pays, replays too.");
+    const std::string how = AdManager::instance.live()
+                                ? "Watch a video for " + std::to_string(kVideoCoins) +
+                                      " coins, or win missions: every win pays, replays too."
+                                : std::string("Win missions to earn coins; replays pay too.");
     const int newest = std::max(progress::levelsUnlocked(world().store()), 1);
     const auto i = std::size_t(newest - 1);
     if (i >= MissionPay.size()) return how;

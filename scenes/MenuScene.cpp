@@ -200,11 +200,15 @@ eng::Object& menuPanel(eng::World& w, eng::Object& canvas, Menu& menu) {
     auto& title = widgets::label(w, panel, "Title", Anchors::topLeft(), {310, -120}, {600, 120},
                                  "LAST SHOT", parts::kTitleType, parts::kGold);
     title.setBold(true);
+    // One line at every size: the name fills the band, and rounding at small sizes would
+    // otherwise break it in two.
+    title.setWrap(false);
     title.object().add<eng::Shadow>(Color{0, 0, 0, 0.7f}, Vec2{0, -5});
     auto& tagline = widgets::label(w, panel, "Tagline", Anchors::topLeft(), {310, -196}, {600, 40},
                                    "ONE CITY.  ONE RIFLE.  NO SECOND CHANCE.", parts::kCaptionType,
                                    parts::kMuted);
     tagline.setBold(true);
+    tagline.setWrap(false);
 
     auto button = [&](const std::string& op, const std::string& text, Vec2 at, Vec2 size,
                       Color colour) -> eng::Object& {
