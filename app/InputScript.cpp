@@ -3,6 +3,8 @@
 // a missing object is a fact about the game under test, which the log then shows.
 #include "InputScript.h"
 
+#include "engine/Camera.h"
+
 #include "device/Pointers.h"
 
 #include "engine/Log.h"
@@ -34,14 +36,15 @@ void logPose(eng::World& world) {
     const eng::Vec3 p = player->position();
     const eng::Vec3 f = player->forward();
     const double heading = std::atan2(double(f.x), double(f.z)) * 180.0 / M_PI;
-    double pitch = 0;
+    double pitch = 0, fov = 0;
     if (eng::Object* cam = world.findWithTag("MainCamera")) {
         const eng::Vec3 c = cam->forward();
         pitch = std::asin(std::clamp(double(c.y), -1.0, 1.0)) * 180.0 / M_PI;
+        if (const auto* camera = cam->get<eng::Camera>()) fov = camera->fieldOfView;
     }
-    char text[128];
-    std::snprintf(text, sizeof text, "Pose %.2f %.2f %.2f heading %.1f pitch %.1f", p.x, p.y, p.z,
-                  heading, pitch);
+    char text[160];
+    std::snprintf(text, sizeof text, "Pose %.2f %.2f %.2f heading %.2f pitch %.2f fov %.2f", p.x,
+                  p.y, p.z, heading, pitch, fov);
     world.log().info(text);
 }
 

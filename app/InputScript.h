@@ -7,7 +7,8 @@
 //   3.0 tap-on PausePanel/Resume   a tap on the centre of the named active object
 //   4.0 key Fire down        a named button of the bindings table, or a raw key ("left ctrl")
 //   5.0 screenshot shots/pause.png the frame just rendered, as PNG
-//   6.0 pose                 logs where the player stands and looks: "Pose X Y Z heading H pitch P"
+//   6.0 pose                 logs where the player stands and looks and how wide the view is:
+//                            "Pose X Y Z heading H pitch P fov F"
 //
 // Blank lines and lines starting with '#' are ignored, and so is a " # comment" at the end of
 // a line. Coordinates are pixels with the origin top-left, as read off a screenshot; the
