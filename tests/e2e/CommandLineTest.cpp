@@ -197,3 +197,26 @@ TEST_F(CommandLine, AStoreFolderThatCannotBeMadeStopsWithOneLineNamingIt) {
         EXPECT_EQ(r.out.find("Scene opened"), std::string::npos) << "nothing ran";
     }
 }
+
+TEST_F(CommandLine, AStateFolderThatCannotBeMadeLeavesTheLogOnStandardOutput) {
+    std::ofstream(dir + "/plain-file") << "x";
+    // A window run (it stops later for want of a display); its log file cannot be made.
+    GameRun r =
+        runGame({"--scene", "DeviceCheck", "--frames", "2", "--store", dir + "/store.db"}, dir,
+                {{"XDG_STATE_HOME", dir + "/plain-file/state"},
+                 {"SDL_VIDEODRIVER", std::string("no-such-driver")}});
+    EXPECT_EQ(r.status, 2);
+    const auto out = e2e::lines(r.out);
+    ASSERT_GE(out.size(), 2u) << r.out;
+    EXPECT_EQ(out[0].rfind("lastshot ", 0), 0u) << out[0];
+    EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                            [&](const std::string& l) {
+                                return l.find("cannot write the log file " + dir +
+                                              "/plain-file/state/lastshot/lastshot.log") !=
+                                           std::string::npos &&
+                                       l.find("standard output only") != std::string::npos;
+                            }),
+              1)
+        << r.out;
+    EXPECT_NE(r.out.find("Fonts: "), std::string::npos) << "the run went on: " << r.out;
+}
