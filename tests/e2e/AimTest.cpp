@@ -1,7 +1,7 @@
 // Aiming through the real program, read from its pose lines: the same drag turns the view the
 // same angle at 30, 60 and 120 frames a second; a drag along the zoom slider zooms and turns
-// nothing; and a drag through the zoomed view moves the target by the same share of the screen
-// as the same drag unzoomed does.
+// nothing; a drag through the zoomed view moves the target by the same share of the screen as
+// the same drag unzoomed does; and the first mission's help panels come in order.
 #include "GameRun.h"
 #include "RunFolder.h"
 
@@ -100,4 +100,39 @@ TEST_F(Aim, TheZoomSliderZoomsWithoutTurningAndAZoomedDragCrossesTheSameShareOfT
     EXPECT_NEAR(zoomedShare, plainShare, 0.03 * plainShare);
     EXPECT_LT(turn(zoomed[1], zoomed[2]), 0.5 * turn(plain[0], plain[1]))
         << "zoomed, the same drag turns the view less";
+}
+
+// The first mission teaches its controls in order through the real program: the first-mission
+// panel after the briefing, then how to shoot, then, 2 s after the first shot, how to switch.
+TEST_F(Aim, TheFirstMissionShowsItsHelpPanelsInOrder) {
+    const std::string log = dir + "/help.log";
+    GameRun r = runGame({"--headless", "--fixed-dt", "0.05", "--frames", "100", "--scene", "Theme1",
+                         "--level", "1", "--store", dir + "/help.db", "--input",
+                         e2e::scriptPath("first_mission_help.txt"), "--log", log},
+                        dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> misses;
+    for (const auto& line : e2e::lines(e2e::readFile(log)))
+        if (line.rfind("tap-on ", 0) == 0 && line.find("no active object") != std::string::npos)
+            misses.push_back(line.substr(7, line.find(':') - 7));
+    // Of the eight taps, the ones on NewHelp and on the switch help at 4 s found their panel.
+    EXPECT_EQ(misses,
+              (std::vector<std::string>{"GameCanvas/Help3", "GameCanvas/Help4", "GameCanvas/Help3",
+                                        "GameCanvas/Help4", "GameCanvas/Help4"}));
+    // The shooting help darkens its band above the crosshair until the first shot.
+    auto shown = e2e::readPng(dir + "/shots/shoot_help.png");
+    auto gone = e2e::readPng(dir + "/shots/after_shot.png");
+    ASSERT_TRUE(shown && gone);
+    auto brightness = [](const e2e::Png& p) {
+        double sum = 0;
+        int n = 0;
+        for (int y = p.height * 250 / 720; y < p.height * 320 / 720; y += 2)
+            for (int x = p.width * 420 / 1280; x < p.width * 860 / 1280; x += 2) {
+                const auto c = p.at(x, y);
+                sum += c.r + c.g + c.b;
+                ++n;
+            }
+        return n ? sum / n : 0;
+    };
+    EXPECT_LT(brightness(*shown), brightness(*gone) - 20) << "the help panel is up, then gone";
 }
