@@ -12,6 +12,8 @@
 #include "device/Renderer.h"
 #include "device/SdlInput.h"
 #include "device/SoundOutput.h"
+#include "device/StorePath.h"
+#include "device/SystemLog.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -113,6 +115,7 @@ int run(const app::Options& o) {
             stateLogTrouble = "cannot write the log file " + stateLog + " (" + why +
                               "); the log goes to standard output only";
     }
+    dev::routeToSystemLog(world.log());
     world.log().info(app::versionLine());
     if (!stateLogTrouble.empty()) world.log().warning(stateLogTrouble);
 
@@ -128,8 +131,8 @@ int run(const app::Options& o) {
     // Progress that could never be saved is worth one line and a stop, not a run that forgets
     // it all at the end. A folder that exists but will not take the file is the store's to
     // report: it runs on in memory.
-    const std::string storePath = o.store.empty() ? eng::SettingsStore::defaultPath() : o.store;
-    if (std::string why; !app::makeFolderFor(storePath, why))
+    const std::string storePath = o.store.empty() ? dev::defaultStorePath() : o.store;
+    if (std::string why; !storePath.empty() && !app::makeFolderFor(storePath, why))
         return fail("cannot create the folder of the settings store " + storePath + " (" + why +
                     "); set XDG_DATA_HOME to a writable folder or pass --store PATH");
 
@@ -148,6 +151,10 @@ int run(const app::Options& o) {
     dopts.width = o.width;
     dopts.height = o.height;
     dopts.headless = o.headless;
+    // On a phone Back reaches the game as a key instead of closing the activity, and the
+    // screen stays in landscape.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     auto display = dev::Display::open(dopts, why);
     if (!display) return fail(o.headless ? why : "no display: " + why);
     dev::Renderer renderer(*display);
@@ -158,7 +165,12 @@ int run(const app::Options& o) {
 
     dev::SdlInput deviceInput(world, display->window(), !o.headless);
 
-    auto store = eng::SettingsStore::open(storePath, world.log(), progress::storeOptions());
+    if (storePath.empty())
+        world.log().warning("no folder to keep progress in on this device; progress is kept in "
+                            "memory for this run only");
+    auto store = storePath.empty()
+                     ? eng::SettingsStore::inMemory()
+                     : eng::SettingsStore::open(storePath, world.log(), progress::storeOptions());
     if (!store)
         return fail("the settings store " + storePath +
                     " is in use by another run of the game; close that one first");

@@ -47,7 +47,7 @@ std::vector<std::pair<std::string, eng::Binding>> makeTable() {
         {"Bullet Time", keys({"b"})},
         {"Help", keys({"f1"})},
         {"Main Menu", keys({"m", "pad back"})},
-        {"Pause", keys({"escape", "p", "pad start"})},
+        {"Pause", keys({"escape", "ac back", "p", "pad start"})}, // "ac back": Android's Back
         {"Select Next Weapon", keys({"e", "pad right shoulder"})},
         {"Select Previous Weapon", keys({"q", "pad left shoulder"})},
         {"Select Next Grenade", keys({"n"})},

@@ -74,7 +74,12 @@ std::string joined(const std::vector<std::string>& list) {
 
 } // namespace
 
-DataPaths::DataPaths(const Sources& s) {
+DataPaths::DataPaths(const Sources& s) : packageAssets_(s.packageAssets) {
+    if (packageAssets_) {
+        dataDirs_.push_back("");
+        fontDirs_.push_back("fonts");
+        return;
+    }
     const auto xdg = xdgDataDirs(s);
     if (!s.executableDir.empty())
         addOnce(dataDirs_, fs::path(s.executableDir) / s.installedDataDir);
@@ -92,6 +97,10 @@ DataPaths::DataPaths(const Sources& s) {
 
 DataPaths DataPaths::fromProcess() {
     Sources s;
+#ifdef __ANDROID__
+    s.packageAssets = true;
+    return DataPaths(s);
+#endif
     // SDL reads /proc/self/exe; it needs no SDL_Init.
     if (char* base = SDL_GetBasePath()) {
         s.executableDir = base;
@@ -113,10 +122,18 @@ DataPaths DataPaths::fromProcess() {
     return DataPaths(s);
 }
 
+bool DataPaths::exists(const std::string& path) const {
+    if (!packageAssets_) return isFile(path);
+    // An asset has no file-system entry; SDL opens it from the package.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (rw) SDL_RWclose(rw);
+    return rw != nullptr;
+}
+
 std::optional<std::string> DataPaths::findData(std::string_view relative) const {
     for (const auto& d : dataDirs_) {
         const fs::path p = fs::path(d) / relative;
-        if (isFile(p)) return p.string();
+        if (exists(p.string())) return p.string();
     }
     return std::nullopt;
 }
@@ -124,8 +141,8 @@ std::optional<std::string> DataPaths::findData(std::string_view relative) const 
 std::optional<std::string> DataPaths::findFontDir(std::string& error) const {
     bool sawRegular = false, sawBold = false;
     for (const auto& d : fontDirs_) {
-        const bool regular = isFile(fs::path(d) / kRegularFont);
-        const bool bold = isFile(fs::path(d) / kBoldFont);
+        const bool regular = exists((fs::path(d) / kRegularFont).string());
+        const bool bold = exists((fs::path(d) / kBoldFont).string());
         if (regular && bold) return d;
         sawRegular = sawRegular || regular;
         sawBold = sawBold || bold;
@@ -138,9 +155,14 @@ std::optional<std::string> DataPaths::findFontDir(std::string& error) const {
     else
         what = fmt::format("the font files {} and {} were not found in one folder", kRegularFont,
                            kBoldFont);
-    error = fmt::format("{}; looked in {} (install the fonts-dejavu-core package, or reinstall "
-                        "the game with its fonts)",
-                        what, joined(fontDirs_));
+    if (packageAssets_)
+        error = fmt::format("{}; looked in the package's assets under {} (the package was built "
+                            "without its fonts)",
+                            what, joined(fontDirs_));
+    else
+        error = fmt::format("{}; looked in {} (install the fonts-dejavu-core package, or "
+                            "reinstall the game with its fonts)",
+                            what, joined(fontDirs_));
     return std::nullopt;
 }
 

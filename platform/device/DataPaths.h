@@ -7,7 +7,8 @@
 // Fonts are looked for in each of those under fonts/, then in the system's font folders under
 // the same XDG data directories (Debian's fonts-dejavu-core, and the layouts of other
 // distributions), and last in Debian's /usr/share/fonts/truetype/dejavu whatever the
-// environment says.
+// environment says. On Android the one data folder is the package's assets (paths relative to
+// them, which SDL's file streams open from the APK), with the fonts under fonts/.
 #pragma once
 
 #include <optional>
@@ -32,6 +33,7 @@ public:
         std::string sourceDataDir; // the source tree's data folder; empty outside a dev build
         std::string lastResortFontDir = kDebianFontDir;
         std::string installedDataDir = "../share/lastshot"; // from the program's folder
+        bool packageAssets = false; // Android: data and fonts come from the package alone
     };
 
     explicit DataPaths(const Sources& sources);
@@ -49,8 +51,11 @@ public:
     std::optional<std::string> findFontDir(std::string& error) const;
 
 private:
+    bool exists(const std::string& path) const;
+
     std::vector<std::string> dataDirs_;
     std::vector<std::string> fontDirs_;
+    bool packageAssets_ = false;
 };
 
 } // namespace dev

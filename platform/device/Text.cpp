@@ -57,6 +57,12 @@ void decode(std::string_view s, std::vector<std::uint32_t>& out) {
     }
 }
 
+// A face read through SDL's file streams, which reach a package's assets as well as files.
+TTF_Font* openFont(const std::string& path, int size) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+}
+
 } // namespace
 
 Text::Text() = default;
@@ -76,12 +82,15 @@ bool Text::open(const std::string& directory, std::string& error) {
     std::string regular = (fs::path(directory) / kRegularFile).string();
     std::string bold = (fs::path(directory) / kBoldFile).string();
     for (const auto& p : {regular, bold}) {
-        std::error_code ec;
-        if (!fs::is_regular_file(p, ec)) {
+        // Through SDL, as the faces are opened: on Android a relative path is read from the
+        // package's assets, where there is no file system to ask.
+        SDL_RWops* rw = SDL_RWFromFile(p.c_str(), "rb");
+        if (!rw) {
             error = fmt::format(
                 "font file not found: {} (the fonts-dejavu-core package installs it)", p);
             return false;
         }
+        SDL_RWclose(rw);
     }
     // Counted by SDL2_ttf: every Text starts it once and stops it once.
     if (TTF_Init() != 0) {
@@ -91,7 +100,7 @@ bool Text::open(const std::string& directory, std::string& error) {
     ttfStarted_ = true;
     // Open once now so a damaged file is reported here rather than on the first label.
     for (const auto& p : {regular, bold}) {
-        TTF_Font* f = TTF_OpenFont(p.c_str(), 16);
+        TTF_Font* f = openFont(p, 16);
         if (!f) {
             error = fmt::format("cannot read font file {}: {}", p, TTF_GetError());
             return false;
@@ -122,7 +131,7 @@ Text::Face* Text::face(bool bold, int size) {
     int key = size * 2 + (bold ? 1 : 0);
     if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
     if (!isOpen()) return nullptr;
-    TTF_Font* font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), size);
+    TTF_Font* font = openFont(bold ? boldPath_ : regularPath_, size);
     if (!font) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     auto f = std::make_unique<Face>();

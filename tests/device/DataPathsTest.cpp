@@ -1,6 +1,8 @@
 // Tests of where the game looks for its data and fonts: the search order built from the
 // program's folder and the XDG variables, and the one-line error when the fonts are nowhere.
 #include "device/DataPaths.h"
+#include "device/StorePath.h"
+#include "engine/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,60 @@ TEST_F(DataPathsOnDisk, MissingFontsGiveOneLineNamingTheFileAndEveryFolder) {
             EXPECT_NE(error.find(d), std::string::npos) << d << " not named in: " << error;
         EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The package's assets are paths relative to the package, opened through SDL's file streams
+// (on Android from the APK; here, relative to the working folder, which stands in for it).
+TEST_F(DataPathsOnDisk, PackageAssetsAreFoundThroughSdlStreamsUnderFonts) {
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    DataPaths::Sources s;
+    s.packageAssets = true;
+    s.home = (root / "home").string(); // ignored: nothing outside the package counts
+    const DataPaths assets(s);
+    EXPECT_EQ(assets.fontDirs(), std::vector<std::string>{"fonts"});
+
+    std::string error;
+    EXPECT_FALSE(assets.findFontDir(error));
+    EXPECT_NE(error.find("DejaVuSans.ttf and DejaVuSans-Bold.ttf were not found"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("package's assets under fonts"), std::string::npos) << error;
+    EXPECT_EQ(error.find("fonts-dejavu-core"), std::string::npos) << error;
+
+    touch(root / "fonts" / DataPaths::kRegularFont);
+    touch(root / "fonts" / DataPaths::kBoldFont);
+    touch(root / "levels" / "one.txt");
+    EXPECT_EQ(assets.findFontDir(error), "fonts");
+    EXPECT_EQ(assets.findData("levels/one.txt"), "levels/one.txt");
+    EXPECT_FALSE(assets.findData("levels/two.txt"));
+    fs::current_path(before);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StorePath, TheStoreGoesIntoThePlatformsOwnFolder) {
+    struct Case {
+        const char* pref;
+        std::string path;
+    };
+    for (const Case& c : {Case{"/data/user/0/org.lastshot.game/files/",
+                               "/data/user/0/org.lastshot.game/files/progress.db"},
+                          Case{"/data/data/org.lastshot.game/files",
+                               "/data/data/org.lastshot.game/files/progress.db"},
+                          Case{"", ""}, Case{nullptr, ""}}) {
+        SCOPED_TRACE(c.pref ? c.pref : "(none)");
+        EXPECT_EQ(dev::storePathIn(c.pref), c.path);
+    }
+    // The desktop keeps the XDG place the engine names.
+    EXPECT_EQ(dev::defaultStorePath(), eng::SettingsStore::defaultPath());
+    EXPECT_NE(dev::defaultStorePath().find("lastshot/progress.db"), std::string::npos);
 }
 
 } // namespace
