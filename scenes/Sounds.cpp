@@ -698,7 +698,7 @@ void addSounds(eng::Audio& audio) {
 }
 
 std::vector<eng::ClipRef> soundEffectList(const eng::Audio& audio) {
-    std::vector<eng::ClipRef> out(std::size_t(flow::sounds::count));
+    std::vector<eng::ClipRef> out(static_cast<std::size_t>(flow::sounds::count));
     auto put = [&](int number, std::string_view name) {
         out[std::size_t(number)] = audio.clip(std::string(name));
     };
