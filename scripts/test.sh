@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, then builds and runs every test twice: in a plain debug
-# build and under the address and undefined-behaviour sanitizers; last, builds the game the
-# way a distribution would (tests off, hardened) and checks the result.
+# build and under the address and undefined-behaviour sanitizers; then with clang and libc++,
+# and an arm64 cross build whose unit tests and first-evening run go under qemu-user; last,
+# builds the game the way a distribution would (tests off, hardened) and checks the result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
