@@ -831,10 +831,13 @@ void briefing(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
               {0.95f, 0.8f, 0.3f, 1})
         .setBold(true);
     auto& text =
-        ui::label(w, brief, "MissionTextHUD", eng::Anchors::center(), {0, 10}, {680, 180}, "", 28);
+        ui::label(w, brief, "MissionTextHUD", eng::Anchors::center(), {0, 40}, {680, 160}, "", 28);
     gm.MissionTextHUD = &text;
-    opButton(w, brief, eng::Anchors::bottom(), {0, 60}, {240, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
-             "ShowMission", "ShowMission", false, "START");
+    // Every panel control a thumb's width high.
+    opButton(w, brief, eng::Anchors::bottom(), {0, 75}, {260, controls::kMinControl},
+             {0.2f, 0.55f, 0.25f, 1}, gm, "ShowMission", "ShowMission", false, "START");
+    if (eng::Object* b = brief.find("ShowMission"))
+        if (eng::Object* t = b->find("Text")) t->get<eng::Label>()->setFontSize(34);
     gm.MissionObjects = &brief;
 }
 
@@ -871,10 +874,13 @@ void revivePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
     ui::label(w, save, "Text", eng::Anchors::center(), {0, 20}, {540, 60},
               "Watch a short video to get back up and finish the job?", 24);
     // Reviving takes a rewarded video; the text says so before the player taps.
-    opButton(w, save, eng::Anchors::bottom(), {-130, 70}, {220, 70}, {0.2f, 0.55f, 0.25f, 1}, gm,
-             "saveAndResume", "saveAndResume", {}, "REVIVE");
-    opButton(w, save, eng::Anchors::bottom(), {130, 70}, {220, 70}, {0.55f, 0.25f, 0.2f, 1}, gm,
-             "LetHimDie", "LetHimDie", {}, "GIVE UP");
+    opButton(w, save, eng::Anchors::bottom(), {-130, 75}, {220, controls::kMinControl},
+             {0.2f, 0.55f, 0.25f, 1}, gm, "saveAndResume", "saveAndResume", {}, "REVIVE");
+    opButton(w, save, eng::Anchors::bottom(), {130, 75}, {220, controls::kMinControl},
+             {0.55f, 0.25f, 0.2f, 1}, gm, "LetHimDie", "LetHimDie", {}, "GIVE UP");
+    for (const char* name : {"saveAndResume", "LetHimDie"})
+        if (eng::Object* b = save.find(name))
+            if (eng::Object* t = b->find("Text")) t->get<eng::Label>()->setFontSize(32);
     save.setActive(false);
     gm.SavePopUp = &save;
 }

@@ -9,6 +9,8 @@
 #include "engine/World.h"
 #include "kits/CharacterRegistry.h"
 #include "kits/Enemy.h"
+#include "kits/FpsPlayer.h"
+#include "kits/InputRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +120,53 @@ TEST(EnemyMarker, HidesWhenThereIsNothingToPointAt) {
         EXPECT_FALSE(mark->object().activeInHierarchy() && mark->shown());
         EXPECT_FALSE(mark->object().children().front()->activeInHierarchy());
     }
+}
+
+namespace {
+struct HeldInput : eng::Component, kits::InputRecord {};
+} // namespace
+
+// The mark sits above the head (its bottom edge clear of the head's top), and through a zoomed
+// scope it shows only inside the scope's circle, never over the mask around it.
+TEST(EnemyMarker, SitsAboveTheHeadAndStaysOffTheScopesMask) {
+    eng::World w;
+    w.setScreenSize(1280, 720);
+    auto& canvas = eng::ui::canvas(w, "CanvasMain");
+    w.registerTemplate("Mark", [](eng::World& world) -> eng::Object& {
+        auto& o = world.create("Mark");
+        o.add<eng::RectTransform>(eng::Anchors::bottomLeft(), eng::Vec2(20, 20));
+        o.add<kits::EnemyMarker>();
+        world.create("Look", &o);
+        return o;
+    });
+    auto& reg = kits::CharacterRegistry::of(w);
+    reg.indicatorTemplate = "Mark";
+    reg.indicatorCanvas = &canvas;
+    kits::FpsPlayer& player = kits::FpsPlayer::create(w, {0, 0, 0});
+    auto& in = player.object().add<HeldInput>();
+    kits::Enemy& ahead = kits::Enemy::create(w, {0, 0, 20}, 180.f, {});
+    kits::Enemy& aside = kits::Enemy::create(w, {8, 0, 20}, 180.f, {});
+    for (int i = 0; i < 5; ++i)
+        w.advance(0.02f);
+    kits::EnemyMarker* a = reg.indicatorOf(ahead.object())->get<kits::EnemyMarker>();
+    kits::EnemyMarker* b = reg.indicatorOf(aside.object())->get<kits::EnemyMarker>();
+    ASSERT_TRUE(a->shown());
+    ASSERT_TRUE(b->shown()) << "unzoomed, the man to the side is marked";
+
+    // The top of the head, on the canvas.
+    const eng::Camera* cam = player.camera();
+    const eng::Vec4 clip = cam->projectionMatrix(1280.f / 720.f) * cam->viewMatrix() *
+                           eng::Vec4(0, a->heightAboveFeet, 20, 1);
+    const float headTop = (clip.y / clip.w + 1) * 0.5f * 720.f;
+    const auto* rect = a->object().get<eng::RectTransform>();
+    EXPECT_GT(rect->anchoredPosition().y - rect->sizeDelta().y / 2, headTop + 1.f)
+        << "the mark's bottom edge is above the head";
+
+    player.zoomFov = 30.f; // a scope's view
+    in.zoomHold = true;
+    for (int i = 0; i < 40; ++i)
+        w.advance(0.02f);
+    ASSERT_NEAR(cam->fieldOfView, 30.f, 0.1f);
+    EXPECT_TRUE(a->shown()) << "inside the scope's circle";
+    EXPECT_FALSE(b->shown()) << "over the mask: hidden";
 }
