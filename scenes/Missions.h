@@ -21,15 +21,29 @@ struct SoldierPlacement {
 
 // Things that stand along the street and in missions. Every kind is built by the theme kit.
 enum class PropKind {
-    Lamp,     // a street lamp on a pole
-    Bin,      // a litter bin (position: the bin's centre)
-    Car,      // a parked car
-    Marquee,  // a lit sign jutting from a house front, its lights running upwards
-    WallFan,  // a fan spinning in a housing on a house front (flag: turns backwards)
-    Crate,    // a stack of three crates
-    Barrier,  // two concrete road barriers
-    Sandbags, // a low wall of sandbags
-    Barrel,   // three oil drums
+    Lamp,      // a street lamp on a pole
+    Bin,       // a litter bin (position: the bin's centre)
+    Car,       // a parked car
+    Marquee,   // a lit sign jutting from a house front, its lights running upwards
+    WallFan,   // a fan spinning in a housing on a house front (flag: turns backwards)
+    Crate,     // a stack of three crates
+    Barrier,   // two concrete road barriers
+    Sandbags,  // a low wall of sandbags
+    Barrel,    // three oil drums
+    Container, // a shipping container (flag: a second one stacked on it)
+    Crane,     // a gantry crane straddling the quay
+    Hull,      // a moored ship's hull, `size` times 40 m long
+    Bollard,   // a mooring bollard
+    Palm,      // a palm tree
+    Stall,     // a market stall under a cloth awning
+    Wall,      // a stretch of wall, `size` metres long (flag: head high, for alleys)
+    Arch,      // an arch over a way, `size` metres wide
+    Pine,      // a pine tree, scaled by `size`
+    Rock,      // a rock face, scaled by `size`
+    Bunker,    // a concrete bunker with a firing slit
+    Tower,     // a watch tower on legs
+    Fence,     // a stretch of wire fence on posts, `size` metres long
+    Drift,     // a low mound of snow, scaled by `size`
 };
 
 struct PropPlacement {

@@ -8,6 +8,9 @@
 #include "MenuScene.h"
 #include "RxBullet.h"
 #include "Theme1.h"
+#include "Theme2.h"
+#include "Theme3.h"
+#include "Theme4.h"
 #include "ThemeKit.h"
 #include "WeaponSelectionScene.h"
 
@@ -27,6 +30,9 @@ void registerScenes(eng::World& world) {
     world.registerScene(std::string(flow::scene::levelFailed), buildLevelFailed);
     world.registerScene(std::string(flow::scene::deviceCheck), buildDeviceCheck);
     registerTheme(world, theme1Content());
+    registerTheme(world, theme2Content());
+    registerTheme(world, theme3Content());
+    registerTheme(world, theme4Content());
     registerTemplates(world);
 }
 

@@ -651,6 +651,87 @@ std::vector<float> cellReady(float seconds) {
     return b;
 }
 
+// ------------------------------------------------------------------ ambient loops
+
+// Makes a loop join without a seam: the last `overlap` seconds are faded into the start and
+// cut off, so the end runs straight into the beginning.
+std::vector<float> joinLoop(std::vector<float> b, float overlap) {
+    const std::size_t n = std::min(b.size() / 2, frameCount(overlap));
+    const std::size_t keep = b.size() - n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = float(i) / float(n);
+        b[i] = b[i] * t + b[keep + i] * (1 - t);
+    }
+    b.resize(keep);
+    return b;
+}
+
+// Wind: noise through a band-pass whose centre and level drift in slow gusts.
+void addWind(std::vector<float>& b, float level, float lowHz, float highHz, std::uint32_t seed) {
+    Noise noise(seed);
+    Svf f;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float gust = 0.5f + 0.3f * std::sin(2 * kPi * 0.11f * t) +
+                           0.2f * std::sin(2 * kPi * 0.23f * t + 1.3f);
+        f.set(lowHz + (highHz - lowHz) * gust, 2.5f);
+        f.step(noise.next());
+        b[i] += level * (0.4f + 0.6f * gust) * f.bandOut;
+    }
+}
+
+// The harbour at dusk: waves lapping at the quay (low noise swelling every few seconds) and
+// gulls calling now and then (falling, warbling glides).
+std::vector<float> harbourAmbient(float seconds) {
+    auto b = silence(seconds + 1.f);
+    Noise noise(201u);
+    OnePole lp;
+    lp.cutoff(420.f);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float swell = std::pow(0.5f + 0.5f * std::sin(2 * kPi * t / 3.7f), 2.f);
+        b[i] = 0.8f * swell * lp.low(noise.next());
+    }
+    const float calls[] = {0.8f, 1.25f, 4.6f, 6.9f, 7.3f};
+    for (float at : calls) {
+        float phase = 0;
+        for (std::size_t i = std::size_t(at * kRate); i < b.size(); ++i) {
+            const float t = float(i) / kRate - at;
+            if (t > 0.42f) break;
+            const float hz = 1900.f - 900.f * t / 0.42f + 120.f * std::sin(2 * kPi * 22.f * t);
+            phase += 2 * kPi * hz / kRate;
+            b[i] += 0.16f * envelope(t, 0.03f, 0.14f) * softSquare(phase);
+        }
+    }
+    normalise(b, 0.45f);
+    return joinLoop(std::move(b), 1.f);
+}
+
+// The desert at noon: dry wind with a whistling edge.
+std::vector<float> desertAmbient(float seconds) {
+    auto b = silence(seconds + 1.f);
+    addWind(b, 1.f, 300.f, 1400.f, 211u);
+    addWind(b, 0.25f, 2200.f, 3600.f, 212u);
+    normalise(b, 0.4f);
+    return joinLoop(std::move(b), 1.f);
+}
+
+// The mountain base: a low wind and machinery far off, a generator's hum and a slow clank.
+std::vector<float> mountainAmbient(float seconds) {
+    auto b = silence(seconds + 1.f);
+    addWind(b, 1.f, 180.f, 700.f, 221u);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        b[i] += 0.05f * (std::sin(2 * kPi * 50.f * t) + 0.5f * std::sin(2 * kPi * 100.f * t)) *
+                (0.8f + 0.2f * std::sin(2 * kPi * 0.5f * t));
+    }
+    Noise clank(231u);
+    for (float at = 0.6f; at < seconds; at += 1.8f)
+        addClick(b, at, 0.12f, 140.f, 310.f, 0.09f, 60.f, clank);
+    normalise(b, 0.4f);
+    return joinLoop(std::move(b), 1.f);
+}
+
 // Every clip: its name, its length and the routine that synthesises it.
 struct Recipe {
     std::string_view name;
@@ -678,6 +759,9 @@ constexpr Recipe kRecipes[] = {
     {sound::bulletWhoosh, 2.6f, bulletWhoosh},
     {sound::cellHum, 2.f, cellHum},
     {sound::cellReady, 0.9f, cellReady},
+    {sound::harbourAmbient, 8.f, harbourAmbient},
+    {sound::desertAmbient, 8.f, desertAmbient},
+    {sound::mountainAmbient, 8.f, mountainAmbient},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The game's sounds, synthesised: gunshots per weapon class, reload, footstep, hit,
-// explosion, interface sounds, the result jingles and a looping music bed. Nothing is loaded
+// explosion, interface sounds, the result jingles, a looping music bed and the themes' ambient
+// loops. Nothing is loaded
 // from files; the same build always makes the same samples. A clip's samples are made the
 // first time something asks for them, so creating the clips costs next to nothing.
 #pragma once
@@ -31,6 +32,10 @@ inline constexpr std::string_view deathCry = "DeathCry";
 inline constexpr std::string_view bulletWhoosh = "BulletWhoosh";
 inline constexpr std::string_view cellHum = "CellHum";     // loops while a power cell charges
 inline constexpr std::string_view cellReady = "CellReady"; // the cell is charged
+// Ambient loops of the themes.
+inline constexpr std::string_view harbourAmbient = "HarbourAmbient";   // waves and gulls
+inline constexpr std::string_view desertAmbient = "DesertAmbient";     // dry wind
+inline constexpr std::string_view mountainAmbient = "MountainAmbient"; // wind, machinery
 } // namespace sound
 
 inline constexpr int kSoundSampleRate = 44100;

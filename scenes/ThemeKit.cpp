@@ -6,6 +6,7 @@
 
 #include "ExplosionBurst.h"
 #include "MissionControls.h"
+#include "Snowfall.h"
 #include "Sounds.h"
 #include "Weapons.h"
 #include "WidgetBuild.h"
@@ -78,6 +79,7 @@ struct ThemeBuild {
     std::vector<eng::Object*> levelRoots, levelObjects, levelChars;
     std::vector<eng::Handle<eng::Object>> markers;
     eng::Object* cellArrow = nullptr; // the arrow toward a mission's power cell, if any
+    eng::Object* levelCamera = nullptr;
 
     float rand01() { return worldRand01(w); }
 
@@ -313,6 +315,246 @@ void wallFan(ThemeBuild& b, V at, bool backwards) {
         rotor.add<rotateNew>();
 }
 
+// A colour darkened (k < 1) or lightened, its alpha kept.
+C shade(C c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+// --- the props of the harbour, the desert town and the mountain base ---
+
+void container(ThemeBuild& b, eng::Object& root, C paint, float y) {
+    auto& box =
+        b.solid("Container", {0, y + 1.3f, 0}, {2.44f, 2.6f, 6.1f}, paint, "corrugated", &root);
+    box.material.metricUv = true;
+    box.material.textureScale = {0.5f, 0.4f};
+    // Doors at one end: a darker panel with two locking bars.
+    b.part("Doors", eng::Mesh::box(), {0, y + 1.3f, 3.06f}, {2.3f, 2.45f, 0.04f},
+           shade(paint, 0.8f), "corrugated", &root);
+    for (float x : {-0.35f, 0.35f})
+        b.part("Bar", eng::Mesh::box(), {x, y + 1.3f, 3.09f}, {0.05f, 2.3f, 0.05f},
+               {0.3f, 0.3f, 0.3f, 1}, "metal", &root);
+}
+
+void gantryCrane(ThemeBuild& b, eng::Object& root, C paint) {
+    for (float x : {-9.f, 9.f})
+        for (float z : {-3.f, 3.f})
+            b.solid("Leg", {x, 9.f, z}, {0.7f, 18.f, 0.7f}, paint, "metal", &root);
+    for (float z : {-3.f, 3.f})
+        b.part("Beam", eng::Mesh::box(), {0, 18.4f, z}, {19.f, 0.9f, 0.9f}, paint, "metal", &root);
+    // The boom reaches out over the water; the cab and the hoist hang under it.
+    b.part("Boom", eng::Mesh::box(), {-16.f, 19.3f, 0}, {34.f, 1.f, 1.2f}, paint, "metal", &root);
+    b.part("Cab", eng::Mesh::box(), {-4.f, 16.6f, 0}, {2.2f, 2.f, 2.2f}, {0.85f, 0.85f, 0.8f, 1},
+           "window", &root);
+    b.part("Cable", eng::Mesh::box(), {-12.f, 14.f, 0}, {0.05f, 10.f, 0.05f},
+           {0.15f, 0.15f, 0.15f, 1}, "white", &root);
+    b.part("Spreader", eng::Mesh::box(), {-12.f, 8.8f, 0}, {2.4f, 0.4f, 6.f},
+           {0.9f, 0.75f, 0.2f, 1}, "metal", &root);
+}
+
+void hull(ThemeBuild& b, eng::Object& root, C paint, float length) {
+    b.solid("Hull", {0, 1.5f, 0}, {9.f, 7.f, length}, paint, "metal", &root);
+    b.part("Waterline", eng::Mesh::box(), {0, -1.2f, 0}, {9.05f, 1.4f, length + 0.05f},
+           {0.45f, 0.12f, 0.1f, 1}, "metal", &root);
+    b.part("Deck", eng::Mesh::box(), {0, 5.05f, 0}, {8.8f, 0.1f, length - 0.2f},
+           {0.4f, 0.38f, 0.34f, 1}, "metal", &root);
+    b.solid("Bridge", {0, 8.5f, -length * 0.36f}, {7.f, 6.8f, 6.f}, {0.92f, 0.92f, 0.88f, 1},
+            "window", &root);
+    b.part("Funnel", eng::Mesh::cylinder(1.f, 4.f, 16), {0, 13.5f, -length * 0.42f}, V(1),
+           {0.75f, 0.2f, 0.15f, 1}, "metal", &root);
+}
+
+void palm(ThemeBuild& b, eng::Object& root) {
+    // A trunk of leaning segments, then a crown of fronds drooping outwards.
+    V top(0);
+    for (int i = 0; i < 5; ++i) {
+        auto& seg = b.part("Trunk", eng::Mesh::cylinder(0.2f - 0.02f * float(i), 1.3f, 10),
+                           top + V(0, 0.65f, 0), V(1), {0.55f, 0.43f, 0.3f, 1}, "wood", &root);
+        seg.object().setLocalEulerAngles({0, 0, -4.f * float(i)});
+        top += V(0.1f * float(i), 1.25f, 0);
+    }
+    root.add<eng::BoxCollider>(V(0.45f, 6.f, 0.45f), V(0, 3.f, 0));
+    for (int k = 0; k < 7; ++k) {
+        auto& frond = b.w.create("Frond", &root);
+        frond.setLocalPosition(top);
+        frond.setLocalEulerAngles({0, float(k) * 360.f / 7.f, 0});
+        auto& leaf = b.part("Leaf", eng::Mesh::box(), {0, -0.3f, 1.3f}, {0.6f, 0.06f, 2.6f},
+                            {0.25f, 0.48f, 0.2f, 1}, "fabric", &frond);
+        leaf.object().setLocalEulerAngles({25.f, 0, 0});
+        leaf.castsShadows = true;
+    }
+}
+
+void stall(ThemeBuild& b, eng::Object& root, C cloth) {
+    for (float x : {-1.4f, 1.4f})
+        for (float z : {-1.f, 1.f})
+            b.part("Pole", eng::Mesh::cylinder(0.05f, 2.4f, 8), {x, 1.2f, z}, V(1),
+                   {0.4f, 0.3f, 0.2f, 1}, "wood", &root);
+    auto& awning = b.part("Awning", eng::Mesh::box(), {0, 2.45f, 0}, {3.2f, 0.06f, 2.4f}, cloth,
+                          "fabric", &root);
+    awning.object().setLocalEulerAngles({8.f, 0, 0});
+    b.solid("Counter", {0, 0.5f, 0.6f}, {2.8f, 1.f, 0.8f}, {0.6f, 0.45f, 0.3f, 1}, "wood", &root);
+    // Wares on the counter: baskets of fruit and spice in warm colours.
+    const C wares[] = {{0.85f, 0.5f, 0.15f, 1}, {0.7f, 0.15f, 0.1f, 1}, {0.9f, 0.8f, 0.3f, 1}};
+    for (int i = 0; i < 3; ++i)
+        b.part("Ware", eng::Mesh::sphere(0.28f, 12, 8), {-0.9f + 0.9f * float(i), 1.1f, 0.6f},
+               {1, 0.5f, 1}, wares[i], "white", &root);
+}
+
+void pine(ThemeBuild& b, eng::Object& root, float size) {
+    b.part("Trunk", eng::Mesh::cylinder(0.18f * size, 2.f * size, 8), {0, size, 0}, V(1),
+           {0.35f, 0.25f, 0.18f, 1}, "wood", &root);
+    // Three tiers of needles, each a squat dark-green cylinder narrowing upwards, snow on top.
+    for (int t = 0; t < 3; ++t) {
+        const float r = (1.6f - 0.45f * float(t)) * size, y = (1.6f + 1.5f * float(t)) * size;
+        b.part("Needles", eng::Mesh::cylinder(r, 1.4f * size, 10), {0, y, 0}, V(1),
+               {0.12f, 0.28f, 0.18f, 1}, "grass", &root);
+        b.part("Snow", eng::Mesh::cylinder(r * 0.8f, 0.12f * size, 10), {0, y + 0.72f * size, 0},
+               V(1), {0.92f, 0.95f, 1.f, 1}, "snow", &root);
+    }
+    root.add<eng::BoxCollider>(V(0.4f * size, 6.f * size, 0.4f * size), V(0, 3.f * size, 0));
+}
+
+void tower(ThemeBuild& b, eng::Object& root) {
+    for (float x : {-1.4f, 1.4f})
+        for (float z : {-1.4f, 1.4f})
+            b.solid("Leg", {x, 3.f, z}, {0.25f, 6.f, 0.25f}, {0.38f, 0.3f, 0.22f, 1}, "wood",
+                    &root);
+    b.solid("Platform", {0, 6.1f, 0}, {3.6f, 0.2f, 3.6f}, {0.45f, 0.36f, 0.26f, 1}, "wood", &root);
+    for (float a : {0.f, 90.f, 180.f, 270.f}) {
+        auto& side = b.w.create("Side", &root);
+        side.setLocalPosition({0, 6.7f, 0});
+        side.setLocalEulerAngles({0, a, 0});
+        b.part("Rail", eng::Mesh::box(), {0, 0, 1.75f}, {3.6f, 1.f, 0.1f}, {0.4f, 0.32f, 0.24f, 1},
+               "wood", &side);
+    }
+    b.part("Roof", eng::Mesh::box(), {0, 8.6f, 0}, {4.2f, 0.2f, 4.2f}, {0.3f, 0.32f, 0.3f, 1},
+           "corrugated", &root);
+    for (float x : {-1.6f, 1.6f})
+        for (float z : {-1.6f, 1.6f})
+            b.part("Post", eng::Mesh::box(), {x, 7.6f, z}, {0.12f, 2.f, 0.12f},
+                   {0.38f, 0.3f, 0.22f, 1}, "wood", &root);
+    auto& lamp = b.part("Searchlight", eng::Mesh::cylinder(0.25f, 0.4f, 12), {1.2f, 7.5f, 1.2f},
+                        V(1), {1, 0.97f, 0.8f, 1}, "white", &root);
+    lamp.material.unlit = true;
+}
+
+void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
+    using K = PropKind;
+    switch (p.kind) {
+    case K::Container: {
+        auto& root = propRoot(b, "Containers", parent, p);
+        const C paints[] = {{0.7f, 0.2f, 0.15f, 1}, {0.15f, 0.35f, 0.6f, 1},
+                            {0.2f, 0.5f, 0.3f, 1},  {0.85f, 0.6f, 0.15f, 1},
+                            {0.5f, 0.5f, 0.52f, 1}, {0.45f, 0.25f, 0.5f, 1}};
+        auto draw = [&] { return paints[static_cast<int>(b.rand01() * 6) % 6]; };
+        const C paint = p.colour ? *p.colour : draw();
+        container(b, root, paint, 0);
+        if (p.flag) container(b, root, p.colour ? shade(paint, 0.85f) : draw(), 2.6f);
+        break;
+    }
+    case K::Crane:
+        gantryCrane(b, propRoot(b, "Crane", parent, p), p.colour.value_or(C{0.9f, 0.55f, 0.1f, 1}));
+        break;
+    case K::Hull:
+        hull(b, propRoot(b, "Ship", parent, p), p.colour.value_or(C{0.2f, 0.24f, 0.3f, 1}),
+             40.f * p.size);
+        break;
+    case K::Bollard: {
+        auto& root = propRoot(b, "Bollard", parent, p);
+        b.part("Post", eng::Mesh::cylinder(0.22f, 0.7f, 12), {0, 0.35f, 0}, V(1),
+               {0.15f, 0.15f, 0.17f, 1}, "metal", &root);
+        b.part("Cap", eng::Mesh::cylinder(0.3f, 0.1f, 12), {0, 0.72f, 0}, V(1),
+               {0.15f, 0.15f, 0.17f, 1}, "metal", &root);
+        root.add<eng::BoxCollider>(V(0.44f, 0.75f, 0.44f), V(0, 0.37f, 0));
+        break;
+    }
+    case K::Palm:
+        palm(b, propRoot(b, "Palm", parent, p));
+        break;
+    case K::Stall:
+        stall(b, propRoot(b, "Stall", parent, p), p.colour.value_or(C{0.8f, 0.3f, 0.2f, 1}));
+        break;
+    case K::Wall: {
+        auto& root = propRoot(b, "Wall", parent, p);
+        const float h = p.flag ? 2.8f : 1.15f;
+        b.solid("Wall", {0, h / 2, 0}, {p.size, h, 0.5f},
+                p.colour.value_or(C{0.92f, 0.84f, 0.68f, 1}), "stucco", &root)
+            .material.metricUv = true;
+        b.part("Coping", eng::Mesh::box(), {0, h + 0.05f, 0}, {p.size + 0.1f, 0.1f, 0.6f},
+               {0.8f, 0.72f, 0.58f, 1}, "stucco", &root);
+        break;
+    }
+    case K::Arch: {
+        auto& root = propRoot(b, "Arch", parent, p);
+        const C stone = p.colour.value_or(C{0.9f, 0.8f, 0.62f, 1});
+        for (float x : {-p.size / 2 - 0.5f, p.size / 2 + 0.5f})
+            b.solid("Pillar", {x, 2.f, 0}, {1.f, 4.f, 1.f}, stone, "stucco", &root);
+        b.solid("Lintel", {0, 4.5f, 0}, {p.size + 2.f, 1.f, 1.f}, stone, "stucco", &root);
+        b.part("Curve", eng::Mesh::cylinder(p.size / 2, 1.02f, 20), {0, 4.f, 0}, {1, 0.5f, 1},
+               shade(stone, 0.9f), "stucco", &root)
+            .object()
+            .setLocalEulerAngles({90, 0, 0});
+        break;
+    }
+    case K::Pine:
+        pine(b, propRoot(b, "Pine", parent, p), p.size);
+        break;
+    case K::Rock: {
+        auto& root = propRoot(b, "Rock", parent, p);
+        const float s = p.size;
+        b.part("Stone", eng::Mesh::sphere(1.f, 12, 8), {0, 0.6f * s, 0}, {1.6f * s, 1.3f * s, s},
+               p.colour.value_or(C{0.75f, 0.75f, 0.78f, 1}), "rock", &root);
+        b.part("Cap", eng::Mesh::sphere(1.f, 12, 8), {0.2f * s, 1.55f * s, 0},
+               {1.1f * s, 0.3f * s, 0.7f * s}, {0.95f, 0.97f, 1.f, 1}, "snow", &root);
+        root.add<eng::BoxCollider>(V(2.6f * s, 1.8f * s, 1.6f * s), V(0, 0.9f * s, 0));
+        break;
+    }
+    case K::Bunker: {
+        auto& root = propRoot(b, "Bunker", parent, p);
+        const C concrete = p.colour.value_or(C{0.62f, 0.63f, 0.62f, 1});
+        b.solid("Lower", {0, 0.55f, 0}, {6.f, 1.1f, 4.f}, concrete, "concrete", &root);
+        b.solid("Upper", {0, 2.05f, 0}, {6.f, 0.9f, 4.f}, concrete, "concrete", &root);
+        for (float x : {-2.8f, 2.8f})
+            b.solid("Cheek", {x, 1.35f, 0}, {0.4f, 0.5f, 4.f}, concrete, "concrete", &root);
+        b.part("Slit", eng::Mesh::box(), {0, 1.35f, 0}, {5.2f, 0.5f, 3.8f},
+               {0.05f, 0.05f, 0.06f, 1}, "white", &root);
+        b.part("Snow", eng::Mesh::box(), {0, 2.55f, 0}, {6.2f, 0.12f, 4.2f}, {0.94f, 0.96f, 1.f, 1},
+               "snow", &root);
+        break;
+    }
+    case K::Tower:
+        tower(b, propRoot(b, "Tower", parent, p));
+        break;
+    case K::Fence: {
+        auto& root = propRoot(b, "Fence", parent, p);
+        const int posts = std::max(2, static_cast<int>(p.size / 3.f) + 1);
+        for (int i = 0; i < posts; ++i) {
+            const float x = -p.size / 2 + p.size * float(i) / float(posts - 1);
+            b.solid("Post", {x, 1.1f, 0}, {0.12f, 2.2f, 0.12f}, {0.35f, 0.36f, 0.38f, 1}, "metal",
+                    &root);
+        }
+        // The wire: a see-through mesh that lets bullets and eyes through.
+        auto& wire = b.part("Wire", eng::Mesh::box(), {0, 1.15f, 0}, {p.size, 1.9f, 0.02f},
+                            {0.55f, 0.57f, 0.6f, 0.45f}, "checker", &root);
+        wire.material.metricUv = true;
+        wire.material.textureScale = {6, 6};
+        wire.castsShadows = false;
+        break;
+    }
+    case K::Drift: {
+        auto& root = propRoot(b, "Drift", parent, p);
+        b.part("Snow", eng::Mesh::sphere(1.f, 14, 8), {0, 0, 0},
+               {2.2f * p.size, 0.7f * p.size, 1.4f * p.size}, {0.95f, 0.97f, 1.f, 1}, "snow",
+               &root);
+        root.add<eng::BoxCollider>(V(3.6f * p.size, 0.9f * p.size, 2.2f * p.size),
+                                   V(0, 0.25f * p.size, 0));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void prop(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
     using K = PropKind;
     switch (p.kind) {
@@ -377,6 +619,9 @@ void prop(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
         }
         break;
     }
+    default:
+        themeProp(b, parent, p);
+        break;
     }
 }
 
@@ -652,6 +897,7 @@ void missions(ThemeBuild& b) {
     cam.setPosition(b.c->cameraPosition);
     cam.lookAt(b.c->cameraLookAt);
     cam.add<eng::Camera>(55.f, 1.f);
+    b.levelCamera = &cam;
 }
 
 // --- the interface ---
@@ -971,7 +1217,63 @@ void player(ThemeBuild& b) {
     b.player->add<InputControl>();
 }
 
+// The theme's ambient loop and its weather. A loop the sounds do not hold is reported and the
+// desert wind plays in its place, so the mission still has its air.
+void atmosphere(ThemeBuild& b) {
+    const ThemeContent& c = *b.c;
+    if (!c.ambientSound.empty()) {
+        eng::ClipRef clip = b.w.audio().clip(c.ambientSound);
+        if (!clip && !b.w.audio().clips().empty()) {
+            b.w.log().warning("Content " + c.name +
+                              " mission 0 field ambientSound: no clip named \"" + c.ambientSound +
+                              "\"; the desert wind plays instead");
+            clip = b.w.audio().clip(std::string(sound::desertAmbient));
+        }
+        auto& o = b.w.create("Ambience");
+        auto& src = o.add<eng::AudioSource>();
+        src.clip = clip;
+        src.loop = true;
+        src.volume = 0.55f;
+        src.playOnAwake = clip != nullptr;
+    }
+    if (c.weather.flakes > 0) {
+        auto& o = b.w.create("Snowfall");
+        auto& snow = o.add<Snowfall>();
+        snow.flakes = c.weather.flakes;
+        snow.radius = c.weather.radius;
+        snow.height = c.weather.height;
+        snow.fallSpeed = c.weather.fallSpeed;
+        snow.colour = c.weather.colour;
+        snow.follow = {b.levelCamera, b.player};
+    }
+}
+
 } // namespace
+
+std::vector<Facade> facadeCycle(float length, const std::vector<float>& widths,
+                                const std::vector<float>& heights, int colours,
+                                int alternateEvery) {
+    std::vector<Facade> out;
+    if (widths.empty() || heights.empty()) return out;
+    float z = 0;
+    for (std::size_t i = 0; z < length; ++i) {
+        Facade f;
+        f.width = std::max(widths[i % widths.size()], 1.f);
+        f.height = heights[(i * 7 + i / heights.size()) % heights.size()];
+        f.alternate = alternateEvery > 0 && i % static_cast<std::size_t>(alternateEvery) ==
+                                                static_cast<std::size_t>(alternateEvery - 1);
+        f.colour =
+            colours > 0 ? static_cast<int>((i * 5 + 1) % static_cast<std::size_t>(colours)) : 0;
+        out.push_back(f);
+        z += f.width;
+    }
+    return out;
+}
+
+std::vector<V> pavementLoop(float x, float z0, float z1, float kerb) {
+    const float s = x < 0 ? -1.f : 1.f;
+    return {V(x, kerb, z0), V(x, kerb, z1), V(x + s * 1.6f, kerb, z1), V(x + s * 1.6f, kerb, z0)};
+}
 
 // --- checking a table ---
 
@@ -1083,6 +1385,8 @@ void buildTheme(eng::SceneBuild& build, std::shared_ptr<const ThemeContent> cont
     build.slice([b] { props(*b); });
     build.slice([b] { missions(*b); });
     build.slice([b] { player(*b); });
+    if (!b->c->ambientSound.empty() || b->c->weather.flakes > 0)
+        build.slice([b] { atmosphere(*b); });
     build.slice([b] { controller(*b); });
 }
 

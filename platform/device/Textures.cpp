@@ -236,6 +236,61 @@ Rgba fabric(float u, float v, int x, int y, int) {
     return rgb(b, b, b);
 }
 
+// Surfaces of the harbour, desert and mountain themes.
+
+Rgba sand(float u, float v, int x, int y, int) {
+    Rgba c = rgb(0.84f, 0.72f, 0.52f);
+    c = add(c, (fbm(u, v, 3, 3, 5, 111) - 0.5f) * 0.12f);
+    // Ripples the wind leaves, wavering across the tile.
+    float ripple = std::sin((v * 14 + fbm(u, v, 2, 2, 3, 112) * 3) * 6.28318f);
+    c = scale(c, 1 + 0.05f * ripple);
+    return add(c, grain(x, y, 113) * 0.06f);
+}
+
+Rgba snow(float u, float v, int x, int y, int) {
+    float f = fbm(u, v, 3, 3, 5, 121);
+    Rgba c = mix(rgb(0.8f, 0.85f, 0.92f), rgb(0.97f, 0.98f, 1.f), f);
+    // Sparkle: a few bright crystals.
+    if (rnd(x, y, 122) > 0.993f) c = add(c, 0.08f);
+    return add(c, grain(x, y, 123) * 0.025f);
+}
+
+Rgba water(float u, float v, int x, int y, int) {
+    float w1 = fbm(u, v, 4, 2, 4, 131), w2 = fbm(u, v, 8, 3, 3, 132);
+    Rgba c = mix(rgb(0.08f, 0.2f, 0.26f), rgb(0.2f, 0.36f, 0.42f), w1);
+    // Crests catch the light.
+    c = add(c, smooth(0.62f, 0.8f, w2) * 0.22f);
+    return add(c, grain(x, y, 133) * 0.02f);
+}
+
+Rgba stucco(float u, float v, int x, int y, int) {
+    Rgba c = rgb(0.9f, 0.82f, 0.66f);
+    c = add(c, (fbm(u, v, 4, 4, 5, 141) - 0.5f) * 0.1f);
+    c = scale(c, 0.94f + 0.12f * noise(u * 48, v * 48, 48, 48, 142));
+    float stain = fbm(u, v, 2, 2, 3, 143);
+    c = mix(c, rgb(0.72f, 0.6f, 0.45f), smooth(0.62f, 0.8f, stain) * 0.35f);
+    return add(c, grain(x, y, 144) * 0.04f);
+}
+
+Rgba corrugated(float u, float v, int x, int y, int) {
+    // Ribs running up the sheet, lit on one flank and shaded on the other.
+    float rib = std::sin(u * 16 * 6.28318f);
+    float b = 0.8f + 0.16f * rib;
+    b += (fbm(u, v, 2, 4, 4, 151) - 0.5f) * 0.12f + grain(x, y, 152) * 0.03f;
+    float rust = fbm(u, v, 3, 3, 4, 153);
+    Rgba c = rgb(b, b, b);
+    return mix(c, rgb(0.45f, 0.28f, 0.18f), smooth(0.64f, 0.82f, rust) * 0.5f);
+}
+
+Rgba rock(float u, float v, int x, int y, int) {
+    float f = fbm(u, v, 3, 3, 6, 161);
+    Rgba c = mix(rgb(0.33f, 0.33f, 0.35f), rgb(0.6f, 0.59f, 0.57f), f);
+    // Cracks where the noise folds.
+    float crack = std::abs(fbm(u, v, 4, 4, 3, 162) - 0.5f);
+    c = scale(c, 0.7f + 0.3f * smooth(0.0f, 0.04f, crack));
+    return add(c, grain(x, y, 163) * 0.05f);
+}
+
 Rgba checker(float u, float v, int, int, int) {
     bool dark = ((static_cast<int>(u * 8) + static_cast<int>(v * 8)) & 1) != 0;
     float b = dark ? 0.38f : 0.88f;
@@ -319,8 +374,8 @@ struct Entry {
 
 // One entry a line: the table reads as a list of names.
 // clang-format off
-const std::array<Entry, 19>& table() {
-    static const std::array<Entry, 19> t = {{
+const std::array<Entry, 25>& table() {
+    static const std::array<Entry, 25> t = {{
         {"white", white, false, 0},
         {"asphalt", asphalt, false, 0},
         {"concrete", concrete, false, 0},
@@ -333,6 +388,12 @@ const std::array<Entry, 19>& table() {
         {"camo", camo, false, 0},
         {"fabric", fabric, false, 0},
         {"checker", checker, false, 0},
+        {"sand", sand, false, 0},
+        {"snow", snow, false, 0},
+        {"water", water, false, 0},
+        {"stucco", stucco, false, 0},
+        {"corrugated", corrugated, false, 0},
+        {"rock", rock, false, 0},
         {"circle", circle, true, 0},
         {"ring", ring, true, 0},
         {"rounded", rounded, true, 0.25f},

@@ -1,6 +1,7 @@
 // Generated textures, made by name from code: surface patterns for the city ("asphalt",
 // "concrete", "brick", "plaster", "window", "grass", "wood", "metal", "camo", "fabric",
-// "checker", "white") and pictures for the interface ("circle", "ring", "scope", "rounded",
+// "checker", "white"), surfaces of the other themes ("sand", "snow", "water", "stucco",
+// "corrugated", "rock") and pictures for the interface ("circle", "ring", "scope", "rounded",
 // "arrow", "gradient", "shade"). Generation is deterministic: the same name always gives the same
 // pixels. Surface patterns tile seamlessly and repeat; interface pictures are clamped.
 #pragma once

@@ -53,11 +53,12 @@ double crossingRate(const eng::AudioClip& c, double from, double to) {
 
 TEST(Sounds, EveryClipIsThereAndClean) {
     const std::string_view names[] = {
-        sound::pistolShot,    sound::rifleShot,   sound::shotgunShot, sound::sniperShot,
-        sound::reload,        sound::footstep,    sound::hit,         sound::explosion,
-        sound::click,         sound::select,      sound::panelOpen,   sound::panelClose,
-        sound::levelComplete, sound::levelFailed, sound::musicLoop,   sound::deathCry,
-        sound::bulletWhoosh,  sound::cellHum,     sound::cellReady};
+        sound::pistolShot,    sound::rifleShot,      sound::shotgunShot, sound::sniperShot,
+        sound::reload,        sound::footstep,       sound::hit,         sound::explosion,
+        sound::click,         sound::select,         sound::panelOpen,   sound::panelClose,
+        sound::levelComplete, sound::levelFailed,    sound::musicLoop,   sound::deathCry,
+        sound::bulletWhoosh,  sound::cellHum,        sound::cellReady,   sound::harbourAmbient,
+        sound::desertAmbient, sound::mountainAmbient};
     EXPECT_EQ(clips().size(), std::size(names));
     for (auto name : names) {
         const auto& c = clip(name);
@@ -70,7 +71,12 @@ TEST(Sounds, EveryClipIsThereAndClean) {
         }
         EXPECT_LE(peak, 1.f) << name;
         EXPECT_GT(peak, 0.3f) << name << " is nearly silent";
-        if (name != sound::musicLoop && name != sound::cellHum) { // loops join their start
+        const bool ambient = name == sound::harbourAmbient || name == sound::desertAmbient ||
+                             name == sound::mountainAmbient;
+        if (ambient) { // an ambient loop runs from its last sample straight into its first
+            EXPECT_LT(std::abs(c.samples().back() - c.samples().front()), 0.05f)
+                << name << " clicks where it loops";
+        } else if (name != sound::musicLoop && name != sound::cellHum) { // loops join their start
             EXPECT_LT(std::abs(c.samples().back()), 0.01f) << name << " ends on a click";
         }
     }

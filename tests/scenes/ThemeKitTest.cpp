@@ -1,0 +1,179 @@
+// The theme kit against its content tables: the shipped themes check clean and build every
+// mission they list; a table with a missing or mistyped field is reported in one log line that
+// names the theme, the mission and the field, and is either mended so the mission still plays
+// or kept off the level page, which then says the area is not available.
+#include "scenes/ThemeKit.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "engine/World.h"
+#include "frontend/LevelSelection.h"
+#include "kits/EnemySpawner.h"
+#include "mission/AlertManager.h"
+#include "mission/GameManager.h"
+#include "scenes/SceneRegistry.h"
+#include "scenes/Sounds.h"
+#include "scenes/Theme1.h"
+#include "scenes/Theme2.h"
+#include "scenes/Theme3.h"
+#include "scenes/Theme4.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+
+namespace {
+
+using scenes::ThemeContent;
+
+const ThemeContent& shipped(int theme) {
+    switch (theme) {
+    case 1:
+        return scenes::theme1Content();
+    case 2:
+        return scenes::theme2Content();
+    case 3:
+        return scenes::theme3Content();
+    default:
+        return scenes::theme4Content();
+    }
+}
+
+// A copy of "Theme2" renamed, so a test registers it beside the shipped scenes.
+ThemeContent broken(const std::function<void(ThemeContent&)>& edit) {
+    ThemeContent t = scenes::theme2Content();
+    t.name = "ThemeBroken";
+    edit(t);
+    return t;
+}
+
+std::size_t linesNaming(const eng::Log& log, const std::string& fragment) {
+    return log.count(fragment);
+}
+
+} // namespace
+
+TEST(ThemeKit, ShippedTablesCheckCleanAndBuildEveryMission) {
+    for (int theme = 1; theme <= 4; ++theme) {
+        ThemeContent t = shipped(theme);
+        EXPECT_TRUE(scenes::checkTheme(t).empty()) << t.name;
+        eng::World w;
+        scenes::registerScenes(w);
+        scenes::addSounds(w.audio());
+        ASSERT_TRUE(w.loadSceneNow(t.name)) << t.name;
+        EXPECT_EQ(w.log().count("Error:"), 0u) << t.name;
+        EXPECT_EQ(w.log().count("Content "), 0u) << t.name;
+        ASSERT_TRUE(GameManager::instance.live());
+        const auto& levels = GameManager::instance->Levels;
+        ASSERT_EQ(levels.size(), t.missions.size()) << t.name;
+        for (std::size_t m = 0; m < t.missions.size(); ++m) {
+            eng::Object* level = levels[m].get();
+            ASSERT_NE(level, nullptr) << t.name << " mission " << m + 1;
+            EXPECT_EQ(level->name(), "Level" + std::to_string(m + 1));
+            auto* alerts = level->get<AlertManager>();
+            ASSERT_NE(alerts, nullptr);
+            EXPECT_EQ(alerts->TargetKills, t.missions[m].targetKills);
+        }
+        if (!t.ambientSound.empty()) {
+            EXPECT_NE(w.find("Ambience"), nullptr) << t.name;
+        }
+    }
+}
+
+struct BadField {
+    const char* what;
+    std::function<void(ThemeContent&)> edit;
+    std::string line; // the log line names theme, mission and field
+    bool playable;    // mended and registered, or kept off the level page
+};
+
+class ThemeKitBadInput : public ::testing::TestWithParam<BadField> {};
+
+TEST_P(ThemeKitBadInput, IsReportedInOneLineAndMendedOrRefused) {
+    const BadField& c = GetParam();
+    eng::World w;
+    scenes::registerScenes(w);
+    scenes::addSounds(w.audio());
+    const bool registered = scenes::registerTheme(w, broken(c.edit));
+    EXPECT_EQ(registered, c.playable);
+    EXPECT_EQ(linesNaming(w.log(), c.line), 1u) << c.what;
+    EXPECT_EQ(w.hasScene("ThemeBroken"), c.playable);
+    if (c.playable) {
+        // The mended mission builds and its kill target can be reached.
+        ASSERT_TRUE(w.loadSceneNow("ThemeBroken"));
+        EXPECT_TRUE(GameManager::instance.live());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ThemeKitBadInput,
+    ::testing::Values(BadField{"no start position",
+                               [](ThemeContent& t) { t.missions[2].playerPosition.reset(); },
+                               "Content ThemeBroken mission 3 field playerPosition", false},
+                      BadField{"a walker path with one point",
+                               [](ThemeContent& t) { t.missions[1].walkers[1].path.resize(1); },
+                               "Content ThemeBroken mission 2 field walkers.path", true},
+                      BadField{"a walker with no path",
+                               [](ThemeContent& t) { t.missions[0].walkers[0].path.clear(); },
+                               "Content ThemeBroken mission 1 field walkers.path", false},
+                      BadField{"a spawner with no spawn points",
+                               [](ThemeContent& t) { t.missions[3].cell->spawnPoints.clear(); },
+                               "Content ThemeBroken mission 4 field cell.spawnPoints", true},
+                      BadField{"a kill target above the enemies placed",
+                               [](ThemeContent& t) { t.missions[4].targetKills = 40; },
+                               "Content ThemeBroken mission 5 field targetKills", true},
+                      BadField{"a mission missing from the theme",
+                               [](ThemeContent& t) { t.missions.pop_back(); },
+                               "Content ThemeBroken mission 0 field missions", false}),
+    [](const ::testing::TestParamInfo<BadField>& info) {
+        std::string n;
+        for (const char* p = info.param.what; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
+        return n;
+    });
+
+TEST(ThemeKit, AKillTargetAboveTheHostilesComesDownToThem) {
+    ThemeContent t = broken([](ThemeContent& c) { c.missions[4].targetKills = 40; });
+    scenes::checkTheme(t);
+    EXPECT_EQ(t.missions[4].targetKills, 8) << "five soldiers, two gunmen and the bomber";
+}
+
+TEST(ThemeKit, ASpawnerWithNoPointsSendsItsSoldiersFromRoundTheCell) {
+    eng::World w;
+    scenes::registerScenes(w);
+    ASSERT_TRUE(scenes::registerTheme(
+        w, broken([](ThemeContent& c) { c.missions[3].cell->spawnPoints.clear(); })));
+    w.store().setInt("SelectedLevel", 9);
+    ASSERT_TRUE(w.loadSceneNow("ThemeBroken"));
+    auto* spawner = w.findFirst<kits::EnemySpawner>(true);
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->spawnPoints.size(), 2u);
+}
+
+TEST(ThemeKit, AMistypedAmbientLoopFallsBackToTheWindWithALogLine) {
+    eng::World w;
+    scenes::registerScenes(w);
+    scenes::addSounds(w.audio());
+    ASSERT_TRUE(scenes::registerTheme(
+        w, broken([](ThemeContent& c) { c.ambientSound = "HarbourAmbeint"; })));
+    ASSERT_TRUE(w.loadSceneNow("ThemeBroken"));
+    EXPECT_EQ(w.log().count("Content ThemeBroken mission 0 field ambientSound"), 1u);
+    eng::Object* ambience = w.find("Ambience");
+    ASSERT_NE(ambience, nullptr);
+    auto* src = ambience->get<eng::AudioSource>();
+    ASSERT_NE(src, nullptr);
+    ASSERT_NE(src->clip, nullptr);
+    EXPECT_EQ(src->clip->name, scenes::sound::desertAmbient);
+}
+
+TEST(ThemeKit, ARefusedThemeShowsNotAvailableOnTheLevelPage) {
+    eng::World w;
+    scenes::registerScenes(w);
+    EXPECT_TRUE(w.hasScene("Theme2"));
+    EXPECT_FALSE(w.hasScene("Theme5"));
+    // The level page's own check: a theme scene that is not registered stays on the page.
+    EXPECT_FALSE(LevelSelection::startLevel(w, nullptr, 21, 5, false));
+    EXPECT_EQ(w.log().count("Level 21: Theme5 is not built; staying"), 1u);
+}
