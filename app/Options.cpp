@@ -3,6 +3,7 @@
 #include "Options.h"
 #include "Version.h"
 
+#include "engine/Log.h"
 #include "engine/ParseNumber.h"
 
 #include <CLI/CLI.hpp>
@@ -126,7 +127,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         return out;
     } catch (const CLI::ParseError& e) {
         out.exitStatus = 2;
-        out.message = std::string("lastshot: ") + e.what() + " (see --help)";
+        // The reason may quote an argument, which may hold a line break: keep it one line.
+        out.message = eng::Log::oneLine(std::string("lastshot: ") + e.what() + " (see --help)");
         return out;
     }
     if (version) {

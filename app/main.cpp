@@ -15,6 +15,7 @@
 #include "device/StorePath.h"
 #include "device/SystemLog.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "progress/ProgressKeys.h"
@@ -36,7 +37,8 @@
 namespace {
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "lastshot: %s\n", message.c_str());
+    // Messages quote names from the command line, which may hold line breaks.
+    std::fprintf(stderr, "lastshot: %s\n", eng::Log::oneLine(message).c_str());
     return 2;
 }
 

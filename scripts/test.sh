@@ -36,6 +36,8 @@ cmake --preset arm64 >/dev/null
 cmake --build --preset arm64 -j "$jobs"
 ctest --preset arm64 -j "$jobs" -L '^test_(engine|kits|mission)$'
 ctest --preset arm64 -R '^Flow\.AFirstEvening'
+echo "== fuzz: each target for a short time"
+./scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
 echo "== package: the game alone with tests off, distribution flags, warnings as errors"
 cmake --preset package >/dev/null
 cmake --build --preset package -j "$jobs"

@@ -120,6 +120,8 @@ TEST(Options, MistakesExitWithStatusTwo) {
         {"--fixed-dt", "1e-400"},
         {"--fixed-dt", "0x0.1p0"},
         {"--size", "+5x10"},
+        {"line\nbreak"},
+        {"--scene", "a", "b\nc"},
     };
     for (const auto& args : bad) {
         std::vector<const char*> argv{"lastshot"};
