@@ -17,7 +17,7 @@ tests=(
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   clang-14 libc++-14-dev libc++abi-14-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev strace
   appstream desktop-file-utils
 )
 packages=("${play[@]}")
