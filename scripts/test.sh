@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, then builds and runs every test twice: in a plain debug
 # build and under the address and undefined-behaviour sanitizers; then with clang and libc++,
-# and an arm64 cross build whose unit tests and first-evening run go under qemu-user; last,
+# and an arm64 cross build whose unit tests and first-evening run go under qemu-user; then the
+# monkey plays the sanitized game at random and the fuzz targets run for a short time; last,
 # builds the game the way a distribution would (tests off, hardened) and checks the result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +37,8 @@ cmake --preset arm64 >/dev/null
 cmake --build --preset arm64 -j "$jobs"
 ctest --preset arm64 -j "$jobs" -L '^test_(engine|kits|mission)$'
 ctest --preset arm64 -R '^Flow\.AFirstEvening'
+echo "== monkey: random play over every screen under the sanitizers"
+for seed in 1 2 3 4; do ./scripts/monkey.sh "$seed" 150; done
 echo "== fuzz: each target for a short time"
 ./scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
 echo "== package: the game alone with tests off, distribution flags, warnings as errors"
