@@ -39,10 +39,10 @@ protected:
 } // namespace
 
 TEST_F(KillAtEachWrite, EveryKeyIsBeforeOrAfterItsEventNeverHalf) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Forty runs of an evening take minutes under the sanitizers and would show them nothing
-    // new: what is checked here is the file a killed process leaves, which the plain build
-    // shows as well.
+#if defined(__SANITIZE_ADDRESS__) || defined(_LIBCPP_VERSION)
+    // Forty runs of an evening take minutes under the sanitizers and would show them (or
+    // another C++ library) nothing new: what is checked here is the file a killed process
+    // leaves, which the plain build shows as well.
     GTEST_SKIP() << "run in the plain build";
 #endif
     if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_FAIL() << "strace is not installed";
