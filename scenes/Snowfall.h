@@ -15,7 +15,7 @@ namespace scenes {
 
 class Snowfall : public eng::Behaviour {
 public:
-    int flakes = 240;
+    int flakes = 140;
     float radius = 18.f; // half the side of the box round the viewer
     float height = 12.f; // of the box, from the viewer's feet
     float fallSpeed = 1.2f;

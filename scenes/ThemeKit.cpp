@@ -490,10 +490,9 @@ void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
         for (float x : {-p.size / 2 - 0.5f, p.size / 2 + 0.5f})
             b.solid("Pillar", {x, 2.f, 0}, {1.f, 4.f, 1.f}, stone, "stucco", &root);
         b.solid("Lintel", {0, 4.5f, 0}, {p.size + 2.f, 1.f, 1.f}, stone, "stucco", &root);
-        b.part("Curve", eng::Mesh::cylinder(p.size / 2, 1.02f, 20), {0, 4.f, 0}, {1, 0.5f, 1},
-               shade(stone, 0.9f), "stucco", &root)
-            .object()
-            .setLocalEulerAngles({90, 0, 0});
+        // A darker band under the lintel reads as the arch's soffit from the street.
+        b.part("Soffit", eng::Mesh::box(), {0, 3.95f, 0}, {p.size, 0.1f, 0.9f}, shade(stone, 0.75f),
+               "stucco", &root);
         break;
     }
     case K::Pine:
