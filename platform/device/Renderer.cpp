@@ -171,8 +171,9 @@ void Renderer::render(eng::World& world) {
     height_ = h;
     // While a scene loads in the background, the loading screen's frames make what its first
     // frame would otherwise stop for: the surface patterns (on workers), the 3-D programs and
-    // the code a software GL compiles for them, and the 3-D target.
-    if (world.loadingInBackground()) {
+    // the code a software GL compiles for them, and the 3-D target. Not in the very first
+    // frame, which a cold start waits for (the first screen starts loading the next at once).
+    if (haveFrame_ && world.loadingInBackground()) {
         textures_.prepareSurfaces();
         scene_.prepare(world);
         warmUp(world);
