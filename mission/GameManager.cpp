@@ -183,8 +183,10 @@ void GameManager::update() {
             warnOnce("the charge display is on but this scene has no power cell");
         }
     }
+    // A blade has no ammunition to count.
     if (auto* t = AmmoText.get())
-        t->setText(std::to_string(curBulletsLeft) + "/" + std::to_string(curAmmo));
+        t->setText(meleeShown_ ? std::string("\u2014")
+                               : std::to_string(curBulletsLeft) + "/" + std::to_string(curAmmo));
     if (SelectedLevel == 1 && primaryPointerDown(world().input())) {
         if (auto* help = NewHelp.get(); help && help->activeInHierarchy()) {
             help->setActive(false);

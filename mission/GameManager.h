@@ -169,7 +169,9 @@ public:
     void reportAmmo(int bulletsInMagazine, int spareBullets) override {
         curBulletsLeft = bulletsInMagazine;
         curAmmo = spareBullets;
+        meleeShown_ = false;
     }
+    void meleeInHand() override { meleeShown_ = true; }
     void outOfAmmo() override { Changeweapon(true); }
     void headShot() override;
     bool playerDead() const override { return PlayerDead; }
@@ -193,4 +195,6 @@ private:
     bool shootHelpShown_ = false;
     std::vector<std::string> warned_;
     bool reviveVideoShowing_ = false;
+    // A melee weapon is in hand: the ammunition counter shows a dash.
+    bool meleeShown_ = false;
 };

@@ -732,6 +732,55 @@ std::vector<float> mountainAmbient(float seconds) {
     return joinLoop(std::move(b), 1.f);
 }
 
+// A short tick for a hit, pitched up for a head shot; a kill rings twice.
+std::vector<float> markerTone(float seconds, float hz, int rings) {
+    auto b = silence(seconds);
+    for (int k = 0; k < rings; ++k) {
+        const float at = 0.07f * float(k);
+        for (std::size_t i = std::size_t(at * kRate); i < b.size(); ++i) {
+            const float t = float(i) / kRate - at;
+            b[i] += (std::sin(2 * kPi * hz * t) + 0.3f * std::sin(2 * kPi * 2.01f * hz * t)) *
+                    std::exp(-t * 38.f);
+        }
+    }
+    normalise(b, 0.5f);
+    fadeEdges(b, 0.0005f, 0.01f);
+    return b;
+}
+
+// A grunt: a low, falling voiced buzz with breath, not the sharp slap of a bullet hitting.
+std::vector<float> hurtSound(float seconds) {
+    auto b = silence(seconds);
+    Noise noise(133u);
+    Svf voice;
+    voice.set(650, 3.f);
+    float phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        phase += 2 * kPi * glide(t, 150, 95, 0.2f) / kRate;
+        const float buzz = std::fmod(phase / (2 * kPi), 1.f) * 2 - 1;
+        voice.step(buzz + 0.3f * noise.next());
+        b[i] = voice.bandOut * envelope(t, 0.01f, 0.12f);
+    }
+    normalise(b, 0.55f);
+    fadeEdges(b, 0.002f, 0.04f);
+    return b;
+}
+
+// Two soft, low thumps: lub-dub.
+std::vector<float> heartbeatSound(float seconds) {
+    auto b = silence(seconds);
+    for (float at : {0.f, 0.16f}) {
+        for (std::size_t i = std::size_t(at * kRate); i < b.size(); ++i) {
+            const float t = float(i) / kRate - at;
+            b[i] += std::sin(2 * kPi * 52.f * t) * std::exp(-t * 22.f) * (at > 0 ? 0.7f : 1.f);
+        }
+    }
+    normalise(b, 0.7f);
+    fadeEdges(b, 0.002f, 0.03f);
+    return b;
+}
+
 // Every clip: its name, its length and the routine that synthesises it.
 struct Recipe {
     std::string_view name;
@@ -762,6 +811,11 @@ constexpr Recipe kRecipes[] = {
     {sound::harbourAmbient, 8.f, harbourAmbient},
     {sound::desertAmbient, 8.f, desertAmbient},
     {sound::mountainAmbient, 8.f, mountainAmbient},
+    {sound::hitMarker, 0.12f, [](float s) { return markerTone(s, 1900, 1); }},
+    {sound::headShotMarker, 0.16f, [](float s) { return markerTone(s, 2600, 1); }},
+    {sound::killMarker, 0.24f, [](float s) { return markerTone(s, 2300, 2); }},
+    {sound::hurt, 0.35f, hurtSound},
+    {sound::heartbeat, 0.5f, heartbeatSound},
 };
 
 } // namespace

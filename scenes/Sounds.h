@@ -36,6 +36,11 @@ inline constexpr std::string_view cellReady = "CellReady"; // the cell is charge
 inline constexpr std::string_view harbourAmbient = "HarbourAmbient";   // waves and gulls
 inline constexpr std::string_view desertAmbient = "DesertAmbient";     // dry wind
 inline constexpr std::string_view mountainAmbient = "MountainAmbient"; // wind, machinery
+inline constexpr std::string_view hitMarker = "HitMarker";             // the player's shot hit
+inline constexpr std::string_view headShotMarker = "HeadShotMarker";   // ... in the head
+inline constexpr std::string_view killMarker = "KillMarker";           // ... and killed
+inline constexpr std::string_view hurt = "Hurt";                       // the player is wounded
+inline constexpr std::string_view heartbeat = "Heartbeat";             // low health
 } // namespace sound
 
 inline constexpr int kSoundSampleRate = 44100;

@@ -11,6 +11,7 @@
 #include "Weapons.h"
 #include "WidgetBuild.h"
 
+#include "controls/CombatHUD.h"
 #include "controls/InputControl.h"
 #include "controls/offsetmover.h"
 #include "controls/rotaoeanti.h"
@@ -1157,8 +1158,21 @@ void banners(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
     gm.Loadingpage = &loading.object();
 }
 
+// Hit marks, wounds, low health and the reload cue, on a canvas of their own beneath the
+// mission's interface, so the controls and panels stay on top of them.
+void combatFeedback(eng::World& w) {
+    auto& o = ui::canvas(w, "CombatHUD", 0);
+    o.add<eng::AudioSource>();
+    auto& hud = o.add<CombatHUD>();
+    hud.hitClip = w.audio().clip(std::string(sound::hitMarker));
+    hud.headClip = w.audio().clip(std::string(sound::headShotMarker));
+    hud.killClip = w.audio().clip(std::string(sound::killMarker));
+    hud.heartbeatClip = w.audio().clip(std::string(sound::heartbeat));
+}
+
 void interface(ThemeBuild& b, GameManager& gm) {
     eng::World& w = b.w;
+    combatFeedback(w);
     auto& canvasMain = ui::canvas(w, "CanvasMain", 1);
     gm.CanvasMain = &canvasMain;
     // The kit's registry copies the template for every character; the controller hands it over.
@@ -1211,7 +1225,9 @@ void controller(ThemeBuild& b) {
 
 void player(ThemeBuild& b) {
     const auto& first = b.c->missions.front();
-    b.player = &kits::FpsPlayer::create(b.w, first.playerPosition.value_or(V(0))).object();
+    auto& fps = kits::FpsPlayer::create(b.w, first.playerPosition.value_or(V(0)));
+    fps.hurtSound = b.w.audio().clip(std::string(sound::hurt));
+    b.player = &fps.object();
     if (auto* inv = b.player->get<kits::WeaponInventory>()) equipInventory(*inv);
     b.player->add<InputControl>();
 }

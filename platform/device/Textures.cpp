@@ -365,6 +365,13 @@ Rgba shade(float, float v, int, int, int) {
     return rgb(b, b, b);
 }
 
+// Clear in the middle, thickening toward the rim: the edge of the view a wound tints.
+Rgba vignette(float u, float v, int, int, int) {
+    float d = std::hypot(u - 0.5f, v - 0.5f) * 2.f; // 0 at the centre, 1 at the sides' middle
+    float t = std::clamp((d - 0.45f) / 0.75f, 0.f, 1.f);
+    return {1, 1, 1, t * t * (3 - 2 * t)};
+}
+
 struct Entry {
     const char* name;
     Pattern pattern;
@@ -374,8 +381,8 @@ struct Entry {
 
 // One entry a line: the table reads as a list of names.
 // clang-format off
-const std::array<Entry, 25>& table() {
-    static const std::array<Entry, 25> t = {{
+const std::array<Entry, 26>& table() {
+    static const std::array<Entry, 26> t = {{
         {"white", white, false, 0},
         {"asphalt", asphalt, false, 0},
         {"concrete", concrete, false, 0},
@@ -401,6 +408,7 @@ const std::array<Entry, 25>& table() {
         {"gradient", gradient, true, 0},
         {"shade", shade, true, 0},
         {"scope", scope, true, 0},
+        {"vignette", vignette, true, 0},
     }};
     return t;
 }

@@ -314,7 +314,7 @@ void Enemy::aimAndShoot(float dt) {
     auto hit = physics->raycast(eye, dir, attackRange);
     if (!hit) return;
     eng::Object* h = hit->object.get();
-    if (auto* p = h ? h->getInParent<FpsPlayer>() : nullptr) p->applyDamage(shotDamage);
+    if (auto* p = h ? h->getInParent<FpsPlayer>() : nullptr) p->applyDamageFrom(shotDamage, eye);
 }
 
 } // namespace kits

@@ -1,5 +1,7 @@
 #include "FpsPlayer.h"
 
+#include "CombatFeedback.h"
+
 #include "DesktopInput.h"
 #include "InputRecord.h"
 #include "KitLayers.h"
@@ -93,6 +95,14 @@ void FpsPlayer::applyDamage(float amount) {
         else
             die();
     }
+}
+
+void FpsPlayer::applyDamageFrom(float amount, eng::Vec3 from) {
+    float before = hitPoints;
+    applyDamage(amount);
+    if (hitPoints < before)
+        if (auto* fb = world().services().find<CombatFeedback>())
+            fb->playerHurt(before - hitPoints, from);
 }
 
 void FpsPlayer::heal(float amount) {

@@ -66,6 +66,9 @@ public:
     // Ignored while the hit points are below 1. A damage that leaves them below 1 hands the
     // player to the mission's revive offer; with no mission the player dies.
     void applyDamage(float amount);
+    // A wound from a shot fired at `from`: as applyDamage, and the interface is told where
+    // it came from.
+    void applyDamageFrom(float amount, eng::Vec3 from);
     void heal(float amount);
     // No damage lands for this many seconds of scaled time (a revived player's moment to
     // find cover); a later call only ever lengthens it.

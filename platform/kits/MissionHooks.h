@@ -29,6 +29,8 @@ public:
     virtual void playerOutOfHealth() = 0;
     // Once per frame while the current weapon is a firearm.
     virtual void reportAmmo(int bulletsInMagazine, int spareBullets) = 0;
+    // Every frame a melee weapon is in hand instead: there is no ammunition to show.
+    virtual void meleeInHand() {}
     // The player tried to fire an empty weapon with no spare bullets and no switch under way.
     virtual void outOfAmmo() = 0;
     // A character's head was hit.

@@ -1,5 +1,7 @@
 #include "WeaponInventory.h"
 
+#include "CombatFeedback.h"
+
 #include "Aim.h"
 #include "Enemy.h"
 #include "FpsPlayer.h"
@@ -179,6 +181,19 @@ void WeaponInventory::update() {
     Weapon* w = currentWeapon();
     auto* hooks = world().service<MissionHooks>();
     if (w && w->isFirearm() && hooks) hooks->reportAmmo(w->bulletsInMagazine, w->spareBullets);
+    // A blade in hand has no ammunition: the readout says so instead of keeping the last gun's.
+    if (w && !w->isFirearm() && hooks) hooks->meleeInHand();
+    if (auto* fb = world().services().find<CombatFeedback>(); fb && w) {
+        WeaponReadout r;
+        r.melee = !w->isFirearm();
+        r.reloading = reloading_;
+        r.reloadShare = reloading_ && w->spec.reloadTime > 0
+                            ? std::clamp(1.f - reloadLeft_ / w->spec.reloadTime, 0.f, 1.f)
+                            : 0.f;
+        r.magazineEmpty = !r.melee && w->bulletsInMagazine <= 0;
+        r.canReload = !r.melee && w->spareBullets > 0;
+        fb->weaponState(r);
+    }
 
     float dt = world().time().deltaTime;
     if (flashLeft_ > 0 && (flashLeft_ -= dt) <= 0)
@@ -305,6 +320,9 @@ void WeaponInventory::hitSomething(const eng::RaycastHit& hit, eng::Vec3 directi
         return;
     }
     Enemy::HitResult r = enemy->takeHit(damage, hit.part, hit.point, direction);
+    if (r.applied)
+        if (auto* fb = world().services().find<CombatFeedback>())
+            fb->playerHit(hitKindOf(r.head, r.killed), hit.point);
     HitMark::create(world(), r.applied ? HitMark::Kind::Blood : HitMark::Kind::Spark, hit.point,
                     hit.normal);
     if (lastTarget && (r.head || r.killed)) {

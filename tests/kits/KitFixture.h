@@ -56,6 +56,9 @@ public:
         ++ammoReports;
     }
     void outOfAmmo() override { calls.push_back("outOfAmmo"); }
+    void meleeInHand() override {
+        if (calls.empty() || calls.back() != "meleeInHand") calls.push_back("meleeInHand");
+    }
     void headShot() override { calls.push_back("headShot"); }
     bool playerDead() const override { return dead; }
     bool lastTargetToKill() const override { return lastTarget; }

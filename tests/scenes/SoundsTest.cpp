@@ -52,13 +52,20 @@ double crossingRate(const eng::AudioClip& c, double from, double to) {
 } // namespace
 
 TEST(Sounds, EveryClipIsThereAndClean) {
-    const std::string_view names[] = {
-        sound::pistolShot,    sound::rifleShot,      sound::shotgunShot, sound::sniperShot,
-        sound::reload,        sound::footstep,       sound::hit,         sound::explosion,
-        sound::click,         sound::select,         sound::panelOpen,   sound::panelClose,
-        sound::levelComplete, sound::levelFailed,    sound::musicLoop,   sound::deathCry,
-        sound::bulletWhoosh,  sound::cellHum,        sound::cellReady,   sound::harbourAmbient,
-        sound::desertAmbient, sound::mountainAmbient};
+    const std::string_view names[] = {sound::pistolShot,    sound::rifleShot,
+                                      sound::shotgunShot,   sound::sniperShot,
+                                      sound::reload,        sound::footstep,
+                                      sound::hit,           sound::explosion,
+                                      sound::click,         sound::select,
+                                      sound::panelOpen,     sound::panelClose,
+                                      sound::levelComplete, sound::levelFailed,
+                                      sound::musicLoop,     sound::deathCry,
+                                      sound::bulletWhoosh,  sound::cellHum,
+                                      sound::cellReady,     sound::harbourAmbient,
+                                      sound::desertAmbient, sound::mountainAmbient,
+                                      sound::hitMarker,     sound::headShotMarker,
+                                      sound::killMarker,    sound::hurt,
+                                      sound::heartbeat};
     EXPECT_EQ(clips().size(), std::size(names));
     for (auto name : names) {
         const auto& c = clip(name);
