@@ -153,7 +153,13 @@ void SdlInput::releasePointers() {
 void SdlInput::handle(const SDL_Event& e, PollResult& r) {
     switch (e.type) {
     case SDL_QUIT:
+    case SDL_APP_TERMINATING: // the system ends the app: leave the loop, the store closes
         r.quit = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        // No release arrives for what was held when the app left the screen.
+        releasePointers();
+        world_.input().releaseAll();
         break;
     case SDL_WINDOWEVENT:
         onWindow(e.window, r);

@@ -185,6 +185,22 @@ TEST_F(SdlInputTest, LosingFocusLetsGoOfEverything) {
     EXPECT_FALSE(world.ui().pointerIsDown(SdlInput::kMousePointer));
 }
 
+TEST_F(SdlInputTest, GoingToTheBackgroundLetsGoOfEverythingAndTerminatingQuits) {
+    send(key(SDLK_w, true));
+    send(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+    nextFrame();
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    send(e);
+    EXPECT_FALSE(world.input().getKey("w"));
+    for (auto& t : world.input().touches())
+        EXPECT_EQ(t.phase, eng::TouchPhase::Canceled);
+    EXPECT_FALSE(result.quit) << "the app only left the screen";
+    e.type = SDL_APP_TERMINATING;
+    send(e);
+    EXPECT_TRUE(result.quit);
+}
+
 TEST_F(SdlInputTest, WheelAndQuit) {
     SDL_Event w{};
     w.type = SDL_MOUSEWHEEL;
