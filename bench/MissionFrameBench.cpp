@@ -7,6 +7,7 @@
 #include "device/Display.h"
 #include "device/Renderer.h"
 
+#include "controls/InputControl.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -92,6 +94,40 @@ BENCHMARK(BM_MissionFrame)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// The busiest mission of each theme (the fifth: the most hostiles at once) in a fight: the
+// briefing closed, the fire control held so every hostile is alerted and shooting, then the
+// world's frames timed alone. Arg: the level, 5 for "Theme1", 10, 15 and 20 for the others.
+void BM_ThemeBusiestMissionFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    eng::World w;
+    scenes::registerScenes(w);
+    w.store().setInt("SelectedLevel", level);
+    w.store().setInt("SelWeapon1", 1);
+    w.loadSceneNow("Theme" + std::to_string((level - 1) / 5 + 1));
+    if (GameManager* gm = GameManager::instance.get()) gm->call("ShowMission", false);
+    for (int i = 0; i < 120; ++i) {
+        w.input().beginFrame();
+        if (i == 30)
+            if (eng::Object* player = w.find("Player"))
+                if (auto* ic = player->get<InputControl>()) ic->call("Fire", true);
+        w.advance(1.f / 60.f);
+    }
+    for (auto _ : state) {
+        w.input().beginFrame();
+        w.advance(1.f / 60.f);
+    }
+    state.counters["objects"] = double(w.roots().size());
+    state.SetLabel(w.sceneName() + " level " + std::to_string(level));
+}
+BENCHMARK(BM_ThemeBusiestMissionFrame)
+    ->ArgName("level")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(15)
+    ->Arg(20)
+    ->Iterations(300) // five seconds of the fight, before it can end
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

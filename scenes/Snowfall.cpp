@@ -35,10 +35,15 @@ eng::Vec3 Snowfall::centre() const {
 }
 
 void Snowfall::update() {
-    const float dt = world().time().deltaTime;
+    // A quarter of the flakes move each frame, by four frames' worth: moving an object costs
+    // more than drawing it, and slow snow does not show the coarser steps.
+    constexpr std::size_t kStride = 4;
+    const float dt = world().time().deltaTime * float(kStride);
     const float t = static_cast<float>(world().time().time);
     const eng::Vec3 at = centre();
-    for (Flake& f : flakes_) {
+    phase_ = (phase_ + 1) % kStride;
+    for (std::size_t i = phase_; i < flakes_.size(); i += kStride) {
+        Flake& f = flakes_[i];
         eng::Object* o = f.object.get();
         if (!o) continue;
         f.offset.y -= fallSpeed * dt;

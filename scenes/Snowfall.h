@@ -15,7 +15,7 @@ namespace scenes {
 
 class Snowfall : public eng::Behaviour {
 public:
-    int flakes = 140;
+    int flakes = 120;
     float radius = 18.f; // half the side of the box round the viewer
     float height = 12.f; // of the box, from the viewer's feet
     float fallSpeed = 1.2f;
@@ -36,6 +36,7 @@ private:
     eng::Vec3 centre() const;
 
     std::vector<Flake> flakes_;
+    std::size_t phase_ = 0; // which quarter of the flakes moves this frame
 };
 
 } // namespace scenes

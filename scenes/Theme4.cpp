@@ -207,7 +207,7 @@ ThemeContent make() {
         t.props.push_back({K::Rock, V(-48, 0, z), 15, {}, false, 7.f});
         t.props.push_back({K::Rock, V(48, 0, z + 18), -20, {}, false, 8.f});
     }
-    t.weather.flakes = 140;
+    t.weather.flakes = 120;
     t.ambientSound = std::string(sound::mountainAmbient);
     t.cameraPosition = {9, 11, -46};
     t.cameraLookAt = {-1, 1, 0};
