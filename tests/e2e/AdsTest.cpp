@@ -25,6 +25,19 @@ protected:
     }
 };
 
+TEST_F(Ads, ARevivePaidForByAWatchedVideoLetsTheMissionGoOn) {
+    GameRun r = run({"--fixed-dt", "0.05", "--frames", "2000", "--input",
+                     e2e::scriptPath("revive_video_watched.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto shown = at("advert shown: video");
+    ASSERT_GE(shown, 0) << "the revive offer's button plays a video";
+    const auto watched = at("advert closed: watched", shown);
+    ASSERT_GT(watched, shown);
+    EXPECT_EQ(at("advert closed: closed early"), -1);
+    EXPECT_EQ(at("Scene opened: LevelFailed"), -1)
+        << "revived at full strength, the player is still in the mission 20 s later";
+}
+
 TEST_F(Ads, ARefusedVideoLosesTheMissionAndTheFailedPageShowsAnInterstitial) {
     GameRun r = run({"--fixed-dt", "0.05", "--frames", "2000", "--input",
                      e2e::scriptPath("revive_video_declined.txt")});
