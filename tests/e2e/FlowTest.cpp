@@ -18,16 +18,7 @@ using e2e::runGame;
 
 namespace {
 
-class Flow : public e2e::GameFolder {
-protected:
-    std::vector<std::string> scenesOpened() const {
-        std::vector<std::string> out;
-        const std::string prefix = "Scene opened: ";
-        for (const auto& l : log())
-            if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
-        return out;
-    }
-};
+class Flow : public e2e::GameFolder {};
 
 bool isNumber(const std::string& s) {
     if (s.empty()) return false;

@@ -16,13 +16,6 @@ namespace {
 
 class FrontEnd : public e2e::GameFolder {
 protected:
-    std::vector<std::string> scenesOpened() const {
-        std::vector<std::string> out;
-        const std::string prefix = "Scene opened: ";
-        for (const auto& l : log())
-            if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
-        return out;
-    }
     int count(const std::string& line) const {
         const auto lines = log();
         return int(std::count(lines.begin(), lines.end(), line));

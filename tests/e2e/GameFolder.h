@@ -23,6 +23,14 @@ protected:
         return runGame(all, dir);
     }
     std::vector<std::string> log() const { return lines(readFile(dir + "/game.log")); }
+    // The scenes the run opened, in order.
+    std::vector<std::string> scenesOpened() const {
+        std::vector<std::string> out;
+        const std::string prefix = "Scene opened: ";
+        for (const auto& l : log())
+            if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
+        return out;
+    }
     std::unique_ptr<eng::SettingsStore> store() {
         static eng::Log quiet;
         return eng::SettingsStore::open(dir + "/store.db", quiet);
