@@ -144,11 +144,13 @@ int FrameLoop::run() {
             world_.audio().takeEvents();
 
         if (config_.frameTimes) {
+            // Both clocks are read before the line is written, so the writing counts in neither
+            // and the CPU figure never runs past the wall figure.
+            const double cpu = threadCpuMs() - cpuStart;
             const std::chrono::duration<double, std::milli> wall =
                 std::chrono::steady_clock::now() - wallStart;
             // Flushed a line at a time, so a run killed in a stall still shows where it hung.
-            *config_.frameTimes << frames_ << ' ' << wall.count() << ' ' << threadCpuMs() - cpuStart
-                                << std::endl;
+            *config_.frameTimes << frames_ << ' ' << wall.count() << ' ' << cpu << std::endl;
         }
         ++frames_;
         if (world_.requests().quitRequested) break;

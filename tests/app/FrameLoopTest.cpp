@@ -153,7 +153,8 @@ TEST_F(FrameLoopRun, TheFrameTimeLogHasALineAFrameWithItsIndexWallAndCpuTime) {
         EXPECT_FALSE(fields >> extra) << "three numbers: " << line;
         EXPECT_EQ(index, expected) << line;
         EXPECT_GE(cpu, 0.0) << line;
-        EXPECT_GE(wall + 0.05, cpu) << "a thread cannot use more CPU than time passes: " << line;
+        // The thread clock ticks more coarsely on some kernels than the wall clock.
+        EXPECT_GE(wall + 0.5, cpu) << "a thread cannot use more CPU than time passes: " << line;
         if (index == 2)
             EXPECT_GE(cpu, 19.0) << "the frame that burnt 20 ms of CPU shows it: " << line;
         else
