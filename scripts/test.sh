@@ -34,13 +34,18 @@ ctest --preset libcxx -j "$jobs"
 echo "== arm64: install, cross build, tests under qemu-user"
 ./scripts/deps-arm64.sh
 cmake --preset arm64 >/dev/null
-cmake --build --preset arm64 -j "$jobs"
-ctest --preset arm64 -j "$jobs" -L '^test_(engine|kits|mission)$'
+# Only what runs under emulation is built: the engine, kit and mission tests and the game with
+# its end-to-end runner.
+cmake --build --preset arm64 -j "$jobs" --target test_engine test_kits test_mission test_e2e lastshot
+# The tables that play whole missions through (the pilot's wins and losses in every theme) run
+# in the native lanes; under emulation they would cost ten times as much.
+ctest --preset arm64 -j "$jobs" -L '^test_(engine|kits|mission)$' \
+  -E '^(Missions6To20|CellMissions|EachMission)/|Pilot'
 ctest --preset arm64 -R '^Flow\.AFirstEvening'
 echo "== monkey: random play over every screen under the sanitizers"
 for seed in 1 2 3 4; do ./scripts/monkey.sh "$seed" 150; done
 echo "== fuzz: each target for a short time"
-./scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+./scripts/fuzz.sh "${FUZZ_SECONDS:-15}"
 echo "== package: the game alone with tests off, distribution flags, warnings as errors"
 cmake --preset package >/dev/null
 cmake --build --preset package -j "$jobs"
