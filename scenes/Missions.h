@@ -97,6 +97,19 @@ struct Difficulty {
     float hitPoints = 100.f;
 };
 
+// A set's difficulty curve: its first mission fights as `first`, and each later one a step
+// harder (more damage, faster fire and reaction, better aim, and `sightStep` metres more sight).
+inline Difficulty difficultyInSet(Difficulty first, int stepsIntoSet, float sightStep) {
+    const float k = float(stepsIntoSet);
+    Difficulty d = first;
+    d.shotDamage = first.shotDamage + 0.2f * k;
+    d.shotInterval = first.shotInterval - 0.01f * k;
+    d.reactionTime = first.reactionTime - 0.02f * k;
+    d.inaccuracy = first.inaccuracy - 0.03f * k;
+    d.sightRange = first.sightRange + sightStep * k;
+    return d;
+}
+
 struct MissionContent {
     std::optional<eng::Vec3> playerPosition; // unset: the mission cannot start
     float playerHeading = 0;

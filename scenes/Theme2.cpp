@@ -17,16 +17,9 @@ using W = WalkerPlacement::Kind;
 
 constexpr float kKerb = 0.18f;
 
+// Missions 6 to 10 of the game's twenty: each a step harder than the last.
 Difficulty level(int n) {
-    // Missions 6 to 10 of the game's twenty: each a step harder than the last.
-    Difficulty d;
-    const float k = float(n - 6);
-    d.shotDamage = 6.f + 0.2f * k;
-    d.shotInterval = 1.08f - 0.01f * k;
-    d.reactionTime = 0.86f - 0.02f * k;
-    d.inaccuracy = 2.45f - 0.03f * k;
-    d.sightRange = 65.f + 4.f * k;
-    return d;
+    return difficultyInSet({6.f, 1.08f, 0.86f, 2.45f, 65.f}, n - 6, 4.f);
 }
 
 std::vector<MissionContent> missions() {

@@ -18,15 +18,7 @@ using W = WalkerPlacement::Kind;
 constexpr float kKerb = 0.18f;
 
 Difficulty level(int n) {
-    Difficulty d;
-    const float k = float(n - 11);
-    d.shotDamage = 6.8f + 0.2f * k;
-    d.shotInterval = 1.03f - 0.01f * k;
-    d.reactionTime = 0.76f - 0.02f * k;
-    d.inaccuracy = 2.3f - 0.03f * k;
-    d.sightRange = 85.f + 4.f * k;
-    d.hitPoints = 110.f;
-    return d;
+    return difficultyInSet({6.8f, 1.03f, 0.76f, 2.3f, 85.f, 110.f}, n - 11, 4.f);
 }
 
 std::vector<MissionContent> missions() {

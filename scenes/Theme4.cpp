@@ -17,15 +17,7 @@ using W = WalkerPlacement::Kind;
 constexpr float kKerb = 0.18f;
 
 Difficulty level(int n) {
-    Difficulty d;
-    const float k = float(n - 16);
-    d.shotDamage = 7.6f + 0.2f * k;
-    d.shotInterval = 0.98f - 0.01f * k;
-    d.reactionTime = 0.66f - 0.02f * k;
-    d.inaccuracy = 2.15f - 0.03f * k;
-    d.sightRange = 105.f + 5.f * k;
-    d.hitPoints = 120.f;
-    return d;
+    return difficultyInSet({7.6f, 0.98f, 0.66f, 2.15f, 105.f, 120.f}, n - 16, 5.f);
 }
 
 std::vector<MissionContent> missions() {
