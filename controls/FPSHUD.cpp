@@ -52,7 +52,7 @@ std::string FPSHUD::format(float fps) {
     return fmt::format("{:.2f} FPS", fps);
 }
 
-eng::Color FPSHUD::colourFor(float fps) {
+eng::Color FPSHUD::colorFor(float fps) {
     if (fps >= kGreenFrom) return kGreen;
     if (fps < kRedBelow) return kRed;
     return kWhite;
@@ -75,7 +75,7 @@ void FPSHUD::update() {
 
     const float fps = accum / static_cast<float>(frames);
     label_->setText(format(fps));
-    label_->setColor(colourFor(fps));
+    label_->setColor(colorFor(fps));
     // Slow spells start a fresh interval too, so the figure recovers as soon as the game does.
     restartInterval();
 }

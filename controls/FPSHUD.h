@@ -1,5 +1,5 @@
 // A diagnostic readout of the average frame rate: a text label refreshed at a fixed interval
-// and coloured by speed. One readout lives for the whole run: the first to wake keeps the slot
+// and colored by speed. One readout lives for the whole run: the first to wake keeps the slot
 // and survives every scene change, any later one destroys its object. While hidden it neither
 // measures nor writes to the log; its toggle key shows or hides it.
 #pragma once
@@ -42,7 +42,7 @@ public:
 
     // "{0:F2} FPS": two decimals, a blank and FPS.
     static std::string format(float fps);
-    static eng::Color colourFor(float fps);
+    static eng::Color colorFor(float fps);
 
 private:
     float accum = 0.f;

@@ -16,7 +16,7 @@ namespace scenes {
 
 void ExplosionBurst::build() {
     // A white-hot core and a cluster of fire balls thrown out around it, then slower smoke
-    // rising above. Fire glows at its own colour; smoke takes the light.
+    // rising above. Fire glows at its own color; smoke takes the light.
     struct Shape {
         eng::Vec3 drift;
         float delay, size;

@@ -29,7 +29,7 @@ void buildLoading(eng::SceneBuild& build) {
     fps.add<FPSHUD>().logTimeScale = false;
 
     auto& canvas = widgets::canvas(w, "Canvas");
-    // The camera clears to the page colour, so the page has no full-screen image of its own:
+    // The camera clears to the page color, so the page has no full-screen image of its own:
     // each frame of this screen should cost as little as it can.
     eng::Object& p = widgets::element(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0});
     auto& title = widgets::label(w, p, "Title", Anchors::center(), {0, 120}, {1000, 110},

@@ -55,12 +55,12 @@ constexpr Color kInk{0.07f, 0.09f, 0.13f, 1};
 
 // --- the rooftop view behind the menu ---
 
-eng::MeshRenderer& block(eng::World& w, const std::string& name, Vec3 at, Vec3 size, Color colour,
+eng::MeshRenderer& block(eng::World& w, const std::string& name, Vec3 at, Vec3 size, Color color,
                          const char* texture, float tiles = 0) {
     auto& o = w.create(name);
     o.setLocalPosition(at);
     o.setLocalScale(size);
-    auto& r = o.add<eng::MeshRenderer>(eng::Mesh::box(), colour, texture);
+    auto& r = o.add<eng::MeshRenderer>(eng::Mesh::box(), color, texture);
     if (tiles > 0) {
         r.material.metricUv = true;
         r.material.textureScale = {tiles, tiles};
@@ -112,11 +112,11 @@ void backdrop(eng::World& w) {
     // The streets far below and the blocks between them, laid out on a grid with heights
     // that rise away from the roof so the skyline reads in layers.
     block(w, "Street", {0, -0.5f, 60}, {400, 1, 400}, {0.55f, 0.55f, 0.56f, 1}, "asphalt", 0.1f);
-    const Color colours[] = {{0.86f, 0.80f, 0.72f, 1},
-                             {0.78f, 0.66f, 0.58f, 1},
-                             {0.90f, 0.88f, 0.84f, 1},
-                             {0.70f, 0.76f, 0.84f, 1},
-                             {0.84f, 0.70f, 0.60f, 1}};
+    const Color colors[] = {{0.86f, 0.80f, 0.72f, 1},
+                            {0.78f, 0.66f, 0.58f, 1},
+                            {0.90f, 0.88f, 0.84f, 1},
+                            {0.70f, 0.76f, 0.84f, 1},
+                            {0.84f, 0.70f, 0.60f, 1}};
     const char* textures[] = {"window", "brick", "window", "window", "plaster"};
     unsigned seed = 7;
     auto next = [&seed] {
@@ -131,7 +131,7 @@ void backdrop(eng::World& w) {
             const float width = 13 + next() * 6;
             const float depth = 12 + next() * 6;
             const float height = 12 + row * 7.f + next() * 14;
-            block(w, "Block", {x, height / 2, z}, {width, height, depth}, colours[n % 5],
+            block(w, "Block", {x, height / 2, z}, {width, height, depth}, colors[n % 5],
                   textures[n % 5], 0.25f);
             block(w, "BlockRoof", {x, height + 0.3f, z}, {width + 0.6f, 0.6f, depth + 0.6f},
                   {0.45f, 0.45f, 0.48f, 1}, "concrete", 0.5f);
@@ -211,8 +211,8 @@ eng::Object& menuPanel(eng::World& w, eng::Object& canvas, Menu& menu) {
     tagline.setWrap(false);
 
     auto button = [&](const std::string& op, const std::string& text, Vec2 at, Vec2 size,
-                      Color colour) -> eng::Object& {
-        return parts::soundButton(w, panel, Anchors::left(), at, size, colour, menu, op, text);
+                      Color color) -> eng::Object& {
+        return parts::soundButton(w, panel, Anchors::left(), at, size, color, menu, op, text);
     };
     eng::Object& play = button("GotoWeaponSel", "PLAY", {310, 40}, {514, 104}, parts::kGreen);
     eng::Object& store = button("ShowStore", "STORE", {178, -76}, {250, 72}, parts::kBlue);
@@ -367,9 +367,9 @@ eng::Object& exitPage(eng::World& w, eng::Object& canvas, Menu& menu) {
                    "Your money and weapons are kept.", parts::kCaptionType, parts::kMuted);
     // The answers sit on the page itself, so they are reached as "ExitPage/Yes" and
     // "ExitPage/No"; their faces grow in with the board.
-    auto answer = [&](const char* name, const char* text, Vec2 at, Color colour,
+    auto answer = [&](const char* name, const char* text, Vec2 at, Color color,
                       bool quit) -> eng::Object& {
-        eng::Object& b = parts::soundButton(w, page, Anchors::center(), at, {240, 80}, colour, menu,
+        eng::Object& b = parts::soundButton(w, page, Anchors::center(), at, {240, 80}, color, menu,
                                             "Exit", text, eng::Value(quit));
         b.setName(name);
         return b;

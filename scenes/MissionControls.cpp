@@ -31,9 +31,9 @@ const eng::Color kButton{0.15f, 0.17f, 0.2f, 0.75f};
 const eng::Color kFire{0.7f, 0.16f, 0.12f, 0.8f};
 
 eng::Object& holdButton(eng::World& w, eng::Object& parent, const char* name, eng::Anchors a,
-                        eng::Vec2 at, eng::Vec2 size, eng::Color colour, InputControl& bridge,
+                        eng::Vec2 at, eng::Vec2 size, eng::Color color, InputControl& bridge,
                         const char* op, const char* caption) {
-    auto& img = ui::image(w, parent, name, a, at, size, colour, "circle");
+    auto& img = ui::image(w, parent, name, a, at, size, color, "circle");
     img.setRounded(true);
     img.object().add<scenes::HoldButton>().bind(bridge, op);
     ui::label(w, img.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, caption,
@@ -44,9 +44,9 @@ eng::Object& holdButton(eng::World& w, eng::Object& parent, const char* name, en
 
 // A round button that calls `op` on `target` when tapped.
 eng::Object& tapButton(eng::World& w, eng::Object& parent, const char* name, eng::Anchors a,
-                       eng::Vec2 at, eng::Color colour, eng::Behaviour& target, const char* op,
+                       eng::Vec2 at, eng::Color color, eng::Behaviour& target, const char* op,
                        const char* caption, float fontSize = 22) {
-    auto& img = ui::image(w, parent, name, a, at, {kMinControl, kMinControl}, colour, "circle");
+    auto& img = ui::image(w, parent, name, a, at, {kMinControl, kMinControl}, color, "circle");
     img.object().add<eng::Button>().onClick().add(target, op);
     ui::label(w, img.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, caption, fontSize)
         .setBold(true);

@@ -49,10 +49,10 @@ enum class PropKind {
 struct PropPlacement {
     PropKind kind = PropKind::Crate;
     eng::Vec3 position{0};
-    float heading = 0;                  // degrees
-    std::optional<eng::Color> colour{}; // unset: the kind's own, or drawn from the world
-    bool flag = false;                  // what it means depends on the kind
-    float size = 1;                     // what it means depends on the kind
+    float heading = 0;                 // degrees
+    std::optional<eng::Color> color{}; // unset: the kind's own, or drawn from the world
+    bool flag = false;                 // what it means depends on the kind
+    float size = 1;                    // what it means depends on the kind
 };
 // Cover in a mission is a prop like any other.
 using CoverPiece = PropPlacement;

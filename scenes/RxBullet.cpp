@@ -44,10 +44,10 @@ constexpr float kRingLength = 0.04f;
 constexpr float kProjectileRadius = 0.018f;
 
 eng::MeshRenderer& part(eng::World& w, eng::Object& parent, const std::string& name,
-                        std::shared_ptr<const eng::Mesh> mesh, V at, V scale, C colour,
+                        std::shared_ptr<const eng::Mesh> mesh, V at, V scale, C color,
                         V euler = V(0), bool unlit = false) {
     eng::MeshRenderer::Material m;
-    m.color = colour;
+    m.color = color;
     m.unlit = unlit;
     auto& r = eng::meshPart(w, &parent, name, std::move(mesh), {at, scale, euler}, m);
     r.castsShadows = false;

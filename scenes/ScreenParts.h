@@ -1,4 +1,4 @@
-// Pieces the front-end and result screens share: the camera that clears to the page colour,
+// Pieces the front-end and result screens share: the camera that clears to the page color,
 // the full-screen loading page a scene-changing button shows, the audio manager object and
 // the palette the pages are drawn in.
 #pragma once

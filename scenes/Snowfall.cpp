@@ -21,7 +21,7 @@ void Snowfall::awake() {
                                (worldRand01(w) * 2 - 1) * radius);
         eng::Object& o = w.create("Flake", &object());
         o.setPosition(at + offset);
-        auto& r = o.add<eng::MeshRenderer>(mesh, colour, "white");
+        auto& r = o.add<eng::MeshRenderer>(mesh, color, "white");
         r.material.unlit = true;
         r.castsShadows = false;
         flakes_.push_back({&o, offset, worldRand01(w) * 6.28f});

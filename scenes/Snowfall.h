@@ -19,7 +19,7 @@ public:
     float radius = 18.f; // half the side of the box round the viewer
     float height = 12.f; // of the box, from the viewer's feet
     float fallSpeed = 1.2f;
-    eng::Color colour{1, 1, 1, 0.9f};
+    eng::Color color{1, 1, 1, 0.9f};
     std::vector<eng::Handle<eng::Object>> follow;
 
     void awake() override;

@@ -30,11 +30,11 @@ ThemeContent make() {
     t.name = "Theme1";
     t.firstLevel = 1;
     t.look.sunDirection = {-0.45f, -0.85f, 0.3f};
-    t.look.sunColour = {1.f, 0.95f, 0.86f, 1};
+    t.look.sunColor = {1.f, 0.95f, 0.86f, 1};
     t.look.sunIntensity = 1.05f;
     t.look.ambient = {0.48f, 0.5f, 0.56f, 1};
     t.look.sky = {0.4f, 0.6f, 0.88f, 1};
-    t.look.fogColour = {0.74f, 0.8f, 0.88f, 1};
+    t.look.fogColor = {0.74f, 0.8f, 0.88f, 1};
     t.look.fogStart = 40;
     t.look.fogEnd = 200;
 
@@ -49,7 +49,7 @@ ThemeContent make() {
     g.endWall = {{0.78f, 0.74f, 0.68f, 1}, "brick", 0.33f};
     g.field = {{0.8f, 0.85f, 0.75f, 1}, "grass", 0.1f};
 
-    // Width, height, brick-clad, colour: house after house from the south end.
+    // Width, height, brick-clad, color: house after house from the south end.
     t.buildings.push_back(row(-1, {{11.1836243f, 9.f, false, 3},
                                    {19.1902657f, 9.f, false, 3},
                                    {16.3649006f, 26.f, true, 4},

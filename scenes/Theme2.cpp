@@ -133,11 +133,11 @@ ThemeContent make() {
     t.firstLevel = 6;
     // Dusk: the sun low in the west-south-west, orange, the sky fading from amber to violet.
     t.look.sunDirection = {0.82f, -0.3f, 0.48f};
-    t.look.sunColour = {1.f, 0.62f, 0.36f, 1};
+    t.look.sunColor = {1.f, 0.62f, 0.36f, 1};
     t.look.sunIntensity = 1.0f;
     t.look.ambient = {0.34f, 0.3f, 0.42f, 1};
     t.look.sky = {0.86f, 0.52f, 0.42f, 1};
-    t.look.fogColour = {0.72f, 0.5f, 0.48f, 1};
+    t.look.fogColor = {0.72f, 0.5f, 0.48f, 1};
     t.look.fogStart = 35;
     t.look.fogEnd = 190;
 

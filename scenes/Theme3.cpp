@@ -1,4 +1,4 @@
-// "Theme3": a desert town at noon. A sand street between sand-coloured houses with flat roofs
+// "Theme3": a desert town at noon. A sand street between sand-colored houses with flat roofs
 // and cloth awnings; a market of stalls, palms along the walks, low walls and arches that
 // make alleys of the street. The sun stands almost overhead, so shadows are hard and short,
 // and the white sky swims in heat haze. Dry wind in the air.
@@ -154,11 +154,11 @@ ThemeContent make() {
     t.firstLevel = 11;
     // Noon: the sun nearly overhead, white-hot; a pale sky and thick haze down the street.
     t.look.sunDirection = {-0.12f, -0.97f, 0.2f};
-    t.look.sunColour = {1.f, 0.97f, 0.88f, 1};
+    t.look.sunColor = {1.f, 0.97f, 0.88f, 1};
     t.look.sunIntensity = 1.2f;
     t.look.ambient = {0.6f, 0.56f, 0.5f, 1};
     t.look.sky = {0.95f, 0.94f, 0.88f, 1};
-    t.look.fogColour = {0.96f, 0.9f, 0.78f, 1};
+    t.look.fogColor = {0.96f, 0.9f, 0.78f, 1};
     t.look.fogStart = 12;
     t.look.fogEnd = 140;
 

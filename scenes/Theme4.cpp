@@ -159,11 +159,11 @@ ThemeContent make() {
     t.firstLevel = 16;
     // Cold light through cloud: a pale blue-white sun, blue shadows, a flat grey sky.
     t.look.sunDirection = {-0.35f, -0.62f, -0.5f};
-    t.look.sunColour = {0.84f, 0.9f, 1.f, 1};
+    t.look.sunColor = {0.84f, 0.9f, 1.f, 1};
     t.look.sunIntensity = 0.8f;
     t.look.ambient = {0.46f, 0.52f, 0.64f, 1};
     t.look.sky = {0.6f, 0.63f, 0.68f, 1};
-    t.look.fogColour = {0.74f, 0.77f, 0.82f, 1};
+    t.look.fogColor = {0.74f, 0.77f, 0.82f, 1};
     t.look.fogStart = 25;
     t.look.fogEnd = 160;
 

@@ -18,19 +18,19 @@ namespace scenes {
 // A surface of the ground or a building: its tint, the generated texture on it and how many
 // times that texture repeats a metre (0: stretched once over the face).
 struct Surface {
-    eng::Color colour{1, 1, 1, 1};
+    eng::Color color{1, 1, 1, 1};
     std::string texture = "white";
     float tilesPerMetre = 0;
 };
 
 struct ThemeLook {
     eng::Vec3 sunDirection{-0.45f, -0.85f, 0.3f}; // normalised when applied
-    eng::Color sunColour{1, 1, 1, 1};
+    eng::Color sunColor{1, 1, 1, 1};
     float sunIntensity = 1;
     eng::Color ambient{0.5f, 0.5f, 0.5f, 1};
     eng::Color sky{0.4f, 0.6f, 0.88f, 1};
     bool fog = true;
-    eng::Color fogColour{0.74f, 0.8f, 0.88f, 1};
+    eng::Color fogColor{0.74f, 0.8f, 0.88f, 1};
     float fogStart = 40, fogEnd = 200;
 };
 
@@ -54,7 +54,7 @@ struct Facade {
     float width = 12; // along the street; the last one is cut at the street's end
     float height = 9;
     bool alternate = false; // clad in the row's alternate surface instead of its wall
-    int colour = 0;         // index into the row's palette (wraps)
+    int color = 0;          // index into the row's palette (wraps)
 };
 
 // A row of buildings standing back from one side of the street. Either the facades are listed,
@@ -94,7 +94,7 @@ struct PropRow {
 struct Weather {
     int flakes = 0; // 0: none
     float radius = 18, height = 12, fallSpeed = 1.2f;
-    eng::Color colour{1, 1, 1, 0.9f};
+    eng::Color color{1, 1, 1, 0.9f};
 };
 
 struct ThemeContent {

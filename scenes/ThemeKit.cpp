@@ -85,28 +85,28 @@ struct ThemeBuild {
     float rand01() { return worldRand01(w); }
 
     eng::MeshRenderer& part(const std::string& name, std::shared_ptr<const eng::Mesh> mesh, V at,
-                            V scale, C colour, const char* texture = "white",
+                            V scale, C color, const char* texture = "white",
                             eng::Object* parent = nullptr) {
         eng::MeshRenderer::Material m;
-        m.color = colour;
+        m.color = color;
         m.texture = texture;
         return eng::meshPart(w, parent, name, std::move(mesh), {at, scale, V(0)}, std::move(m));
     }
     eng::MeshRenderer& part(const std::string& name, std::shared_ptr<const eng::Mesh> mesh, V at,
                             V scale, const Surface& s, eng::Object* parent = nullptr) {
-        return tiled(part(name, std::move(mesh), at, scale, s.colour, s.texture.c_str(), parent),
+        return tiled(part(name, std::move(mesh), at, scale, s.color, s.texture.c_str(), parent),
                      s.tilesPerMetre);
     }
     // A box that is also solid: players walk on it and bullets stop at it.
-    eng::MeshRenderer& solid(const std::string& name, V at, V size, C colour,
+    eng::MeshRenderer& solid(const std::string& name, V at, V size, C color,
                              const char* texture = "white", eng::Object* parent = nullptr) {
-        auto& r = part(name, eng::Mesh::box(), at, size, colour, texture, parent);
+        auto& r = part(name, eng::Mesh::box(), at, size, color, texture, parent);
         r.object().add<eng::BoxCollider>();
         return r;
     }
     eng::MeshRenderer& solid(const std::string& name, V at, V size, const Surface& s,
                              eng::Object* parent = nullptr) {
-        return tiled(solid(name, at, size, s.colour, s.texture.c_str(), parent), s.tilesPerMetre);
+        return tiled(solid(name, at, size, s.color, s.texture.c_str(), parent), s.tilesPerMetre);
     }
     // Repeats the texture `tilesPerMetre` times a metre of the face; 0 leaves it stretched.
     eng::MeshRenderer& tiled(eng::MeshRenderer& r, float tilesPerMetre) {
@@ -123,12 +123,12 @@ void light(ThemeBuild& b) {
     const ThemeLook& l = b.c->look;
     auto& rs = b.w.renderSettings();
     rs.sunDirection = glm::normalize(l.sunDirection);
-    rs.sunColor = l.sunColour;
+    rs.sunColor = l.sunColor;
     rs.sunIntensity = l.sunIntensity;
     rs.ambient = l.ambient;
     rs.sky = l.sky;
     rs.fog = l.fog;
-    rs.fogColor = l.fogColour;
+    rs.fogColor = l.fogColor;
     rs.fogStart = l.fogStart;
     rs.fogEnd = l.fogEnd;
 }
@@ -166,13 +166,12 @@ void building(ThemeBuild& b, const BuildingRow& row, const Facade& f, float z, f
     const float depth = row.depth;
     auto& root = b.w.create(row.namePrefix + (side < 0 ? "West" : "East") + std::to_string(n));
     root.setPosition({side * (row.setback + depth / 2), 0, z + width / 2});
-    const std::size_t colours = std::max<std::size_t>(row.palette.size(), 1);
-    const C colour = row.palette.empty()
-                         ? C{1, 1, 1, 1}
-                         : row.palette[static_cast<std::size_t>(f.colour) % colours];
+    const std::size_t colors = std::max<std::size_t>(row.palette.size(), 1);
+    const C color = row.palette.empty() ? C{1, 1, 1, 1}
+                                        : row.palette[static_cast<std::size_t>(f.color) % colors];
     const Surface& skin = f.alternate ? row.alternate : row.wall;
     auto& body = b.solid("Body", {0, height / 2, 0}, {depth, height, width - 0.3f},
-                         f.alternate ? skin.colour : colour, skin.texture.c_str(), &root);
+                         f.alternate ? skin.color : color, skin.texture.c_str(), &root);
     body.material.metricUv = true;
     if (f.alternate) {
         body.material.textureScale = {skin.tilesPerMetre, skin.tilesPerMetre};
@@ -210,7 +209,7 @@ void buildings(ThemeBuild& b, const BuildingRow& row) {
                 static_cast<int>(std::floor(b.rand01() * float(r.maxStoreys - r.minStoreys + 1)));
             f.height = r.baseHeight + float(std::min(storeys, r.maxStoreys)) * r.storey;
             f.alternate = b.rand01() < r.alternateChance;
-            f.colour =
+            f.color =
                 static_cast<int>(b.rand01() * float(std::max<std::size_t>(row.palette.size(), 1)));
         } else {
             if (next >= row.facades.size()) break;
@@ -316,7 +315,7 @@ void wallFan(ThemeBuild& b, V at, bool backwards) {
         rotor.add<rotateNew>();
 }
 
-// A colour darkened (k < 1) or lightened, its alpha kept.
+// A color darkened (k < 1) or lightened, its alpha kept.
 C shade(C c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
@@ -394,7 +393,7 @@ void stall(ThemeBuild& b, eng::Object& root, C cloth) {
                           "fabric", &root);
     awning.object().setLocalEulerAngles({8.f, 0, 0});
     b.solid("Counter", {0, 0.5f, 0.6f}, {2.8f, 1.f, 0.8f}, {0.6f, 0.45f, 0.3f, 1}, "wood", &root);
-    // Wares on the counter: baskets of fruit and spice in warm colours.
+    // Wares on the counter: baskets of fruit and spice in warm colors.
     const C wares[] = {{0.85f, 0.5f, 0.15f, 1}, {0.7f, 0.15f, 0.1f, 1}, {0.9f, 0.8f, 0.3f, 1}};
     for (int i = 0; i < 3; ++i)
         b.part("Ware", eng::Mesh::sphere(0.28f, 12, 8), {-0.9f + 0.9f * float(i), 1.1f, 0.6f},
@@ -448,16 +447,16 @@ void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
                             {0.2f, 0.5f, 0.3f, 1},  {0.85f, 0.6f, 0.15f, 1},
                             {0.5f, 0.5f, 0.52f, 1}, {0.45f, 0.25f, 0.5f, 1}};
         auto draw = [&] { return paints[static_cast<int>(b.rand01() * 6) % 6]; };
-        const C paint = p.colour ? *p.colour : draw();
+        const C paint = p.color ? *p.color : draw();
         container(b, root, paint, 0);
-        if (p.flag) container(b, root, p.colour ? shade(paint, 0.85f) : draw(), 2.6f);
+        if (p.flag) container(b, root, p.color ? shade(paint, 0.85f) : draw(), 2.6f);
         break;
     }
     case K::Crane:
-        gantryCrane(b, propRoot(b, "Crane", parent, p), p.colour.value_or(C{0.9f, 0.55f, 0.1f, 1}));
+        gantryCrane(b, propRoot(b, "Crane", parent, p), p.color.value_or(C{0.9f, 0.55f, 0.1f, 1}));
         break;
     case K::Hull:
-        hull(b, propRoot(b, "Ship", parent, p), p.colour.value_or(C{0.2f, 0.24f, 0.3f, 1}),
+        hull(b, propRoot(b, "Ship", parent, p), p.color.value_or(C{0.2f, 0.24f, 0.3f, 1}),
              40.f * p.size);
         break;
     case K::Bollard: {
@@ -473,13 +472,13 @@ void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
         palm(b, propRoot(b, "Palm", parent, p));
         break;
     case K::Stall:
-        stall(b, propRoot(b, "Stall", parent, p), p.colour.value_or(C{0.8f, 0.3f, 0.2f, 1}));
+        stall(b, propRoot(b, "Stall", parent, p), p.color.value_or(C{0.8f, 0.3f, 0.2f, 1}));
         break;
     case K::Wall: {
         auto& root = propRoot(b, "Wall", parent, p);
         const float h = p.flag ? 2.8f : 1.15f;
         b.solid("Wall", {0, h / 2, 0}, {p.size, h, 0.5f},
-                p.colour.value_or(C{0.92f, 0.84f, 0.68f, 1}), "stucco", &root)
+                p.color.value_or(C{0.92f, 0.84f, 0.68f, 1}), "stucco", &root)
             .material.metricUv = true;
         b.part("Coping", eng::Mesh::box(), {0, h + 0.05f, 0}, {p.size + 0.1f, 0.1f, 0.6f},
                {0.8f, 0.72f, 0.58f, 1}, "stucco", &root);
@@ -487,7 +486,7 @@ void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
     }
     case K::Arch: {
         auto& root = propRoot(b, "Arch", parent, p);
-        const C stone = p.colour.value_or(C{0.9f, 0.8f, 0.62f, 1});
+        const C stone = p.color.value_or(C{0.9f, 0.8f, 0.62f, 1});
         for (float x : {-p.size / 2 - 0.5f, p.size / 2 + 0.5f})
             b.solid("Pillar", {x, 2.f, 0}, {1.f, 4.f, 1.f}, stone, "stucco", &root);
         b.solid("Lintel", {0, 4.5f, 0}, {p.size + 2.f, 1.f, 1.f}, stone, "stucco", &root);
@@ -503,7 +502,7 @@ void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
         auto& root = propRoot(b, "Rock", parent, p);
         const float s = p.size;
         b.part("Stone", eng::Mesh::sphere(1.f, 12, 8), {0, 0.6f * s, 0}, {1.6f * s, 1.3f * s, s},
-               p.colour.value_or(C{0.75f, 0.75f, 0.78f, 1}), "rock", &root);
+               p.color.value_or(C{0.75f, 0.75f, 0.78f, 1}), "rock", &root);
         b.part("Cap", eng::Mesh::sphere(1.f, 12, 8), {0.2f * s, 1.55f * s, 0},
                {1.1f * s, 0.3f * s, 0.7f * s}, {0.95f, 0.97f, 1.f, 1}, "snow", &root);
         root.add<eng::BoxCollider>(V(2.6f * s, 1.8f * s, 1.6f * s), V(0, 0.9f * s, 0));
@@ -511,7 +510,7 @@ void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
     }
     case K::Bunker: {
         auto& root = propRoot(b, "Bunker", parent, p);
-        const C concrete = p.colour.value_or(C{0.62f, 0.63f, 0.62f, 1});
+        const C concrete = p.color.value_or(C{0.62f, 0.63f, 0.62f, 1});
         b.solid("Lower", {0, 0.55f, 0}, {6.f, 1.1f, 4.f}, concrete, "concrete", &root);
         b.solid("Upper", {0, 2.05f, 0}, {6.f, 0.9f, 4.f}, concrete, "concrete", &root);
         for (float x : {-2.8f, 2.8f})
@@ -565,8 +564,8 @@ void prop(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
         bin(b, p.position);
         break;
     case K::Car: {
-        C paint = p.colour ? *p.colour : C{0, 0.2f, 0, 1};
-        if (!p.colour) {
+        C paint = p.color ? *p.color : C{0, 0.2f, 0, 1};
+        if (!p.color) {
             paint.r = 0.2f + b.rand01() * 0.6f;
             paint.b = 0.2f + b.rand01() * 0.4f;
         }
@@ -574,7 +573,7 @@ void prop(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
         break;
     }
     case K::Marquee:
-        marquee(b, p.position, p.colour.value_or(C{1.f, 0.72f, 0.2f, 1}));
+        marquee(b, p.position, p.color.value_or(C{1.f, 0.72f, 0.2f, 1}));
         break;
     case K::WallFan:
         wallFan(b, p.position, p.flag);
@@ -600,7 +599,7 @@ void prop(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
             for (int i = 0; i < 5 - row; ++i)
                 b.part("Sandbag", eng::Mesh::capsule(0.2f, 0.9f, 12, 3),
                        {-1.8f + i * 0.85f + row * 0.42f, 0.2f + row * 0.34f, 0}, V(1),
-                       p.colour.value_or(C{0.62f, 0.56f, 0.42f, 1}), "fabric", &root)
+                       p.color.value_or(C{0.62f, 0.56f, 0.42f, 1}), "fabric", &root)
                     .object()
                     .setLocalEulerAngles({0, 0, 90});
         root.add<eng::BoxCollider>(V(4.3f, 0.75f, 0.45f), V(0, 0.37f, 0));
@@ -903,16 +902,16 @@ void missions(ThemeBuild& b) {
 // --- the interface ---
 
 eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, eng::Vec2 size,
-                   C colour) {
-    auto& img = ui::image(w, parent, name, eng::Anchors::center(), {0, 0}, size, colour, "rounded");
+                   C color) {
+    auto& img = ui::image(w, parent, name, eng::Anchors::center(), {0, 0}, size, color, "rounded");
     img.setRounded(true);
     return img.object();
 }
 
 eng::Button& opButton(eng::World& w, eng::Object& parent, eng::Anchors a, eng::Vec2 at,
-                      eng::Vec2 size, C colour, GameManager& gm, const std::string& name,
+                      eng::Vec2 size, C color, GameManager& gm, const std::string& name,
                       const std::string& op, eng::Value arg, const std::string& caption) {
-    eng::Button& btn = ui::button(w, parent, a, at, size, colour, gm, op, caption);
+    eng::Button& btn = ui::button(w, parent, a, at, size, color, gm, op, caption);
     btn.object().setName(name);
     btn.onClick().clear();
     btn.onClick().add(gm, op, std::move(arg));
@@ -1258,7 +1257,7 @@ void atmosphere(ThemeBuild& b) {
         snow.radius = c.weather.radius;
         snow.height = c.weather.height;
         snow.fallSpeed = c.weather.fallSpeed;
-        snow.colour = c.weather.colour;
+        snow.color = c.weather.color;
         snow.follow = {b.levelCamera, b.player};
     }
 }
@@ -1266,8 +1265,7 @@ void atmosphere(ThemeBuild& b) {
 } // namespace
 
 std::vector<Facade> facadeCycle(float length, const std::vector<float>& widths,
-                                const std::vector<float>& heights, int colours,
-                                int alternateEvery) {
+                                const std::vector<float>& heights, int colors, int alternateEvery) {
     std::vector<Facade> out;
     if (widths.empty() || heights.empty()) return out;
     float z = 0;
@@ -1277,8 +1275,7 @@ std::vector<Facade> facadeCycle(float length, const std::vector<float>& widths,
         f.height = heights[(i * 7 + i / heights.size()) % heights.size()];
         f.alternate = alternateEvery > 0 && i % static_cast<std::size_t>(alternateEvery) ==
                                                 static_cast<std::size_t>(alternateEvery - 1);
-        f.colour =
-            colours > 0 ? static_cast<int>((i * 5 + 1) % static_cast<std::size_t>(colours)) : 0;
+        f.color = colors > 0 ? static_cast<int>((i * 5 + 1) % static_cast<std::size_t>(colors)) : 0;
         out.push_back(f);
         z += f.width;
     }

@@ -45,10 +45,10 @@ bool registerTheme(eng::World& world, ThemeContent content);
 void buildTheme(eng::SceneBuild& build, std::shared_ptr<const ThemeContent> content);
 
 // Facades for a row `length` metres long: widths and heights taken in turn from the lists,
-// colours in turn from a palette of `colours`, every `alternateEvery`-th in the row's alternate
+// colors in turn from a palette of `colors`, every `alternateEvery`-th in the row's alternate
 // surface (0: none). Fixed data, so a row looks the same whatever the seed.
 std::vector<Facade> facadeCycle(float length, const std::vector<float>& widths,
-                                const std::vector<float>& heights, int colours, int alternateEvery);
+                                const std::vector<float>& heights, int colors, int alternateEvery);
 
 // A walk round a stretch of raised pavement at `x` (kerb side out, back along the fronts).
 std::vector<eng::Vec3> pavementLoop(float x, float z0, float z1, float kerb = 0.18f);

@@ -10,18 +10,18 @@ namespace icon {
 
 namespace {
 
-struct Colour {
+struct Color {
     float r, g, b;
 };
 
 // The tile: a rounded square with a vertical gradient.
 constexpr float kMargin = 0.04f, kCorner = 0.19f;
-constexpr Colour kTileTop{0.20f, 0.25f, 0.32f}, kTileBottom{0.07f, 0.09f, 0.12f};
+constexpr Color kTileTop{0.20f, 0.25f, 0.32f}, kTileBottom{0.07f, 0.09f, 0.12f};
 // The sight: a ring, four cross hairs that leave the middle open, and the aim point.
 constexpr float kRingRadius = 0.31f, kRingWidth = 0.05f;
 constexpr float kHairInner = 0.12f, kHairOuter = 0.39f, kHairWidth = 0.042f;
 constexpr float kDotRadius = 0.06f;
-constexpr Colour kSight{0.93f, 0.91f, 0.86f}, kDot{0.88f, 0.22f, 0.15f};
+constexpr Color kSight{0.93f, 0.91f, 0.86f}, kDot{0.88f, 0.22f, 0.15f};
 
 bool inTile(float x, float y) {
     const float lo = kMargin + kCorner, hi = 1.f - kMargin - kCorner;
@@ -47,7 +47,7 @@ bool inDot(float x, float y) {
     return std::hypot(x - 0.5f, y - 0.5f) <= kDotRadius;
 }
 
-std::string hex(Colour c) {
+std::string hex(Color c) {
     char out[8];
     std::snprintf(out, sizeof out, "#%02x%02x%02x", int(std::lround(c.r * 255)),
                   int(std::lround(c.g * 255)), int(std::lround(c.b * 255)));
@@ -67,12 +67,12 @@ std::vector<std::uint8_t> render(int size) {
                     const float x = (static_cast<float>(pxl) + (sx + 0.5f) / kSub) / size;
                     const float y = (static_cast<float>(py) + (sy + 0.5f) / kSub) / size;
                     if (!inTile(x, y)) continue;
-                    Colour c = inDot(x, y) ? kDot
-                               : inRing(x, y) || inHairs(x, y)
-                                   ? kSight
-                                   : Colour{kTileTop.r + (kTileBottom.r - kTileTop.r) * y,
-                                            kTileTop.g + (kTileBottom.g - kTileTop.g) * y,
-                                            kTileTop.b + (kTileBottom.b - kTileTop.b) * y};
+                    Color c = inDot(x, y) ? kDot
+                              : inRing(x, y) || inHairs(x, y)
+                                  ? kSight
+                                  : Color{kTileTop.r + (kTileBottom.r - kTileTop.r) * y,
+                                          kTileTop.g + (kTileBottom.g - kTileTop.g) * y,
+                                          kTileTop.b + (kTileBottom.b - kTileTop.b) * y};
                     r += c.r, g += c.g, b += c.b, a += 1;
                 }
             }

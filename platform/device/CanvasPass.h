@@ -1,7 +1,7 @@
 // The interface over the 3-D view: every item of the interface's draw list becomes quads in
-// screen pixels, turned and scaled about its pivot: pictures tinted by the item colour (rounded
+// screen pixels, turned and scaled about its pivot: pictures tinted by the item color (rounded
 // panels stretched by nine slices so their corners stay round), fills across, up or round,
-// text laid out in the item's rect, and each shadow drawn first, offset, in its own colour.
+// text laid out in the item's rect, and each shadow drawn first, offset, in its own color.
 // Quads share one vertex stream and one draw per run of the same texture.
 #pragma once
 
@@ -64,23 +64,22 @@ private:
         }
     };
 
-    void image(const eng::UiDrawItem& item, const Placement& at, const eng::Color& colour,
+    void image(const eng::UiDrawItem& item, const Placement& at, const eng::Color& color,
                Textures& textures, eng::World& world, float canvasScale);
-    void label(const eng::UiDrawItem& item, const Placement& at, const eng::Color& colour,
+    void label(const eng::UiDrawItem& item, const Placement& at, const eng::Color& color,
                Text& text);
     void usePicture(GLuint texture);
     void useGlyphs(GLuint texture);
     void triangle(const Placement& at, const Corner& a, const Corner& b, const Corner& c,
-                  const eng::Color& colour, bool glyph);
+                  const eng::Color& color, bool glyph);
     // A quad from its rect-space corners (bottom-left, bottom-right, top-right, top-left).
-    void quad(const Placement& at, const Corner (&q)[4], const eng::Color& colour, bool glyph);
-    void radial(const Placement& at, const eng::UiDrawItem& item, const eng::Color& colour,
+    void quad(const Placement& at, const Corner (&q)[4], const eng::Color& color, bool glyph);
+    void radial(const Placement& at, const eng::UiDrawItem& item, const eng::Color& color,
                 const Textures::Picture& pic);
     void flush();
 
     GlProgram program_;
-    std::uint16_t vertex(const Placement& at, const Corner& p, const eng::Color& colour,
-                         bool glyph);
+    std::uint16_t vertex(const Placement& at, const Corner& p, const eng::Color& color, bool glyph);
     void room(std::size_t newVertices);
 
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

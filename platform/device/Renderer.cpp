@@ -60,11 +60,11 @@ bool Renderer::init(std::string& error, Preparation prepared) {
 
 void Renderer::destroySceneTarget() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-    if (sceneColour_) glDeleteRenderbuffers(1, &sceneColour_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-    if (resolveColour_) glDeleteRenderbuffers(1, &resolveColour_);
-    sceneFbo_ = sceneColour_ = sceneDepth_ = resolveFbo_ = resolveColour_ = 0;
+    if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
     sceneWidth_ = sceneHeight_ = 0;
 }
 
@@ -83,8 +83,8 @@ void Renderer::ensureSceneTarget(bool highQuality) {
     sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
     sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
 
-    glGenRenderbuffers(1, &sceneColour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneWidth_,
                                      sceneHeight_);
     glGenRenderbuffers(1, &sceneDepth_);
@@ -93,18 +93,18 @@ void Renderer::ensureSceneTarget(bool highQuality) {
                                      sceneHeight_);
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     if (samples_ > 0) {
         // A multisampled buffer may only be resolved into one of the same format, which the
         // display's frame need not have: it resolves here first.
-        glGenRenderbuffers(1, &resolveColour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColour_);
+        glGenRenderbuffers(1, &resolveColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneWidth_, sceneHeight_);
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  resolveColour_);
+                                  resolveColor_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -139,22 +139,22 @@ void Renderer::warmUp(eng::World& world) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const GLsizei samples = multisample ? std::min(4, static_cast<int>(maxSamples)) : 0;
     constexpr GLsizei kSide = 16;
-    GLuint fbo = 0, colour = 0, depth = 0;
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    GLuint fbo = 0, color = 0, depth = 0;
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kSide, kSide);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, kSide, kSide);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     scene_.draw(scratch, fbo, kSide, kSide, hq);
     glFinish(); // the draws are compiled and run now, during the loading frame
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &color);
     glDeleteRenderbuffers(1, &depth);
 }
 
@@ -201,7 +201,7 @@ void Renderer::render(eng::World& world) {
         glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
                           sceneWidth_ == w && sceneHeight_ == h ? GL_NEAREST : GL_LINEAR);
     } else {
-        const eng::Color c = scene_.flatColour(world);
+        const eng::Color c = scene_.flatColor(world);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         glClearColor(c.r, c.g, c.b, 1);

@@ -90,8 +90,8 @@ private:
     CanvasPass canvas_;
 
     // The 3-D view (multisampled in high quality); width_ and height_ are the frame's.
-    GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
-    GLuint resolveFbo_ = 0, resolveColour_ = 0; // single-sampled copy of a multisampled view
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0; // single-sampled copy of a multisampled view
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0, samples_ = 0;
     bool sceneHighQuality_ = true;
     bool softwareRasteriser_ = false; // Mesa's CPU rasterisers: no multisampling

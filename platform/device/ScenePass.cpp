@@ -259,10 +259,10 @@ bool ScenePass::gather(eng::World& world, Textures& textures) {
                 Batch& b = batches_[it->second];
                 Instance inst;
                 std::memcpy(inst.model, &m[0][0], sizeof inst.model);
-                inst.colour[0] = mat.color.r;
-                inst.colour[1] = mat.color.g;
-                inst.colour[2] = mat.color.b;
-                inst.colour[3] = mat.color.a;
+                inst.color[0] = mat.color.r;
+                inst.color[1] = mat.color.g;
+                inst.color[2] = mat.color.b;
+                inst.color[3] = mat.color.a;
                 inst.uv[0] = mat.textureScale.x;
                 inst.uv[1] = mat.textureScale.y;
                 inst.uv[2] = mat.textureOffset.x;
@@ -341,8 +341,8 @@ void ScenePass::bindInstances(const GpuMesh& g, std::size_t first) {
         glVertexAttribPointer(
             shaders::kModel0 + i, 4, GL_FLOAT, GL_FALSE, stride,
             reinterpret_cast<const void*>(base + offsetof(Instance, model) + i * 16));
-    glVertexAttribPointer(shaders::kColour, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(Instance, colour)));
+    glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, color)));
     glVertexAttribPointer(shaders::kUvTransform, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(Instance, uv)));
 }
@@ -412,7 +412,7 @@ void ScenePass::drawShadowMap(Result& r, const Vec3& eye, const Vec3& forward, c
     shadowsDrawn_ = true;
 }
 
-eng::Color ScenePass::flatColour(eng::World& world) const {
+eng::Color ScenePass::flatColor(eng::World& world) const {
     if (camera_ && camera_->clear == eng::Camera::Clear::SolidColor) return camera_->background;
     return world.renderSettings().sky;
 }
@@ -451,7 +451,7 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
 #endif
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, width, height);
-        const eng::Color bg = flatColour(world);
+        const eng::Color bg = flatColor(world);
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return r;
@@ -459,7 +459,7 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
     frustumPlanes(vp, viewPlanes_);
 
     Vec3 toSun = -glm::normalize(rs.sunDirection);
-    Vec3 sunColour = rgb(rs.sunColor) * rs.sunIntensity;
+    Vec3 sunColor = rgb(rs.sunColor) * rs.sunIntensity;
     float fogScale = highQuality ? 1.f : kLowQualityFog;
     float fogStart = rs.fogStart * fogScale,
           fogEnd = std::max(rs.fogEnd * fogScale, fogStart + 0.01f);
@@ -494,14 +494,14 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
         sky_.set("uZenith", rgb(rs.sky));
         sky_.set("uHorizon", horizon);
         sky_.set("uToSun", toSun);
-        sky_.set("uSunColour", sunColour);
+        sky_.set("uSunColor", sunColor);
         glBindVertexArray(skyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
         ++r.drawCalls;
     };
 
-    // Past the end of the fog everything is fog colour: no need to draw it.
+    // Past the end of the fog everything is fog color: no need to draw it.
     float maxDistance = rs.fog ? fogEnd : std::numeric_limits<float>::max();
     auto inView = [&](const Bounds& b) {
         for (const auto& [n, d] : viewPlanes_)
@@ -520,11 +520,11 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
     mesh_.set("uShadowCentre", shadowCentre_);
     mesh_.set("uShadowRadius", kShadowRadius);
     mesh_.set("uToSun", toSun);
-    mesh_.set("uSunColour", sunColour);
+    mesh_.set("uSunColor", sunColor);
     mesh_.set("uAmbient", rgb(rs.ambient));
     mesh_.set("uCameraPosition", eye);
     mesh_.set("uFog", rs.fog ? 1 : 0);
-    mesh_.set("uFogColour", rgb(rs.fogColor));
+    mesh_.set("uFogColor", rgb(rs.fogColor));
     mesh_.set("uFogRange", eng::Vec2(fogStart, fogEnd));
     mesh_.set("uTexture", 0);
     mesh_.set("uShadowMap", 1);

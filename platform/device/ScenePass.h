@@ -49,9 +49,9 @@ public:
     // (the loading screen's frames do it for the scene they load).
     void prepare(eng::World& world) { buildPrograms(world); }
     // Collects what this frame's view shows. False when it shows no geometry and no sky, only
-    // a flat colour (`flatColour`): an interface-only screen needs no 3-D target at all.
+    // a flat color (`flatColor`): an interface-only screen needs no 3-D target at all.
     bool gather(eng::World& world, Textures& textures);
-    eng::Color flatColour(eng::World& world) const;
+    eng::Color flatColor(eng::World& world) const;
     // Draws what `gather` collected into `framebuffer` (already sized width x height);
     // `highQuality` adds the shadow map and keeps the full fog distance.
     Result draw(eng::World& world, GLuint framebuffer, int width, int height, bool highQuality);
@@ -70,7 +70,7 @@ public:
 private:
     struct Instance {
         float model[16];
-        float colour[4];
+        float color[4];
         float uv[4];
     };
     struct Bounds {

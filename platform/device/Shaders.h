@@ -1,6 +1,6 @@
 // The renderer's shaders, GLSL ES 3.00.
 //
-// Mesh instances carry their model matrix, colour and uv transform as per-instance attributes,
+// Mesh instances carry their model matrix, color and uv transform as per-instance attributes,
 // so one draw covers every object that shares a mesh, a texture and a material kind.
 #pragma once
 
@@ -12,7 +12,7 @@ enum Attribute : unsigned {
     kNormal = 1,
     kUv = 2,
     kModel0 = 3, // four columns: 3..6
-    kColour = 7,
+    kColor = 7,
     kUvTransform = 8, // scale.xy, offset.xy
 };
 
@@ -24,7 +24,7 @@ layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColour;
+layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvTransform;
 
 uniform mat4 uViewProjection;
@@ -35,7 +35,7 @@ uniform float uShadowNormalOffset;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColour;
+out vec4 vColor;
 out vec4 vShadowPosition;
 
 void main() {
@@ -63,7 +63,7 @@ void main() {
     vWorldPosition = world.xyz;
     vNormal = n;
     vUv = uv * iUvTransform.xy + iUvTransform.zw;
-    vColour = iColour;
+    vColor = iColor;
     vShadowPosition = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
@@ -76,7 +76,7 @@ precision highp sampler2DShadow;
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColour;
+in vec4 vColor;
 in vec4 vShadowPosition;
 
 uniform sampler2D uTexture;
@@ -88,14 +88,14 @@ uniform float uShadowTexel;
 uniform vec3 uShadowCentre;
 uniform float uShadowRadius;
 uniform vec3 uToSun;
-uniform vec3 uSunColour;
+uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform bool uFog;
-uniform vec3 uFogColour;
+uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 
-out vec4 fragColour;
+out vec4 fragColor;
 
 float sunVisibility() {
     if (!uShadows) return 1.0;
@@ -116,38 +116,38 @@ float sunVisibility() {
     return mix(lit, 1.0, edge);
 }
 
-// Keeps colours below 0.8 as they are and rolls brighter ones off instead of clipping.
+// Keeps colors below 0.8 as they are and rolls brighter ones off instead of clipping.
 vec3 shoulder(vec3 c) {
     vec3 over = max(c - 0.8, 0.0);
     return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
 }
 
 void main() {
-    vec4 albedo = texture(uTexture, vUv) * vColour;
-    vec3 colour;
+    vec4 albedo = texture(uTexture, vUv) * vColor;
+    vec3 color;
     if (uUnlit) {
-        colour = albedo.rgb;
+        color = albedo.rgb;
     } else {
         vec3 n = normalize(vNormal);
         float ndl = max(dot(n, uToSun), 0.0);
         float sun = ndl > 0.0 ? sunVisibility() : 0.0;
         // Sky light from above, less of it from below.
         vec3 ambient = uAmbient * (0.72 + 0.28 * n.y);
-        colour = albedo.rgb * (ambient + uSunColour * ndl * sun);
+        color = albedo.rgb * (ambient + uSunColor * ndl * sun);
         // A faint highlight; left out where every fragment's arithmetic is paid on the CPU.
         if (uFullShading) {
             vec3 toEye = normalize(uCameraPosition - vWorldPosition);
             float spec = pow(max(dot(n, normalize(uToSun + toEye)), 0.0), 32.0) * 0.12 * sun * step(0.0, ndl);
-            colour += uSunColour * spec;
+            color += uSunColor * spec;
         }
     }
-    colour = shoulder(colour);
+    color = shoulder(color);
     if (uFog) {
         float d = distance(vWorldPosition, uCameraPosition);
         float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        colour = mix(colour, uFogColour, f);
+        color = mix(color, uFogColor, f);
     }
-    fragColour = vec4(colour, albedo.a);
+    fragColor = vec4(color, albedo.a);
 }
 )";
 
@@ -190,32 +190,32 @@ uniform vec3 uCameraPosition;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uToSun;
-uniform vec3 uSunColour;
-out vec4 fragColour;
+uniform vec3 uSunColor;
+out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
     float h = dir.y;
-    vec3 colour = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6))
+    vec3 color = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6))
                            : mix(uHorizon, uHorizon * 0.8, pow(-h, 0.5));
     float s = max(dot(dir, uToSun), 0.0);
-    colour += uSunColour * (pow(s, 1200.0) * 2.0 + pow(s, 60.0) * 0.25 + pow(s, 6.0) * 0.08);
-    fragColour = vec4(min(colour, vec3(1.0)), 1.0);
+    color += uSunColor * (pow(s, 1200.0) * 2.0 + pow(s, 60.0) * 0.25 + pow(s, 6.0) * 0.08);
+    fragColor = vec4(min(color, vec3(1.0)), 1.0);
 }
 )";
 
 inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColour;
+layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aGlyph;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColour;
+out vec4 vColor;
 out float vGlyph;
 void main() {
     vUv = aUv;
-    vColour = aColour;
+    vColor = aColor;
     vGlyph = aGlyph;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -224,16 +224,16 @@ void main() {
 inline constexpr const char* kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
-in vec4 vColour;
+in vec4 vColor;
 in float vGlyph;
 uniform sampler2D uTexture;
 uniform sampler2D uGlyphs;
-out vec4 fragColour;
+out vec4 fragColor;
 void main() {
-    // Glyph atlases hold coverage in one channel; pictures are full colour. Both are bound at
+    // Glyph atlases hold coverage in one channel; pictures are full color. Both are bound at
     // once, so text and pictures can share a draw.
-    if (vGlyph > 0.5) fragColour = vec4(vColour.rgb, vColour.a * texture(uGlyphs, vUv).r);
-    else fragColour = texture(uTexture, vUv) * vColour;
+    if (vGlyph > 0.5) fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
+    else fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
 

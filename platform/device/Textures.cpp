@@ -150,10 +150,10 @@ Rgba window(float u, float v, int x, int y, int) {
                           : 0;
         return scale(wall, 1 - 0.25f * under);
     }
-    Rgba frameColour = rgb(0.93f, 0.93f, 0.9f);
+    Rgba frameColor = rgb(0.93f, 0.93f, 0.9f);
     bool onFrame = u < x0 + frame || u > x1 - frame || v < y0 + frame || v > y1 - frame;
     bool onMullion = std::abs(u - 0.5f) < frame * 0.45f || std::abs(v - 0.66f) < frame * 0.45f;
-    if (onFrame || onMullion) return scale(frameColour, 0.9f + 0.1f * v);
+    if (onFrame || onMullion) return scale(frameColor, 0.9f + 0.1f * v);
     // Glass: dark inside, sky reflected at the top, a diagonal glint.
     float t = (v - y0) / (y1 - y0);
     Rgba glass = mix(rgb(0.10f, 0.13f, 0.18f), rgb(0.42f, 0.54f, 0.66f), t * t);
@@ -301,7 +301,7 @@ Rgba white(float, float, int, int, int) {
     return rgb(1, 1, 1);
 }
 
-// Interface pictures: white shapes whose alpha is the coverage, tinted by the widget colour.
+// Interface pictures: white shapes whose alpha is the coverage, tinted by the widget color.
 Rgba coverage(float a) {
     return {1, 1, 1, clamp01(a)};
 }

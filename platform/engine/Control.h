@@ -1,5 +1,5 @@
 // Base of the interface controls (button, slider, toggle): whether the control takes input,
-// and the look of its target graphic as a colour tint for normal, pressed and disabled.
+// and the look of its target graphic as a color tint for normal, pressed and disabled.
 // A control is disabled by its own flag or by any canvas group above it; a disabled control
 // still covers what lies beneath it, it just does nothing.
 #pragma once

@@ -1,4 +1,4 @@
-// Base of everything the interface draws on an element (images and labels): colour with
+// Base of everything the interface draws on an element (images and labels): color with
 // alpha, whether it is drawn at all, and whether pointers can hit it. Fades drive its alpha.
 // One graphic per object.
 #pragma once
@@ -18,7 +18,7 @@ public:
     Role uiRole() const override { return Role::Graphic; }
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
-    // Opacity alone; the colour's other channels stay.
+    // Opacity alone; the color's other channels stay.
     float alpha() const override { return color_.a; }
     void setAlpha(float a) override { color_.a = a >= 0.f ? std::min(a, 1.f) : 0.f; }
 
@@ -29,8 +29,8 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
 
-    // Multiplied into the colour when drawn: how a button shows pressed or disabled without
-    // changing the colour the scene gave it.
+    // Multiplied into the color when drawn: how a button shows pressed or disabled without
+    // changing the color the scene gave it.
     Color tint() const { return tint_; }
     void setTint(Color c) { tint_ = c; }
 

@@ -32,7 +32,7 @@ public:
         Color hair{0.18f, 0.12f, 0.08f, 1.f};
         std::string shirtTexture = "fabric";
         std::string trousersTexture = "fabric";
-        bool longSleeves = true; // false: bare forearms in skin colour
+        bool longSleeves = true; // false: bare forearms in skin color
         float height = 1.8f;     // the whole figure scales to this
     };
 

@@ -1,5 +1,5 @@
 // A picture on an interface element: a generated texture by name (or a plain rectangle of
-// its colour), optionally filled in part: across, up, or round.
+// its color), optionally filled in part: across, up, or round.
 #pragma once
 
 #include "Graphic.h"

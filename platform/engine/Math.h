@@ -1,4 +1,4 @@
-// Vector, rotation and colour types shared by the whole engine (GLM underneath).
+// Vector, rotation and color types shared by the whole engine (GLM underneath).
 #pragma once
 
 #define GLM_FORCE_RADIANS

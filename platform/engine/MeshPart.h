@@ -1,4 +1,4 @@
-// One coloured piece of a model made in code: a child object with a mesh renderer, placed,
+// One colored piece of a model made in code: a child object with a mesh renderer, placed,
 // scaled and turned in its parent's space. Weapons, the bullet and the theme scenery are
 // built of such parts.
 #pragma once

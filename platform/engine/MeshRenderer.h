@@ -1,7 +1,7 @@
-// Draws a mesh on its object: the mesh, a material (colour, generated texture by name, texture
+// Draws a mesh on its object: the mesh, a material (color, generated texture by name, texture
 // scale and offset, unlit flag), and whether it casts shadows and is shown at all. Each
 // renderer owns its material, so scrolling one renderer's texture leaves the others alone.
-// A fade drives the material colour's alpha; below 1 the renderer draws blended.
+// A fade drives the material color's alpha; below 1 the renderer draws blended.
 #pragma once
 
 #include "Component.h"
@@ -23,7 +23,7 @@ public:
         // uv' = uv * textureScale + textureOffset.
         Vec2 textureScale{1, 1};
         Vec2 textureOffset{0, 0};
-        // Shown at its own colour: no sun, no shade, no shadow (lamps, screens, muzzle flashes).
+        // Shown at its own color: no sun, no shade, no shadow (lamps, screens, muzzle flashes).
         bool unlit = false;
         // Texture coordinates come from the object's own size in metres (box mapping), so a
         // long wall repeats its bricks instead of stretching one; textureScale is then tiles

@@ -1,4 +1,4 @@
-// Scene-wide look: sun light, ambient light, fog, sky colour and the quality switch. The
+// Scene-wide look: sun light, ambient light, fog, sky color and the quality switch. The
 // renderer reads it every frame; scenes and the settings panel write it.
 #pragma once
 

@@ -24,7 +24,7 @@ struct UiDrawItem {
     Vec2 scale{1};
     Vec2 corners[4];
 
-    Color color; // final: colour, control tint and the alpha of enclosing canvas groups
+    Color color; // final: color, control tint and the alpha of enclosing canvas groups
     bool shadow = false;
     Color shadowColor{0, 0, 0, 0};
     Vec2 shadowOffset{0}; // pixels

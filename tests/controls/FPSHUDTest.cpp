@@ -1,5 +1,5 @@
 // The frame-rate readout: the average of the per-frame rates over an interval of scaled time,
-// its text and colour bands, frozen time, the hidden state and its toggle key, the readout
+// its text and color bands, frozen time, the hidden state and its toggle key, the readout
 // without a label, the one-per-run rule across scene changes, and the loading screen's copy.
 #include "controls/FPSHUD.h"
 #include "engine/Input.h"
@@ -67,7 +67,7 @@ struct Rig {
     }
 };
 
-bool sameColour(eng::Color a, eng::Color b) {
+bool sameColor(eng::Color a, eng::Color b) {
     return a == b;
 }
 
@@ -87,15 +87,15 @@ TEST(FPSHUDFormat, TwoDecimalsABlankAndFPS) {
         EXPECT_EQ(FPSHUD::format(c.fps), c.text) << c.fps;
 }
 
-TEST(FPSHUDColour, GreenFromThirtyWhiteBelowRedUnderTen) {
+TEST(FPSHUDColor, GreenFromThirtyWhiteBelowRedUnderTen) {
     struct Case {
         float fps;
-        eng::Color colour;
+        eng::Color color;
     };
     const Case cases[] = {{120.f, FPSHUD::kGreen}, {30.f, FPSHUD::kGreen}, {29.99f, FPSHUD::kWhite},
                           {10.f, FPSHUD::kWhite},  {9.99f, FPSHUD::kRed},  {0.f, FPSHUD::kRed}};
     for (const Case& c : cases)
-        EXPECT_TRUE(sameColour(FPSHUD::colourFor(c.fps), c.colour)) << c.fps;
+        EXPECT_TRUE(sameColor(FPSHUD::colorFor(c.fps), c.color)) << c.fps;
 }
 
 // Frame lengths that are exact in binary, so the interval ends on a known frame.
@@ -105,7 +105,7 @@ TEST(FPSHUD, ShowsTheAverageRateOnceEveryIntervalOfScaledTime) {
         float timeScale, realDt;
         const char* text;
         int framesPerRefresh;
-        eng::Color colour;
+        eng::Color color;
     };
     const Case cases[] = {
         {"64 fps", 1.f, 1.f / 64, "64.00 FPS", 32, FPSHUD::kGreen},
@@ -123,7 +123,7 @@ TEST(FPSHUD, ShowsTheAverageRateOnceEveryIntervalOfScaledTime) {
             EXPECT_EQ(at[k], static_cast<int>(k + 1) * c.framesPerRefresh) << c.name;
         r.run(c.framesPerRefresh, c.realDt);
         EXPECT_EQ(r.lastWritten, c.text) << c.name;
-        EXPECT_TRUE(sameColour(r.label->color(), c.colour)) << c.name;
+        EXPECT_TRUE(sameColor(r.label->color(), c.color)) << c.name;
     }
 }
 
@@ -135,7 +135,7 @@ TEST(FPSHUD, SixtyFramesASecondShowsSixtyInGreenAboutEveryHalfSecond) {
         EXPECT_NEAR(at[k] - at[k - 1], 30, 1);
     r.run(31, 1.f / 60);
     EXPECT_EQ(r.lastWritten, "60.00 FPS");
-    EXPECT_TRUE(sameColour(r.label->color(), FPSHUD::kGreen));
+    EXPECT_TRUE(sameColor(r.label->color(), FPSHUD::kGreen));
 }
 
 TEST(FPSHUD, AveragesThePerFrameRatesNotFramesOverTime) {
@@ -156,10 +156,10 @@ TEST(FPSHUD, AfterASlowSpellTheNextIntervalShowsOnlyItsOwnFrames) {
     Rig r;
     r.run(8, 1.f / 8); // two slow intervals
     EXPECT_EQ(r.lastWritten, "8.00 FPS");
-    EXPECT_TRUE(sameColour(r.label->color(), FPSHUD::kRed));
+    EXPECT_TRUE(sameColor(r.label->color(), FPSHUD::kRed));
     r.run(32, 1.f / 64);
     EXPECT_EQ(r.lastWritten, "64.00 FPS");
-    EXPECT_TRUE(sameColour(r.label->color(), FPSHUD::kGreen));
+    EXPECT_TRUE(sameColor(r.label->color(), FPSHUD::kGreen));
 }
 
 TEST(FPSHUD, FrozenTimeAddsNothingAndBreaksNothing) {

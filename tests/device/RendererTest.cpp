@@ -65,12 +65,12 @@ TEST_F(RendererTest, SmallSceneShowsSkySunnyAndShadedSidesAndFog) {
     rs.sky = {0.2f, 0.45f, 0.85f, 1};
     auto& cam = camera({0, 1.5f, -6}, {0, 1, 4});
     box({3, 1, 2}, Vec3(2), {0.9f, 0.9f, 0.9f, 1});
-    // The same red box near and far; unlit, so only the fog changes its colour.
+    // The same red box near and far; unlit, so only the fog changes its color.
     box({-2, 1, 1}, Vec3(1), {0.9f, 0.1f, 0.1f, 1}, "white", "Near").material.unlit = true;
     box({-12, 2, 40}, Vec3(4), {0.9f, 0.1f, 0.1f, 1}, "white", "Far").material.unlit = true;
     Frame f = render();
 
-    // Sky: the top row is blue, between the zenith and the horizon colours.
+    // Sky: the top row is blue, between the zenith and the horizon colors.
     Pixel sky = f.mean({kWidth * 0.5f, kHeight - 3.f});
     EXPECT_GT(sky.b, sky.r + 20) << sky.r << "," << sky.g << "," << sky.b;
 
@@ -81,7 +81,7 @@ TEST_F(RendererTest, SmallSceneShowsSkySunnyAndShadedSidesAndFog) {
         << "sunny " << sunny.brightness() << " shaded " << shaded.brightness();
     EXPECT_GT(shaded.brightness(), 30) << "ambient light still shows the shaded side";
 
-    // Fog: the far box is closer to the fog colour than the near one.
+    // Fog: the far box is closer to the fog color than the near one.
     Pixel fog = devtest::fromColor(rs.fogColor);
     Pixel near = f.mean(project(cam, {-2, 1, 0.5f}), 1);
     Pixel far = f.mean(project(cam, {-12, 2, 38}), 1);
@@ -111,7 +111,7 @@ TEST_F(RendererTest, AMultisampledViewReachesTheFrameAsTheSingleSampledOneDoes) 
         6.f);
 }
 
-TEST_F(RendererTest, NoCameraClearsToTheSkyColour) {
+TEST_F(RendererTest, NoCameraClearsToTheSkyColor) {
     world().renderSettings().sky = {0.1f, 0.2f, 0.3f, 1};
     box({0, 0, 5}, Vec3(1), {1, 0, 0, 1});
     Frame f = render();
@@ -252,7 +252,7 @@ TEST_F(RendererTest, CastersDarkenTheGroundUnderTheSunInHighQualityOnly) {
     EXPECT_NEAR(underLow.brightness(), asideLow.brightness(), 4) << "no shadows in low quality";
 }
 
-TEST_F(RendererTest, ASolidColourCameraClearsToItsBackground) {
+TEST_F(RendererTest, ASolidColorCameraClearsToItsBackground) {
     auto& cam = camera({0, 0, 0}, {0, 0, 10});
     cam.clear = eng::Camera::Clear::SolidColor;
     cam.background = {0.2f, 0.6f, 0.1f, 1};
@@ -260,12 +260,12 @@ TEST_F(RendererTest, ASolidColourCameraClearsToItsBackground) {
     EXPECT_LE(f.at(kWidth / 2, kHeight - 2).distanceTo(devtest::fromColor(cam.background)), 2.f);
 }
 
-TEST_F(RendererTest, HumanoidFigureIsDrawnInItsColours) {
+TEST_F(RendererTest, HumanoidFigureIsDrawnInItsColors) {
     world().renderSettings().fog = false;
     auto& cam = camera({0, 1, -3.5f}, {0, 0.9f, 0});
     auto j = eng::Humanoid::build(world(), nullptr);
     Frame f = render();
-    // The chest in shirt colour, and the sky beside the figure.
+    // The chest in shirt color, and the sky beside the figure.
     Pixel chest = f.mean(project(cam, j.chest->position() + Vec3(0, 0.15f, -0.12f)));
     Pixel shirt = devtest::fromColor(eng::Humanoid::Style{}.shirt);
     Pixel beside = f.mean(project(cam, j.chest->position() + Vec3(1.2f, 0, 0)));

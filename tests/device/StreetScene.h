@@ -59,16 +59,15 @@ private:
     }
 
     eng::MeshRenderer& part(const char* name, std::shared_ptr<const eng::Mesh> mesh, V at, V scale,
-                            C colour, const char* texture = "white",
-                            eng::Object* parent = nullptr) {
+                            C color, const char* texture = "white", eng::Object* parent = nullptr) {
         auto& o = w_.create(name, parent);
         o.setLocalPosition(at);
         o.setLocalScale(scale);
-        return o.add<eng::MeshRenderer>(std::move(mesh), colour, texture);
+        return o.add<eng::MeshRenderer>(std::move(mesh), color, texture);
     }
-    eng::MeshRenderer& block(const char* name, V at, V size, C colour,
-                             const char* texture = "white", eng::Object* parent = nullptr) {
-        return part(name, eng::Mesh::box(), at, size, colour, texture, parent);
+    eng::MeshRenderer& block(const char* name, V at, V size, C color, const char* texture = "white",
+                             eng::Object* parent = nullptr) {
+        return part(name, eng::Mesh::box(), at, size, color, texture, parent);
     }
 
     void light() {
@@ -126,9 +125,9 @@ private:
             auto& root = w_.create("Building" + std::to_string(n++));
             root.setPosition({x, 0, cz});
             bool brick = rand01() < 0.25f;
-            C colour = palette[static_cast<int>(rand01() * 6) % 6];
+            C color = palette[static_cast<int>(rand01() * 6) % 6];
             auto& body = block("Body", {0, height / 2, 0}, {depth, height, width - 0.3f},
-                               brick ? C{1, 1, 1, 1} : colour, brick ? "brick" : "window", &root);
+                               brick ? C{1, 1, 1, 1} : color, brick ? "brick" : "window", &root);
             body.material.metricUv = true;
             if (brick) {
                 body.material.textureScale = {0.33f, 0.33f};

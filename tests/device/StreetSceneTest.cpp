@@ -49,11 +49,11 @@ TEST_F(StreetSceneTest, RendersAFullStreetInFewDrawsInBothQualities) {
         ASSERT_TRUE(renderer.readFrame(px, w, h));
         EXPECT_EQ(w, 1280);
         EXPECT_EQ(h, 720);
-        // A real picture: many different colours, not a cleared screen.
-        std::set<int> colours;
+        // A real picture: many different colors, not a cleared screen.
+        std::set<int> colors;
         for (std::size_t i = 0; i < px.size(); i += 4 * 97)
-            colours.insert((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
-        EXPECT_GT(colours.size(), 300u);
+            colors.insert((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
+        EXPECT_GT(colors.size(), 300u);
         if (dir) {
             std::string path = std::string(dir) + (high ? "/street-high.png" : "/street-low.png");
             EXPECT_TRUE(renderer.screenshot(path, error)) << error;

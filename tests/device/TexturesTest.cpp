@@ -109,7 +109,7 @@ TEST(Textures, SurfacesHaveDetailAndDifferFromOneAnother) {
         mean /= n;
         for (std::size_t i = 0; i < n; ++i)
             var += std::pow(img.rgba[i * 4 + 1] - mean, 2);
-        EXPECT_GT(std::sqrt(var / n), 2.0) << "a flat colour";
+        EXPECT_GT(std::sqrt(var / n), 2.0) << "a flat color";
         for (std::size_t i = 0; i < n; ++i)
             ASSERT_EQ(img.rgba[i * 4 + 3], 255) << "surfaces are opaque";
     }

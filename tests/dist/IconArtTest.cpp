@@ -1,5 +1,5 @@
 // The icon drawing: the same picture at every size, transparent outside its tile, the red aim
-// point in the middle, smooth edges, and an SVG of the same shapes and colours.
+// point in the middle, smooth edges, and an SVG of the same shapes and colors.
 #include "icon/IconArt.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +49,13 @@ TEST(IconArt, EdgesAreSmoothNotStepped) {
     EXPECT_GT(partial, 8) << "the tile's corners blend into the background";
 }
 
-TEST(IconArt, TheSvgDrawsTheSameShapesInTheSameColours) {
+TEST(IconArt, TheSvgDrawsTheSameShapesInTheSameColors) {
     const std::string svg = icon::svg();
     EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
     EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos);
     for (const char* part : {"<rect", "rx=", "<circle", "stroke=", "<linearGradient", "</svg>"})
         EXPECT_NE(svg.find(part), std::string::npos) << part;
-    // The aim point's colour as the raster draws it.
+    // The aim point's color as the raster draws it.
     const auto px = icon::render(256);
     const Rgba middle = at(px, 256, 0.5f, 0.5f);
     char hex[8];

@@ -121,7 +121,7 @@ TEST_F(DeviceCheck, TheScreenshotShowsTheSceneAndTheWidgetsWhereTheyAreLaidOut) 
     ASSERT_EQ(png->width, 1280);
     ASSERT_EQ(png->height, 720);
 
-    // Not blank: many distinct colours.
+    // Not blank: many distinct colors.
     std::vector<int> seen;
     for (int y = 0; y < 720; y += 9)
         for (int x = 0; x < 1280; x += 13) {

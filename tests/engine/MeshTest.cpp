@@ -217,7 +217,7 @@ TEST(Humanoid, BuildsNamedJointsThatPoseTheLimbs) {
     EXPECT_GT(j.rightHand->position().z, 0.4f);
 }
 
-TEST(Humanoid, StyleColoursThePartsAndHeightScalesTheFigure) {
+TEST(Humanoid, StyleColorsThePartsAndHeightScalesTheFigure) {
     eng::World w;
     eng::Humanoid::Style s;
     s.shirt = {0.1f, 0.6f, 0.2f, 1};

@@ -1,4 +1,4 @@
-// The draw list the renderer gets: order, pixel geometry, final colours (tints, group alpha),
+// The draw list the renderer gets: order, pixel geometry, final colors (tints, group alpha),
 // fills, labels and shadows, and what is left out.
 #include "UiProbe.h"
 
@@ -97,7 +97,7 @@ TEST(UiDraw, ItemsComeInDrawOrderWithPixelGeometry) {
     EXPECT_EQ(items.size(), 4u);
 }
 
-TEST(UiDraw, FinalColoursCarryTintsGroupAlphaAndShadows) {
+TEST(UiDraw, FinalColorsCarryTintsGroupAlphaAndShadows) {
     World w;
     Object& canvas = ui::canvas(w);
     Object& page = ui::panel(w, canvas, "Page", Anchors::stretch(), {0, 0}, {0, 0});

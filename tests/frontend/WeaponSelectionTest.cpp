@@ -734,14 +734,14 @@ TEST(ShopContent, EnoughWeaponsAndEveryModelLooksItsOwn) {
                 const kits::WeaponSpec& a = (*list)[i].spec;
                 const kits::WeaponSpec& b = (*list)[j].spec;
                 EXPECT_NE(a.name, b.name);
-                // Same class and same colours with nearly the same shape would read as one gun.
-                const bool sameColours =
+                // Same class and same colors with nearly the same shape would read as one gun.
+                const bool sameColors =
                     a.look.color == b.look.color && a.look.accent == b.look.accent;
                 const bool sameShape = a.weaponClass == b.weaponClass &&
                                        a.look.scope == b.look.scope &&
                                        a.look.stock == b.look.stock &&
                                        std::abs(a.look.barrelLength - b.look.barrelLength) < 0.05f;
-                EXPECT_FALSE(sameColours && sameShape) << a.name << " / " << b.name;
+                EXPECT_FALSE(sameColors && sameShape) << a.name << " / " << b.name;
             }
     }
 }
