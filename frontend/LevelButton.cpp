@@ -20,10 +20,7 @@ std::optional<int> LevelButton::levelNumberOf(std::string_view name) {
 void LevelButton::start() {
     eng::SettingsStore& store = world().store();
     progress::ensureLevelsUnlocked(store, &world().log());
-    if (std::optional<int> n = levelNumberOf(object().name()))
-        LevelNum = *n;
-    else
-        world().log().info("LevelButton '" + object().name() + "' carries no level number");
+    readLevelNum();
     if (eng::Label* t = LevelText.get()) t->setText(std::to_string(LevelNum));
     const int u = progress::levelsUnlocked(store);
     if (LevelNum < u) {
@@ -35,7 +32,16 @@ void LevelButton::start() {
     world().log().info("unlockedlevels" + std::to_string(u));
 }
 
+void LevelButton::readLevelNum() {
+    if (std::optional<int> n = levelNumberOf(object().name()))
+        LevelNum = *n;
+    else
+        world().log().info("LevelButton '" + object().name() + "' carries no level number");
+}
+
 void LevelButton::onPointerClick(const eng::PointerEvent&) {
+    // A tap can come in the very frame a set is shown, before this button's start step.
+    if (LevelNum == 0) readLevelNum();
     LevelSelection* screen = LevelSelection::instance.get();
     if (screen) screen->diableAllActive();
     if (progress::levelsUnlocked(world().store()) < LevelNum) {

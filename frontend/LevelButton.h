@@ -27,4 +27,7 @@ public:
     void start() override;
     PointerKinds pointerKinds() const override { return Click; }
     void onPointerClick(const eng::PointerEvent& e) override;
+
+private:
+    void readLevelNum();
 };

@@ -77,7 +77,13 @@ void LevelComplete::start() {
     if (won)
         store.writeTogether([&] {
             const int unlockedCount = progress::levelsUnlocked(store);
-            if (unlockedCount == selLevel && unlockedCount < INT_MAX) {
+            // The reward table holds one entry a mission, so its length is the last mission
+            // there is: winning that one ends the game and opens no mission after it.
+            const bool lastMission = selLevel >= static_cast<int>(LevelReward.size());
+            if (unlockedCount == selLevel && lastMission) {
+                w.log().info("LevelComplete: mission " + std::to_string(selLevel) +
+                             " is the last; nothing more to unlock");
+            } else if (unlockedCount == selLevel && unlockedCount < INT_MAX) {
                 progress::setLevelsUnlocked(store, unlockedCount + 1);
                 w.log().info("UnlockLevel" + std::to_string(progress::levelsUnlocked(store)));
             }

@@ -49,8 +49,10 @@ TEST_F(LevelCompletePage, PaysEveryWinAndUnlocksOnlyAfterTheNewestMission) {
         {"first mission, first win", 1, 1, 0, 3, 2},
         {"a middle mission that is the newest", 4, 4, 300, 5, 5},
         {"replay of an old mission", 2, 5, 300, 1, 5},
-        {"the last mission there is", scenes::kMissionCount, scenes::kMissionCount, 10, 7,
-         scenes::kMissionCount + 1},
+        {"the last mission there is: nothing past it opens", scenes::kMissionCount,
+         scenes::kMissionCount, 10, 7, scenes::kMissionCount},
+        {"a store from before the cap, one past the last", scenes::kMissionCount,
+         scenes::kMissionCount + 1, 10, 7, scenes::kMissionCount + 1},
         {"a store without LevelsUnlocked", 3, 0, 0, 2, 0},
     };
     for (const auto& c : cases) {

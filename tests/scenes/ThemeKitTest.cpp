@@ -3,14 +3,18 @@
 // names the theme, the mission and the field, and is either mended so the mission still plays
 // or kept off the level page, which then says the area is not available.
 #include "scenes/ThemeKit.h"
+#include "TapOn.h"
 #include "engine/Audio.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/Loading.h"
 #include "kits/EnemySpawner.h"
 #include "mission/AlertManager.h"
 #include "mission/GameManager.h"
+#include "scenes/LevelSelectionScene.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/Sounds.h"
 #include "scenes/Theme1.h"
@@ -176,4 +180,44 @@ TEST(ThemeKit, ARefusedThemeShowsNotAvailableOnTheLevelPage) {
     // The level page's own check: a theme scene that is not registered stays on the page.
     EXPECT_FALSE(LevelSelection::startLevel(w, nullptr, 21, 5, false));
     EXPECT_EQ(w.log().count("Level 21: Theme5 is not built; staying"), 1u);
+}
+
+TEST(ThemeKit, OneBrokenMissionKeepsItsWholeThemeOffTheLevelPageAndTheOthersPlay) {
+    eng::World w;
+    w.registerScene("Loading", [](eng::SceneBuild&) {});
+    w.registerScene("LevelSelection", scenes::buildLevelSelection);
+    ThemeContent desert = scenes::theme3Content();
+    desert.missions[2].playerPosition.reset(); // mission 13 cannot start
+    ASSERT_TRUE(scenes::registerTheme(w, scenes::theme2Content()));
+    EXPECT_FALSE(scenes::registerTheme(w, desert));
+    ASSERT_TRUE(scenes::registerTheme(w, scenes::theme4Content()));
+    EXPECT_EQ(w.log().count("Content Theme3 mission 3 field playerPosition"), 1u);
+
+    w.store().setInt("LevelsUnlocked", 20);
+    ASSERT_TRUE(w.loadSceneNow("LevelSelection"));
+    w.advanceFor(1.2f); // past the level page's loading page
+    LevelSelection* screen = LevelSelection::instance.get();
+    ASSERT_NE(screen, nullptr);
+    // The set of missions 11 to 15; the first tap lands in the frame the set comes on screen,
+    // before its buttons' start steps.
+    screen->ChangeSet(-1);
+    ASSERT_EQ(screen->curSet(), 2);
+    eng::Object* message = screen->MessageText ? &screen->MessageText->object() : nullptr;
+    ASSERT_NE(message, nullptr);
+    for (int level = 11; level <= 15; ++level) {
+        SCOPED_TRACE(level);
+        testutil::tapOn(w, "Level (" + std::to_string(level) + ")");
+        w.advance(0.05f);
+        EXPECT_EQ(w.sceneName(), "LevelSelection");
+        EXPECT_TRUE(message->activeSelf());
+        EXPECT_EQ(message->get<eng::Label>()->text(), "This mission area is not available yet");
+        EXPECT_EQ(w.log().count("Level " + std::to_string(level) + ": Theme3 is not built"), 1u);
+    }
+    EXPECT_NE(w.store().getInt("SelectedLevel"), 13) << "nothing is stored for a refused level";
+    screen->ChangeSet(1);
+    testutil::tapOn(w, "Level (16)");
+    w.advance(0.05f);
+    EXPECT_EQ(w.sceneName(), "Loading");
+    EXPECT_EQ(Loading::LevelToLoad, "Theme4");
+    Loading::LevelToLoad = "Menu";
 }
