@@ -1,5 +1,7 @@
-// The visible side of a bomber going off: switched on, the object throws out a few glowing
-// balls of fire that swell and fade over about a second and a half, with the explosion sound.
+// The visible side of a bomber going off: switched on, the object throws out a white flash,
+// a ball of fire that swells and cools, smoke that rises and thins, sparks and dark debris
+// that arc down under gravity, with the explosion sound and a jolt of the player's view that
+// weakens with distance. What `blownAway` names (the bomber's figure) is gone in the flash.
 // It plays once per switch-on; the scene (or the bomber's removal) disposes of it.
 #pragma once
 
@@ -11,33 +13,31 @@
 #include <vector>
 
 namespace eng {
-class MeshRenderer;
+class ParticleSystem;
 }
 
 namespace scenes {
 
 class ExplosionBurst : public eng::Behaviour {
 public:
-    float duration = 2.2f; // seconds of scaled time until the last ball has faded
-    float radius = 1.7f;   // size of the largest ball at its fullest
+    float duration = 2.2f;   // seconds of scaled time until the last of it has faded
+    float radius = 1.7f;     // of the fire ball at its fullest, metres
+    float shakeReach = 40.f; // metres from the blast at which the view stops shaking
+    std::vector<eng::Handle<eng::Object>> blownAway;
 
     void onEnable() override;
     void update() override;
 
     bool playing() const { return playing_; }
     float elapsed() const { return elapsed_; }
+    // The particle systems of the blast: flash, fire, smoke, sparks, debris (built at the
+    // first switch-on).
+    std::vector<eng::ParticleSystem*> systems() const;
 
 private:
-    struct Ball {
-        eng::Handle<eng::MeshRenderer> renderer;
-        eng::Vec3 drift; // where the ball heads, metres over the burst
-        float delay;     // seconds before it appears
-        float size;      // fraction of `radius`
-        bool smoke;
-    };
     void build();
 
-    std::vector<Ball> balls_;
+    std::vector<eng::Handle<eng::ParticleSystem>> systems_;
     float elapsed_ = 0.f;
     bool playing_ = false;
 };

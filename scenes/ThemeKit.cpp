@@ -752,7 +752,8 @@ eng::Object& walker(ThemeBuild& b, eng::Object& parent, const WalkerPlacement& w
     if (wp.kind == K::Bomber) {
         bombVest(b, enemy);
         auto& boom = b.w.create("Explosion", &o);
-        boom.add<ExplosionBurst>();
+        auto& burst = boom.add<ExplosionBurst>();
+        if (auto* pose = o.get<kits::HumanoidPose>()) burst.blownAway = {pose->joints().root};
         boom.setActive(false);
         hc.Explosion = &boom;
     }

@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/World.h"
 
 #include <fmt/format.h>
@@ -114,10 +115,10 @@ void Renderer::warmUp(eng::World& world) {
     if (warmedUp_ == (hq ? 2 : 1)) return;
     warmedUp_ = hq ? 2 : 1;
     // A scratch scene with one draw of each kind the 3-D view makes (shadow map, a solid, a
-    // two-sided plane, the sky, a blended object), drawn into a tiny target of the scene
-    // target's formats. A software GL compiles its code for each combination of program and
-    // state at the first draw that uses it; this way the loading screen pays for that, not
-    // the mission's first frame.
+    // two-sided plane, the sky, a blended object, a glowing particle), drawn into a tiny target of
+    // the scene target's formats. A software GL compiles its code for each combination of program
+    // and state at the first draw that uses it; this way the loading screen pays for that, not the
+    // mission's first frame.
     eng::World scratch;
     scratch.renderSettings() = world.renderSettings();
     auto& eye = scratch.create("Camera");
@@ -132,6 +133,10 @@ void Renderer::warmUp(eng::World& world) {
     auto& glass = scratch.create("Glass");
     glass.setPosition({1, 0.5f, -1});
     glass.add<eng::MeshRenderer>(eng::Mesh::box(), eng::Color{1, 1, 1, 0.5f}, "white");
+    // Glowing particles blend by adding, a state of their own.
+    auto& glow = scratch.create("Glow").add<eng::ParticleSystem>();
+    glow.emitter.blend = eng::ParticleBlend::Additive;
+    glow.add({});
     if (!scene_.gather(scratch, textures_)) return;
 
     const bool multisample = hq && (!softwareRasteriser_ || multisampleOnSoftware_);

@@ -7,6 +7,7 @@
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Object.h"
+#include "engine/ParticleSystem.h"
 #include "engine/World.h"
 
 #include <fmt/format.h>
@@ -271,6 +272,8 @@ bool ScenePass::gather(eng::World& world, Textures& textures) {
                 b.bounds.push_back({Vec3(m * Vec4(r->mesh->boundsCentre(), 1)),
                                     r->mesh->boundingRadius() * maxScale(m)});
                 ++objectsSeen_;
+            } else if (auto* ps = dynamic_cast<eng::ParticleSystem*>(c)) {
+                if (ps->liveCount() > 0) particleSystems_.push_back(ps);
             } else if (auto* cam = dynamic_cast<eng::Camera*>(c)) {
                 // Highest depth wins; on a tie the later one, so a camera added later takes over.
                 if (cam->enabled && (!camera_ || cam->depth >= camera_->depth)) {
@@ -284,8 +287,61 @@ bool ScenePass::gather(eng::World& world, Textures& textures) {
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if ((*it)->activeSelf()) stack_.push_back({it->get(), m});
     }
+    if (camera_) gatherParticles(world, textures);
+    particleSystems_.clear();
     return camera_ && (camera_->clear == eng::Camera::Clear::Sky || objectsSeen_ > 0) &&
            buildPrograms(world);
+}
+
+void ScenePass::gatherParticles(eng::World& world, Textures& textures) {
+    if (particleSystems_.empty()) return;
+    // Every particle is a square facing the eye: its corners span the camera's right and up.
+    const glm::mat3 basis = glm::mat3_cast(camera_->object().rotation());
+    const Vec3 right = basis[0], up = basis[1], toEye = -basis[2];
+    if (!quad_) quad_ = eng::Mesh::plane(eng::Vec2(1));
+    for (const eng::ParticleSystem* ps : particleSystems_) {
+        const eng::ParticleEmitter& e = ps->emitter;
+        bool known = true;
+        GLuint tex = textures.get(e.texture, &known);
+        if (!known && reportedTextures_.insert(e.texture).second)
+            world.log().warning(
+                fmt::format("Renderer: no texture named \"{}\"; drawn as a checker", e.texture));
+        std::uint8_t flags = kUnlit | kTransparent;
+        if (e.blend == eng::ParticleBlend::Additive) flags |= kAdditive;
+        Key key{quad_->id(), tex, flags};
+        auto [it, added] = batchIndex_.try_emplace(key, batches_.size());
+        if (added) batches_.push_back({key, quad_, {}, {}});
+        Batch& b = batches_[it->second];
+        for (const auto& p : ps->particles()) {
+            const float s = ps->sizeOf(p);
+            const eng::Color c = ps->colorOf(p);
+            if (!(s > kSmallestScale) || !(c.a > 0.f) || !finite(p.position) ||
+                std::abs(p.position.x) > kLargestValue || std::abs(p.position.y) > kLargestValue ||
+                std::abs(p.position.z) > kLargestValue || s > kLargestValue)
+                continue;
+            Instance inst;
+            const Vec3 cols[3] = {right * s, toEye * s, up * s};
+            for (int i = 0; i < 3; ++i) {
+                inst.model[i * 4 + 0] = cols[i].x;
+                inst.model[i * 4 + 1] = cols[i].y;
+                inst.model[i * 4 + 2] = cols[i].z;
+                inst.model[i * 4 + 3] = 0.f;
+            }
+            inst.model[12] = p.position.x;
+            inst.model[13] = p.position.y;
+            inst.model[14] = p.position.z;
+            inst.model[15] = 1.f;
+            inst.color[0] = c.r;
+            inst.color[1] = c.g;
+            inst.color[2] = c.b;
+            inst.color[3] = std::min(c.a, 1.f);
+            inst.uv[0] = inst.uv[1] = 1.f;
+            inst.uv[2] = inst.uv[3] = 0.f;
+            b.instances.push_back(inst);
+            b.bounds.push_back({p.position, s * 0.7072f});
+            ++objectsSeen_;
+        }
+    }
 }
 
 template <class Visible, class Wanted>
@@ -539,6 +595,7 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
 
     auto drawBatches = [&](bool transparent) {
         int lastFlags = -1;
+        int lastAdditive = 0; // the pass starts with plain alpha blending
         GLuint lastTexture = 0;
         for (const Draw& d : draws_) {
             const Batch& b = batches_[d.batch];
@@ -547,6 +604,16 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
                 mesh_.set("uUnlit", (b.key.flags & kUnlit) ? 1 : 0);
                 mesh_.set("uMetricUv", (b.key.flags & kMetricUv) ? 1 : 0);
                 lastFlags = b.key.flags;
+            }
+            if (const int additive = (b.key.flags & kAdditive) ? 1 : 0;
+                transparent && additive != lastAdditive) {
+                lastAdditive = additive;
+                // Additive light keeps what is behind it and adds to it.
+                if (b.key.flags & kAdditive)
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                        GL_ONE_MINUS_SRC_ALPHA);
             }
             if (b.key.texture != lastTexture) {
                 glBindTexture(GL_TEXTURE_2D, b.key.texture);

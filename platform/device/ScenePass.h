@@ -24,6 +24,7 @@ class Mesh;
 class Object;
 class Camera;
 class MeshRenderer;
+class ParticleSystem;
 } // namespace eng
 
 namespace dev {
@@ -77,7 +78,13 @@ private:
         eng::Vec3 centre;
         float radius;
     };
-    enum Flags : std::uint8_t { kUnlit = 1, kMetricUv = 2, kTransparent = 4, kCastsShadows = 8 };
+    enum Flags : std::uint8_t {
+        kUnlit = 1,
+        kMetricUv = 2,
+        kTransparent = 4,
+        kCastsShadows = 8,
+        kAdditive = 16, // blended by adding light (fire, sparks)
+    };
     struct Key {
         std::uint32_t mesh;
         GLuint texture;
@@ -122,6 +129,9 @@ private:
     template <class Visible, class Wanted>
     void prepare(Visible&& visible, Wanted&& wanted, Order order, eng::Vec3 eye);
     void bindInstances(const GpuMesh& g, std::size_t first);
+    // Adds the particles of the systems the walk found as squares facing the camera, batched
+    // by texture and blend mode: one instanced draw for all the particles of a batch.
+    void gatherParticles(eng::World& world, Textures& textures);
     void drawShadowMap(Result& r, const eng::Vec3& eye, const eng::Vec3& forward,
                        const eng::Vec3& toSun);
 
@@ -151,6 +161,8 @@ private:
         eng::Mat4 parent;
     };
     std::vector<Visit> stack_;
+    std::vector<const eng::ParticleSystem*> particleSystems_; // found by this frame's walk
+    std::shared_ptr<const eng::Mesh> quad_;                   // what every particle is drawn as
     std::set<std::string, std::less<>> reportedTextures_;
     std::set<std::string, std::less<>> reportedObjects_;
     std::unordered_map<std::uint32_t, bool> meshChecked_; // mesh id -> its vertices are finite

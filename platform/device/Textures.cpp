@@ -372,6 +372,14 @@ Rgba vignette(float u, float v, int, int, int) {
     return {1, 1, 1, t * t * (3 - 2 * t)};
 }
 
+// A soft round blob, dense in the middle and fading to nothing at the rim: the shape of one
+// particle of smoke, fire, dust or blood.
+Rgba puff(float u, float v, int, int, int) {
+    float d = std::hypot(u - 0.5f, v - 0.5f) * 2.f;
+    float t = clamp01(1.f - d);
+    return {1, 1, 1, t * t * (3 - 2 * t)};
+}
+
 struct Entry {
     const char* name;
     Pattern pattern;
@@ -381,8 +389,8 @@ struct Entry {
 
 // One entry a line: the table reads as a list of names.
 // clang-format off
-const std::array<Entry, 26>& table() {
-    static const std::array<Entry, 26> t = {{
+const std::array<Entry, 27>& table() {
+    static const std::array<Entry, 27> t = {{
         {"white", white, false, 0},
         {"asphalt", asphalt, false, 0},
         {"concrete", concrete, false, 0},
@@ -409,6 +417,7 @@ const std::array<Entry, 26>& table() {
         {"shade", shade, true, 0},
         {"scope", scope, true, 0},
         {"vignette", vignette, true, 0},
+        {"puff", puff, true, 0},
     }};
     return t;
 }

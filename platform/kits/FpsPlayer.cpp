@@ -152,6 +152,10 @@ void FpsPlayer::kick(float degrees) {
     recoil_ = std::min(recoil_ + degrees, 12.f);
 }
 
+void FpsPlayer::shake(float strength) {
+    if (std::isfinite(strength)) shake_ = std::max(shake_, std::clamp(strength, 0.f, 1.f));
+}
+
 bool FpsPlayer::zoomed() const {
     auto* in = input();
     return in && in->zoomHold && !dead();
@@ -192,6 +196,7 @@ void FpsPlayer::update() {
         if (in->jumpPress) jumpQueued_ = true;
     }
     recoil_ = std::max(0.f, recoil_ - t.deltaTime * (6.f + recoil_ * 6.f));
+    shake_ = std::max(0.f, shake_ - t.deltaTime * 0.9f);
     protection_ = std::max(0.f, protection_ - t.deltaTime);
     float wantEye = in && in->crouchHold ? crouchEyeHeight : eyeHeight;
     eye_ += (wantEye - eye_) * std::min(1.f, t.deltaTime * 10.f);
@@ -209,7 +214,15 @@ void FpsPlayer::applyView() {
     object().setEulerAngles({0, yaw_, 0});
     if (auto* c = camera_.get()) {
         c->setLocalPosition({0, eye_, 0});
-        c->setLocalEulerAngles({pitch_ - recoil_, 0, 0});
+        // The jolt: a few degrees of quick, uneven wobble, its square fading so it ends softly.
+        float jx = 0, jy = 0;
+        if (shake_ > 0.f) {
+            const float tt = static_cast<float>(world().time().time);
+            const float a = 4.f * shake_ * shake_;
+            jx = a * (std::sin(tt * 37.f) + 0.5f * std::sin(tt * 71.f + 1.3f));
+            jy = a * (std::sin(tt * 43.f + 2.1f) + 0.5f * std::sin(tt * 67.f));
+        }
+        c->setLocalEulerAngles({pitch_ - recoil_ + jx, jy, 0});
     }
 }
 

@@ -88,6 +88,10 @@ public:
     float zoomedFov(float sliderValue) const;
     // A shot's kick: the view climbs by `degrees` and settles back.
     void kick(float degrees);
+    // A jolt of the view (a blast nearby): 0 nothing .. 1 the hardest; it dies away in about
+    // a second. A stronger jolt replaces a weaker one.
+    void shake(float strength);
+    float shakeLeft() const { return shake_; }
     bool zoomed() const;
 
     float yaw() const { return yaw_; }
@@ -113,6 +117,7 @@ private:
     float yaw_ = 0;
     float pitch_ = 0;
     float recoil_ = 0;
+    float shake_ = 0;
     float eye_ = 1.6f;
     float protection_ = 0;
     bool jumpQueued_ = false;

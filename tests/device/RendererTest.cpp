@@ -9,6 +9,7 @@
 #include "engine/Label.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Shadow.h"
 #include "engine/Ui.h"
@@ -216,6 +217,43 @@ TEST_F(RendererTest, TwoThousandBoxesOfFourMaterialsDrawInAFewCalls) {
     std::printf("2000 boxes, 4 materials, low quality: %d draw calls, %d objects\n", lq.drawCalls,
                 lq.objects);
     EXPECT_LT(lq.drawCalls, hq.drawCalls) << "no shadow map in low quality";
+}
+
+TEST_F(RendererTest, ParticlesOfEverySystemDrawInOneCallPerTextureAndBlendFacingTheEye) {
+    auto& cam = camera({0, 1, -6}, {0, 1, 0});
+    cam.clear = eng::Camera::Clear::SolidColor;
+    cam.background = {0, 0, 0, 1};
+    auto system = [&](Vec3 at, eng::ParticleBlend blend, Color c) -> eng::ParticleSystem& {
+        auto& ps = world().create("Particles").add<eng::ParticleSystem>();
+        ps.emitter.blend = blend;
+        ps.emitter.sizeStart = ps.emitter.sizeEnd = 0.6f;
+        ps.emitter.colorStart = ps.emitter.colorMid = ps.emitter.colorEnd = c;
+        ps.emitter.maxParticles = 1000;
+        for (int i = 0; i < 400; ++i) {
+            eng::ParticleSystem::Particle p;
+            p.position = at + Vec3(0, 0, 0.001f * static_cast<float>(i));
+            ps.add(p);
+        }
+        return ps;
+    };
+    // Two systems of the same kind share a batch; a glow adds up where its sprites overlap.
+    system({-2, 1, 0}, eng::ParticleBlend::Additive, {0.02f, 0.01f, 0, 1});
+    system({-2, 1, 0.5f}, eng::ParticleBlend::Additive, {0.02f, 0.01f, 0, 1});
+    system({2, 1, 0}, eng::ParticleBlend::Alpha, {0.1f, 0.3f, 0.9f, 1});
+    Frame f = render();
+    EXPECT_LE(renderer().stats().drawCalls, 2) << "800 glowing and 400 blended sprites";
+    EXPECT_EQ(renderer().stats().objects, 1200);
+    Pixel glow = f.mean(project(cam, {-2, 1, 0}));
+    Pixel blue = f.mean(project(cam, {2, 1, 0}));
+    EXPECT_GT(glow.r, 200) << "hundreds of faint additive sprites add up";
+    EXPECT_GT(glow.r, glow.b + 150);
+    EXPECT_GT(blue.b, 180);
+    EXPECT_LT(blue.r, 60);
+    // Seen from the side they still face the eye: a sprite never shows edge on.
+    cam.object().setPosition({8, 1, 0});
+    cam.object().lookAt({2, 1, 0});
+    Frame side = render();
+    EXPECT_GT(side.mean(project(cam, {2, 1, 0.2f})).b, 180);
 }
 
 TEST_F(RendererTest, LowQualityBringsTheFogNearerAndCullsWhatItHides) {

@@ -3,9 +3,11 @@
 // every kind between them, and the explosion burst flares with its sound and fades away.
 #include "engine/Audio.h"
 #include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "kits/Enemy.h"
+#include "kits/FpsPlayer.h"
 #include "kits/PathFollower.h"
 #include "mission/AlertManager.h"
 #include "mission/GameManager.h"
@@ -88,9 +90,13 @@ TEST(Theme1Walkers, EachMissionBuildsItsWalkersAsTheTableSays) {
 TEST(Theme1Walkers, ExplosionFlaresWithItsSoundAndFades) {
     eng::World w;
     scenes::addSounds(w.audio());
-    auto& boom = w.create("Explosion");
+    auto& player = kits::FpsPlayer::create(w, {0, 0, 8});
+    auto& bomber = w.create("Bomber");
+    auto& figure = w.create("Humanoid", &bomber);
+    auto& boom = w.create("Explosion", &bomber);
     boom.setActive(false);
     auto& burst = boom.add<scenes::ExplosionBurst>();
+    burst.blownAway = {&figure};
     w.advance(0.1f);
     w.audio().takeEvents();
     boom.setActive(true);
@@ -99,21 +105,31 @@ TEST(Theme1Walkers, ExplosionFlaresWithItsSoundAndFades) {
     ASSERT_EQ(events.size(), 1u);
     ASSERT_TRUE(events[0].clip);
     EXPECT_EQ(events[0].clip->name, scenes::sound::explosion);
-    std::vector<eng::MeshRenderer*> balls;
-    boom.collectInChildren(balls);
-    ASSERT_FALSE(balls.empty());
+    EXPECT_FALSE(figure.activeSelf()) << "the bomber is gone in the flash";
+    EXPECT_GT(player.shakeLeft(), 0.3f) << "a blast 8 m away jolts the view";
+    const auto systems = burst.systems();
+    ASSERT_EQ(systems.size(), 5u) << "flash, fire, smoke, sparks, debris";
+    int additive = 0;
+    for (auto* ps : systems) {
+        EXPECT_GT(ps->liveCount(), 0);
+        additive += ps->emitter.blend == eng::ParticleBlend::Additive;
+    }
+    EXPECT_GE(additive, 2) << "fire and sparks glow";
     float biggest = 0;
     for (int i = 0; i < 10; ++i) {
         w.advance(0.1f);
-        for (auto* b : balls)
-            if (b->visible) biggest = std::max(biggest, b->object().localScale().x);
+        for (auto* ps : systems)
+            for (const auto& p : ps->particles())
+                biggest = std::max(biggest, ps->sizeOf(p));
     }
     EXPECT_GT(biggest, burst.radius * 0.5f);
     for (float t = 1.1f; t < burst.duration + 0.2f; t += 0.1f)
         w.advance(0.1f);
     EXPECT_FALSE(burst.playing());
-    for (auto* b : balls)
-        EXPECT_FALSE(b->visible);
+    for (auto* ps : systems)
+        EXPECT_EQ(ps->liveCount(), 0);
+    w.advanceFor(2.f);
+    EXPECT_EQ(player.shakeLeft(), 0.f) << "the jolt dies away";
 }
 
 } // namespace
