@@ -8,12 +8,12 @@
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Ui.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "kits/FpsPlayer.h"
 #include "mission/GameManager.h"
 #include "physics/PhysicsWorld.h"
 #include "scenes/MissionControls.h"
-#include "scenes/WidgetBuild.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,9 +43,8 @@ struct Scene {
         }
         auto& bridge = *b;
         auto& gm = w.create("GameManager").add<GameManager>();
-        auto& canvas = scenes::widgets::canvas(w, "CanvasMain", 1);
-        auto& hud =
-            scenes::widgets::element(w, canvas, "HUD", eng::Anchors::stretch(), {0, 0}, {0, 0});
+        auto& canvas = eng::ui::canvas(w, "CanvasMain", 1);
+        auto& hud = eng::ui::element(w, canvas, "HUD", eng::Anchors::stretch(), {0, 0}, {0, 0});
         controls::buildMissionControls(w, hud, bridge, gm);
         w.advance(1.f / 60);
         w.setTimeScale(1.f);

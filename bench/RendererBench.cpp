@@ -81,7 +81,7 @@ void BM_Canvas(benchmark::State& state) {
             auto& img =
                 eng::ui::image(world, canvas, "Image" + std::to_string(i), eng::Anchors::center(),
                                {float(i % 20) * 60 - 570, float(i / 20) * 60 - 270}, {50, 50},
-                               i % 3 ? "rounded" : "circle", eng::Color{0.2f, 0.5f, 0.9f, 0.9f});
+                               eng::Color{0.2f, 0.5f, 0.9f, 0.9f}, i % 3 ? "rounded" : "circle");
             if (i % 4 == 0) img.object().add<eng::Shadow>();
         }
         for (int i = 0; i < 50; ++i)

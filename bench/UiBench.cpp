@@ -22,17 +22,17 @@ void busyScreen(eng::World& w) {
     using namespace eng;
     Object& canvas = ui::canvas(w);
     for (int p = 0; p < 4; ++p) {
-        Object& page = ui::panel(w, canvas, "Page" + std::to_string(p), Anchors::stretch(), {0, 0},
-                                 {-20.f * p, -20.f * p});
+        Object& page = ui::element(w, canvas, "Page" + std::to_string(p), Anchors::stretch(),
+                                   {0, 0}, {-20.f * p, -20.f * p});
         for (int i = 0; i < 50; ++i) {
             Vec2 at{60.f + 120.f * float(i % 10), 60.f + 120.f * float(i / 10)};
             Button& b = ui::button(w, page, "B" + std::to_string(i), Anchors::bottomLeft(), at,
-                                   {100, 100}, {}, "btn");
+                                   {100, 100}, {}, {}, "btn");
             b.onClick().add([] {});
             if (i % 4 == 0) b.object().add<Shadow>();
         }
     }
-    Object& hud = ui::panel(w, canvas, "Hud", Anchors::stretch(), {0, 0}, {0, 0});
+    Object& hud = ui::element(w, canvas, "Hud", Anchors::stretch(), {0, 0}, {0, 0});
     for (int i = 0; i < 50; ++i)
         ui::label(w, hud, "L" + std::to_string(i), Anchors::topLeft(),
                   {100.f + 24.f * float(i), -40.f}, {200, 40}, "Label " + std::to_string(i), 24);

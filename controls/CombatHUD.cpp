@@ -40,17 +40,17 @@ void CombatHUD::build() {
 
     // Wounds: a soft red edge whose strength follows the damage, and the low-health pulse.
     auto& vignette = eng::ui::image(w, root, "HurtVignette", eng::Anchors::stretch(), {0, 0},
-                                    {0, 0}, "vignette", {0.85f, 0.05f, 0.03f, 0});
+                                    {0, 0}, {0.85f, 0.05f, 0.03f, 0}, "vignette");
     vignette.setRaycastTarget(false);
     vignetteImage_ = eng::Handle<eng::Image>(&vignette);
     auto& low = eng::ui::image(w, root, "LowHealth", eng::Anchors::stretch(), {0, 0}, {0, 0},
-                               "vignette", {0.35f, 0.02f, 0.02f, 0});
+                               {0.35f, 0.02f, 0.02f, 0}, "vignette");
     low.setRaycastTarget(false);
     lowImage_ = eng::Handle<eng::Image>(&low);
 
     // The arc toward the shooter, on a ring round the screen's centre.
     auto& arc = eng::ui::image(w, root, "DamageArc", eng::Anchors::center(), {0, 0}, {640, 640},
-                               "ring", {1.f, 0.2f, 0.12f, 0.85f});
+                               {1.f, 0.2f, 0.12f, 0.85f}, "ring");
     arc.setFill(eng::FillMethod::Radial360, eng::FillOrigin::Top, kArcDegrees / 360.f, true);
     arc.setRaycastTarget(false);
     arc.object().setActive(false);
@@ -59,12 +59,11 @@ void CombatHUD::build() {
 
     // The hit marker: four short ticks on the diagonals round the crosshair.
     eng::Object& marker =
-        eng::ui::panel(w, root, "HitMarker", eng::Anchors::center(), {0, 0}, {60, 60});
+        eng::ui::element(w, root, "HitMarker", eng::Anchors::center(), {0, 0}, {60, 60});
     const eng::Vec2 corners[4] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
     for (int i = 0; i < 4; ++i) {
-        auto& tick =
-            eng::ui::image(w, marker, "Tick" + std::to_string(i + 1), eng::Anchors::center(),
-                           corners[i] * 14.f, {16, 4}, "white", kBodyMark);
+        auto& tick = eng::ui::image(w, marker, "Tick" + std::to_string(i + 1),
+                                    eng::Anchors::center(), corners[i] * 14.f, {16, 4}, kBodyMark);
         tick.setRaycastTarget(false);
         tick.object().setLocalEulerAngles({0, 0, corners[i].x * corners[i].y > 0 ? -45.f : 45.f});
         markerTicks_[i] = eng::Handle<eng::Image>(&tick);
@@ -74,7 +73,7 @@ void CombatHUD::build() {
 
     // The reload cue: a ring that fills round the crosshair, and its word beneath.
     auto& ring = eng::ui::image(w, root, "ReloadRing", eng::Anchors::center(), {0, 0}, {74, 74},
-                                "ring", {1, 1, 1, 0.85f});
+                                {1, 1, 1, 0.85f}, "ring");
     ring.setFill(eng::FillMethod::Radial360, eng::FillOrigin::Top, 0.f, true);
     ring.setRaycastTarget(false);
     ring.object().setActive(false);
@@ -83,7 +82,6 @@ void CombatHUD::build() {
     auto& word = eng::ui::label(w, root, "ReloadCue", eng::Anchors::center(), {0, -70}, {320, 40},
                                 "", 26.f, {1, 0.85f, 0.3f, 1});
     word.setBold(true);
-    word.setRaycastTarget(false);
     reloadLabel_ = eng::Handle<eng::Label>(&word);
 }
 

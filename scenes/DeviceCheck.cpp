@@ -2,7 +2,7 @@
 
 #include "ButtonShortcut.h"
 #include "DeviceProbe.h"
-#include "WidgetBuild.h"
+#include "ScreenParts.h"
 
 #include "engine/Audio.h"
 #include "engine/Button.h"
@@ -15,6 +15,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
 #include "engine/Toggle.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 
 namespace scenes {
@@ -69,52 +70,52 @@ void buildView(eng::World& w) {
 }
 
 void buildCanvas(eng::World& w, DeviceProbe& probe) {
-    auto& canvas = widgets::canvas(w, "Canvas");
+    auto& canvas = eng::ui::canvas(w, "Canvas");
     const Anchors corner = Anchors::bottomLeft();
 
-    auto& reload = widgets::button(w, canvas, corner, {300, 170}, {320, 140},
-                                   Color{0.15f, 0.35f, 0.85f, 1}, probe, "Reload", "Reload");
-    auto& fire = widgets::button(w, canvas, corner, {460, 230}, {320, 140},
-                                 Color{0.85f, 0.15f, 0.12f, 1}, probe, "Fire", "Fire");
+    auto& reload = parts::button(w, canvas, corner, {300, 170}, {320, 140},
+                                 Color{0.15f, 0.35f, 0.85f, 1}, probe, "Reload", "Reload");
+    auto& fire = parts::button(w, canvas, corner, {460, 230}, {320, 140},
+                               Color{0.85f, 0.15f, 0.12f, 1}, probe, "Fire", "Fire");
     (void)reload;
     fire.object().add<ButtonShortcut>("Fire");
 
-    auto& counts = widgets::image(w, canvas, "Counts", Anchors::topLeft(), {190, -70}, {340, 110},
+    auto& counts = eng::ui::image(w, canvas, "Counts", Anchors::topLeft(), {190, -70}, {340, 110},
                                   Color{0, 0, 0, 0.55f});
     counts.setRaycastTarget(false);
-    probe.FireCount = &widgets::label(w, counts.object(), "FireCount", Anchors::at({0.5f, 0.75f}),
+    probe.FireCount = &eng::ui::label(w, counts.object(), "FireCount", Anchors::at({0.5f, 0.75f}),
                                       {0, 0}, {320, 44}, "Fire: 0", 30);
     probe.ReloadCount =
-        &widgets::label(w, counts.object(), "ReloadCount", Anchors::at({0.5f, 0.25f}), {0, 0},
+        &eng::ui::label(w, counts.object(), "ReloadCount", Anchors::at({0.5f, 0.25f}), {0, 0},
                         {320, 44}, "Reload: 0", 30);
 
     // Volume slider: a track, a fill that follows the value, and a handle.
-    auto& track = widgets::image(w, canvas, "Volume", corner, {1000, 200}, {360, 36},
+    auto& track = eng::ui::image(w, canvas, "Volume", corner, {1000, 200}, {360, 36},
                                  Color{0.2f, 0.2f, 0.24f, 1});
     auto& slider = track.object().add<eng::Slider>(0.f, 1.f, 1.f);
-    auto& fill = widgets::image(w, track.object(), "Fill", Anchors::stretch(), {0, 0}, {-8, -8},
+    auto& fill = eng::ui::image(w, track.object(), "Fill", Anchors::stretch(), {0, 0}, {-8, -8},
                                 Color{0.95f, 0.75f, 0.2f, 1});
     fill.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 1.f);
     fill.setRaycastTarget(false);
-    auto& handle = widgets::image(w, track.object(), "Handle", Anchors::left(), {0, 0}, {28, 56},
+    auto& handle = eng::ui::image(w, track.object(), "Handle", Anchors::left(), {0, 0}, {28, 56},
                                   Color{1, 1, 1, 1});
     handle.setRaycastTarget(false);
     slider.setFill(&fill);
     slider.setHandle(&handle.object());
     slider.onValueChanged().add(probe, "Volume");
-    widgets::label(w, canvas, "VolumeCaption", corner, {1000, 245}, {360, 40}, "Volume", 26);
+    eng::ui::label(w, canvas, "VolumeCaption", corner, {1000, 245}, {360, 40}, "Volume", 26);
 
-    auto& box = widgets::image(w, canvas, "Mute", corner, {1000, 120}, {48, 48},
+    auto& box = eng::ui::image(w, canvas, "Mute", corner, {1000, 120}, {48, 48},
                                Color{0.92f, 0.92f, 0.92f, 1});
     auto& toggle = box.object().add<eng::Toggle>(false);
-    auto& check = widgets::image(w, box.object(), "Checkmark", Anchors::stretch(), {0, 0},
+    auto& check = eng::ui::image(w, box.object(), "Checkmark", Anchors::stretch(), {0, 0},
                                  {-14, -14}, Color{0.1f, 0.6f, 0.2f, 1});
     check.setRaycastTarget(false);
     toggle.setGraphic(&check);
     toggle.onValueChanged().add(probe, "Mute");
-    widgets::label(w, canvas, "MuteCaption", corner, {1110, 120}, {140, 40}, "Mute", 26);
+    eng::ui::label(w, canvas, "MuteCaption", corner, {1110, 120}, {140, 40}, "Mute", 26);
 
-    widgets::label(w, canvas, "Title", Anchors::top(), {0, -30}, {900, 44}, "Device check", 30);
+    eng::ui::label(w, canvas, "Title", Anchors::top(), {0, -30}, {900, 44}, "Device check", 30);
 }
 
 } // namespace

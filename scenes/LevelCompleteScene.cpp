@@ -2,11 +2,11 @@
 
 #include "Rewards.h"
 #include "ScreenParts.h"
-#include "WidgetBuild.h"
 
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Shadow.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "results/LevelComplete.h"
 #include "results/MissionComletePage.h"
@@ -22,11 +22,11 @@ namespace {
 // One line of the board: a caption on the left and its figure on the right.
 eng::Label& row(eng::World& w, eng::Object& board, const std::string& name,
                 const std::string& caption, float y, float size, Color figure) {
-    auto& c = widgets::label(w, board, name + "Caption", Anchors::top(), {-110, y}, {340, 50},
+    auto& c = eng::ui::label(w, board, name + "Caption", Anchors::top(), {-110, y}, {340, 50},
                              caption, size, parts::kMuted);
     c.setAlignment(TextAlignment::Left);
     auto& v =
-        widgets::label(w, board, name, Anchors::top(), {170, y}, {220, 50}, "  0", size, figure);
+        eng::ui::label(w, board, name, Anchors::top(), {170, y}, {220, 50}, "  0", size, figure);
     v.setAlignment(TextAlignment::Right);
     v.setBold(true);
     return v;
@@ -42,7 +42,7 @@ void buildLevelComplete(eng::SceneBuild& build) {
     lc.LevelReward = levelRewards();
     lc.LevelBonus = levelBonuses();
 
-    auto& title = widgets::label(w, p, "Title", Anchors::top(), {0, -70}, {1000, 90},
+    auto& title = eng::ui::label(w, p, "Title", Anchors::top(), {0, -70}, {1000, 90},
                                  "MISSION COMPLETE", 68, parts::kGold);
     title.setBold(true);
     title.object().add<eng::Shadow>(Color{0, 0, 0, 0.6f}, eng::Vec2{0, -4});
@@ -55,7 +55,7 @@ void buildLevelComplete(eng::SceneBuild& build) {
         &row(w, board, "AlienCountText", "Enemies killed", -135, 32, Color{1, 1, 1, 1});
     lc.RewardText = &row(w, board, "RewardText", "Reward", -190, 32, Color{1, 1, 1, 1});
     lc.BonusText = &row(w, board, "BonusText", "Bonus", -245, 32, Color{1, 1, 1, 1});
-    widgets::image(w, board, "TotalRule", Anchors::top(), {0, -288}, {560, 3}, parts::kGrey);
+    eng::ui::image(w, board, "TotalRule", Anchors::top(), {0, -288}, {560, 3}, parts::kGrey);
     lc.TotalRewardText = &row(w, board, "TotalRewardText", "Total", -335, 40, parts::kGreen);
     lc.ScoreBoard = &board;
 

@@ -1,11 +1,11 @@
 #include "LevelFailedScene.h"
 
 #include "ScreenParts.h"
-#include "WidgetBuild.h"
 
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Shadow.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "results/LevelFailed.h"
 #include "results/MissionComletePage.h"
@@ -23,7 +23,7 @@ void buildLevelFailed(eng::SceneBuild& build) {
 
     auto& lf = w.create("LevelFailed").add<LevelFailed>();
 
-    auto& title = widgets::label(w, p, "Title", Anchors::top(), {0, -110}, {1000, 110},
+    auto& title = eng::ui::label(w, p, "Title", Anchors::top(), {0, -110}, {1000, 110},
                                  "MISSION FAILED", 84, parts::kRed);
     title.setBold(true);
     title.object().add<eng::Shadow>(Color{0, 0, 0, 0.6f}, eng::Vec2{0, -5});
@@ -31,7 +31,7 @@ void buildLevelFailed(eng::SceneBuild& build) {
 
     eng::Object& board = parts::card(w, p, "ReasonPanel", {0, 10}, {760, 230});
     auto& level = parts::missionHeader(w, board, -50, "Rule", -96, 660);
-    auto& description = widgets::label(w, board, "Description", Anchors::top(), {0, -155},
+    auto& description = eng::ui::label(w, board, "Description", Anchors::top(), {0, -155},
                                        {700, 70}, "Mission failed", 44, Color{1, 1, 1, 1});
     description.setBold(true);
     lf.LevelText = &level;

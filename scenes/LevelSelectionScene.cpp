@@ -1,12 +1,12 @@
 #include "LevelSelectionScene.h"
 
 #include "ScreenParts.h"
-#include "WidgetBuild.h"
 
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Shadow.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "flow/GameAudio.h"
 #include "flow/SceneFlow.h"
@@ -49,7 +49,7 @@ struct LevelParts {
 // locked look, and the open look above it) and its highlight ring as children. The face and
 // the ring grow in when the set is shown.
 LevelParts levelButton(eng::World& w, eng::Object& set, int level, float x) {
-    auto& hit = widgets::image(w, set, "Level (" + std::to_string(level) + ")", Anchors::center(),
+    auto& hit = eng::ui::image(w, set, "Level (" + std::to_string(level) + ")", Anchors::center(),
                                {x, 0}, {168, 168}, Color{1, 1, 1, 0});
     eng::Object& o = hit.object();
     o.add<ButtonSound>().sound = flow::sounds::click;
@@ -57,28 +57,28 @@ LevelParts levelButton(eng::World& w, eng::Object& set, int level, float x) {
     lb.ThemeToLoad = flow::themeOfLevel(level);
 
     auto& faceImage =
-        widgets::image(w, o, "Face", Anchors::stretch(), {0, 0}, {0, 0}, kLockedColor);
+        eng::ui::image(w, o, "Face", Anchors::stretch(), {0, 0}, {0, 0}, kLockedColor);
     faceImage.setRounded(true);
     eng::Object& face = faceImage.object();
     face.add<eng::Shadow>(Color{0, 0, 0, 0.5f}, Vec2{0, -6});
 
-    auto& lockIcon = widgets::element(w, face, "LockIcon", Anchors::center(), {0, -46}, {40, 40});
-    widgets::image(w, lockIcon, "Shackle", Anchors::center(), {0, 8}, {26, 28}, parts::kGrey,
+    auto& lockIcon = eng::ui::element(w, face, "LockIcon", Anchors::center(), {0, -46}, {40, 40});
+    eng::ui::image(w, lockIcon, "Shackle", Anchors::center(), {0, 8}, {26, 28}, parts::kGrey,
                    "ring")
         .setRaycastTarget(false);
-    widgets::image(w, lockIcon, "Body", Anchors::center(), {0, -6}, {32, 22}, parts::kGrey)
+    eng::ui::image(w, lockIcon, "Body", Anchors::center(), {0, -6}, {32, 22}, parts::kGrey)
         .setRaycastTarget(false);
 
     auto& open =
-        widgets::image(w, face, "unlockBtn", Anchors::stretch(), {0, 0}, {0, 0}, kOpenColor);
+        eng::ui::image(w, face, "unlockBtn", Anchors::stretch(), {0, 0}, {0, 0}, kOpenColor);
     open.setRounded(true);
     open.setRaycastTarget(false);
-    widgets::label(w, open.object(), "Caption", Anchors::bottom(), {0, 30}, {160, 30}, "PLAY", 22,
+    eng::ui::label(w, open.object(), "Caption", Anchors::bottom(), {0, 30}, {160, 30}, "PLAY", 22,
                    {1, 1, 1, 0.85f})
         .setBold(true);
     open.object().setActive(false);
 
-    auto& number = widgets::label(w, face, "LevelText", Anchors::center(), {0, 12}, {160, 90},
+    auto& number = eng::ui::label(w, face, "LevelText", Anchors::center(), {0, 12}, {160, 90},
                                   std::to_string(level), 64);
     number.setBold(true);
     lb.LevelText = &number;
@@ -86,19 +86,19 @@ LevelParts levelButton(eng::World& w, eng::Object& set, int level, float x) {
 
     // The highlight: a gold frame round the button and a "NEXT" tab on its top edge. It is a
     // child of the button itself, where the play button looks for it.
-    auto& frame = widgets::element(w, o, "ActiveBtn", Anchors::center(), {0, 0}, {184, 184});
+    auto& frame = eng::ui::element(w, o, "ActiveBtn", Anchors::center(), {0, 0}, {184, 184});
     frame.setTag("ActiveBtn");
     const Vec2 bars[4][2] = {
         {{0, 89}, {184, 6}}, {{0, -89}, {184, 6}}, {{-89, 0}, {6, 184}}, {{89, 0}, {6, 184}}};
     for (int i = 0; i < 4; ++i)
-        widgets::image(w, frame, "Edge" + std::to_string(i + 1), Anchors::center(), bars[i][0],
+        eng::ui::image(w, frame, "Edge" + std::to_string(i + 1), Anchors::center(), bars[i][0],
                        bars[i][1], parts::kGold)
             .setRaycastTarget(false);
     // Square, and standing on the top edge so the two read as one piece.
     auto& tab =
-        widgets::image(w, frame, "NextTab", Anchors::center(), {0, 104}, {96, 30}, parts::kGold);
+        eng::ui::image(w, frame, "NextTab", Anchors::center(), {0, 104}, {96, 30}, parts::kGold);
     tab.setRaycastTarget(false);
-    widgets::label(w, tab.object(), "Text", Anchors::stretch(), {0, 0}, {0, 0}, "NEXT", 20,
+    eng::ui::label(w, tab.object(), "Text", Anchors::stretch(), {0, 0}, {0, 0}, "NEXT", 20,
                    parts::kPageColor)
         .setBold(true);
     lb.ActiveBtn = &frame;
@@ -112,28 +112,28 @@ void buildLevelSelection(eng::SceneBuild& build) {
     parts::camera(w);
     parts::audioManager(w);
 
-    auto& canvas = widgets::canvas(w, "Canvas");
-    auto& background = widgets::image(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0},
+    auto& canvas = eng::ui::canvas(w, "Canvas");
+    auto& background = eng::ui::image(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0},
                                       parts::kPageColor);
     // A lighter band behind the buttons, so the row reads as one strip.
-    widgets::image(w, background.object(), "Band", Anchors::center(), {0, 10}, {1400, 330},
+    eng::ui::image(w, background.object(), "Band", Anchors::center(), {0, 10}, {1400, 330},
                    Color{0.12f, 0.15f, 0.22f, 1})
         .setRaycastTarget(false);
 
     auto& screen = w.create("LevelSelection").add<LevelSelection>();
 
-    auto& panel = widgets::element(w, canvas, "LevelSelPanel", Anchors::stretch(), {0, 0}, {0, 0});
-    auto& title = widgets::label(w, panel, "Title", Anchors::top(), {0, -64}, {900, 80},
+    auto& panel = eng::ui::element(w, canvas, "LevelSelPanel", Anchors::stretch(), {0, 0}, {0, 0});
+    auto& title = eng::ui::label(w, panel, "Title", Anchors::top(), {0, -64}, {900, 80},
                                  "SELECT MISSION", 56, parts::kGold);
     title.setBold(true);
     title.object().add<eng::Shadow>(Color{0, 0, 0, 0.6f}, Vec2{0, -4});
 
-    auto& sets = widgets::element(w, panel, "LevelSets", Anchors::center(), {0, 10}, {1000, 300});
+    auto& sets = eng::ui::element(w, panel, "LevelSets", Anchors::center(), {0, 10}, {1000, 300});
     for (int s = 0; s < kSets; ++s) {
-        auto& set = widgets::element(w, sets, "LevelSet" + std::to_string(s + 1), Anchors::center(),
+        auto& set = eng::ui::element(w, sets, "LevelSet" + std::to_string(s + 1), Anchors::center(),
                                      {0, 0}, {1000, 300});
         const int first = s * kLevelsPerSet + 1;
-        widgets::label(w, set, "SetTitle", Anchors::top(), {0, -10}, {800, 44},
+        eng::ui::label(w, set, "SetTitle", Anchors::top(), {0, -10}, {800, 44},
                        "OPERATION " + std::to_string(s + 1) + "  \u00b7  MISSIONS " +
                            std::to_string(first) + "\u2013" + std::to_string(first + 4),
                        30, parts::kMuted)
@@ -164,17 +164,17 @@ void buildLevelSelection(eng::SceneBuild& build) {
     // Above the advert banner's band at the bottom centre.
     button(w, panel, "GotoLevel", Anchors::bottom(), {0, parts::kBannerBand + 60}, {320, 96},
            parts::kGreen, screen, "GotoLevel", "PLAY");
-    auto& message = widgets::label(w, panel, "MessageText", Anchors::bottom(), {0, 196}, {1000, 48},
+    auto& message = eng::ui::label(w, panel, "MessageText", Anchors::bottom(), {0, 196}, {1000, 48},
                                    "", 30, parts::kRed);
     message.setBold(true);
     message.object().setActive(false);
     screen.MessageText = &message;
 
     screen.LevelSelPanel = &panel;
-    auto& mode = widgets::element(w, canvas, "ModeSelection", Anchors::stretch(), {0, 0}, {0, 0});
+    auto& mode = eng::ui::element(w, canvas, "ModeSelection", Anchors::stretch(), {0, 0}, {0, 0});
     mode.setActive(false);
     screen.ModeSelection = &mode;
-    auto& env = widgets::element(w, canvas, "EnvironmentSel", Anchors::stretch(), {0, 0}, {0, 0});
+    auto& env = eng::ui::element(w, canvas, "EnvironmentSel", Anchors::stretch(), {0, 0}, {0, 0});
     env.setActive(false);
     screen.EnvironmentSel = &env;
     screen.LoadingPage = &parts::loadingPage(w, canvas);

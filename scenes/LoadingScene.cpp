@@ -1,11 +1,11 @@
 #include "LoadingScene.h"
 
 #include "ScreenParts.h"
-#include "WidgetBuild.h"
 
 #include "controls/FPSHUD.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "frontend/Loading.h"
 
@@ -22,30 +22,30 @@ void buildLoading(eng::SceneBuild& build) {
     parts::adverts(w);
     // The frame-rate readout of the run, in the bottom-left corner below the move stick, shown
     // from the start; its key (F3) hides and shows it on a desktop.
-    auto& fps = widgets::canvas(w, "FPSHUD", 100);
-    auto& fpsText = widgets::label(w, fps, "Text", Anchors::bottomLeft(), {80, 18}, {150, 30}, "",
+    auto& fps = eng::ui::canvas(w, "FPSHUD", 100);
+    auto& fpsText = eng::ui::label(w, fps, "Text", Anchors::bottomLeft(), {80, 18}, {150, 30}, "",
                                    20, parts::kMuted);
     fpsText.setAlignment(eng::TextAlignment::Left);
     fps.add<FPSHUD>().logTimeScale = false;
 
-    auto& canvas = widgets::canvas(w, "Canvas");
+    auto& canvas = eng::ui::canvas(w, "Canvas");
     // The camera clears to the page color, so the page has no full-screen image of its own:
     // each frame of this screen should cost as little as it can.
-    eng::Object& p = widgets::element(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0});
-    auto& title = widgets::label(w, p, "Title", Anchors::center(), {0, 120}, {1000, 110},
+    eng::Object& p = eng::ui::element(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0});
+    auto& title = eng::ui::label(w, p, "Title", Anchors::center(), {0, 120}, {1000, 110},
                                  "LAST SHOT", 96, parts::kGold);
     title.setBold(true);
-    widgets::label(w, p, "Subtitle", Anchors::center(), {0, 40}, {1000, 44}, "Loading", 32,
+    eng::ui::label(w, p, "Subtitle", Anchors::center(), {0, 40}, {1000, 44}, "Loading", 32,
                    parts::kMuted);
 
-    auto& frame = widgets::image(w, p, "ProgressBar", Anchors::center(), {0, -40}, {720, 30},
+    auto& frame = eng::ui::image(w, p, "ProgressBar", Anchors::center(), {0, -40}, {720, 30},
                                  {0.20f, 0.23f, 0.30f, 1});
     frame.setRounded(true);
-    auto& bar = widgets::image(w, frame.object(), "LoadingBar", Anchors::stretch(), {0, 0},
+    auto& bar = eng::ui::image(w, frame.object(), "LoadingBar", Anchors::stretch(), {0, 0},
                                {-8, -8}, parts::kGreen);
     bar.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 0.f);
 
-    widgets::label(w, p, "Tip", Anchors::bottom(), {0, 70}, {1100, 36},
+    eng::ui::label(w, p, "Tip", Anchors::bottom(), {0, 70}, {1100, 36},
                    "Tip: a civilian's death ends the mission. Check your target before you fire.",
                    24, parts::kMuted);
 

@@ -2,7 +2,6 @@
 
 #include "Rewards.h"
 #include "ScreenParts.h"
-#include "WidgetBuild.h"
 
 #include "controls/Rotate.h"
 #include "controls/SlowRotateCamera.h"
@@ -13,6 +12,7 @@
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Shadow.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "frontend/Menu.h"
 #include "frontend/autotypetext.h"
@@ -146,12 +146,12 @@ void backdrop(eng::World& w) {
 
 // A full-screen page that dims what is beneath it and catches every tap meant for it.
 eng::Object& overlay(eng::World& w, eng::Object& canvas, const std::string& name) {
-    auto& page = widgets::image(w, canvas, name, Anchors::stretch(), {0, 0}, {0, 0}, parts::kScrim);
+    auto& page = eng::ui::image(w, canvas, name, Anchors::stretch(), {0, 0}, {0, 0}, parts::kScrim);
     return page.object();
 }
 
 eng::Label& heading(eng::World& w, eng::Object& card, const std::string& text, float y) {
-    auto& l = widgets::label(w, card, "Heading", Anchors::top(), {0, y}, {640, 64}, text,
+    auto& l = eng::ui::label(w, card, "Heading", Anchors::top(), {0, y}, {640, 64}, text,
                              parts::kHeadingType, parts::kGold);
     l.setBold(true);
     return l;
@@ -159,7 +159,7 @@ eng::Label& heading(eng::World& w, eng::Object& card, const std::string& text, f
 
 eng::Label& caption(eng::World& w, eng::Object& parent, const std::string& name,
                     const std::string& text, Vec2 at, float width = 300) {
-    auto& l = widgets::label(w, parent, name, Anchors::center(), at, {width, 48}, text,
+    auto& l = eng::ui::label(w, parent, name, Anchors::center(), at, {width, 48}, text,
                              parts::kBodyType, parts::kMuted);
     l.setAlignment(eng::TextAlignment::Left);
     l.setBold(true);
@@ -180,8 +180,8 @@ eng::Image& choiceButton(eng::World& w, eng::Object& parent, eng::Behaviour& tar
 // object named after the operation takes the presses and its face is what grows in.
 eng::Image& switchButton(eng::World& w, eng::Object& parent, eng::Behaviour& target,
                          const std::string& op, Vec2 at) {
-    auto& hit = widgets::image(w, parent, op, Anchors::center(), at, {72, 72}, Color{1, 1, 1, 0});
-    auto& face = widgets::image(w, hit.object(), "Face", Anchors::stretch(), {0, 0}, {0, 0},
+    auto& hit = eng::ui::image(w, parent, op, Anchors::center(), at, {72, 72}, Color{1, 1, 1, 0});
+    auto& face = eng::ui::image(w, hit.object(), "Face", Anchors::stretch(), {0, 0}, {0, 0},
                                 parts::kGreen, kOnPicture);
     face.object().add<eng::Shadow>(Color{0, 0, 0, 0.45f}, Vec2{0, -4});
     auto& button = hit.object().add<eng::Button>();
@@ -191,20 +191,20 @@ eng::Image& switchButton(eng::World& w, eng::Object& parent, eng::Behaviour& tar
 }
 
 eng::Object& menuPanel(eng::World& w, eng::Object& canvas, Menu& menu) {
-    auto& panel = widgets::element(w, canvas, "MenuPanel", Anchors::stretch(), {0, 0}, {0, 0});
+    auto& panel = eng::ui::element(w, canvas, "MenuPanel", Anchors::stretch(), {0, 0}, {0, 0});
     // A dark band on the left keeps the buttons readable over the bright city.
-    widgets::image(w, panel, "Band", Anchors::leftStrip(), {310, 0}, {620, 0},
+    eng::ui::image(w, panel, "Band", Anchors::leftStrip(), {310, 0}, {620, 0},
                    Color{0.04f, 0.05f, 0.08f, 0.80f});
-    widgets::image(w, panel, "BandEdge", Anchors::leftStrip(), {621, 0}, {4, 0}, parts::kGold);
+    eng::ui::image(w, panel, "BandEdge", Anchors::leftStrip(), {621, 0}, {4, 0}, parts::kGold);
 
-    auto& title = widgets::label(w, panel, "Title", Anchors::topLeft(), {310, -120}, {600, 120},
+    auto& title = eng::ui::label(w, panel, "Title", Anchors::topLeft(), {310, -120}, {600, 120},
                                  "LAST SHOT", parts::kTitleType, parts::kGold);
     title.setBold(true);
     // One line at every size: the name fills the band, and rounding at small sizes would
     // otherwise break it in two.
     title.setWrap(false);
     title.object().add<eng::Shadow>(Color{0, 0, 0, 0.7f}, Vec2{0, -5});
-    auto& tagline = widgets::label(w, panel, "Tagline", Anchors::topLeft(), {310, -196}, {600, 40},
+    auto& tagline = eng::ui::label(w, panel, "Tagline", Anchors::topLeft(), {310, -196}, {600, 40},
                                    "ONE CITY.  ONE RIFLE.  NO SECOND CHANCE.", parts::kCaptionType,
                                    parts::kMuted);
     tagline.setBold(true);
@@ -241,8 +241,8 @@ eng::Object& storyPage(eng::World& w, eng::Object& canvas, Menu& menu) {
     skip.setTints({kWhite, kWhite, kWhite});
     eng::Object& board = parts::card(w, page, "StoryBoard", {0, 0}, {900, 560});
     heading(w, board, "THE STORY", -56);
-    widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {780, 3}, parts::kGrey);
-    auto& text = widgets::label(w, board, "StoryText", Anchors::top(), {0, -290}, {800, 360},
+    eng::ui::image(w, board, "Rule", Anchors::top(), {0, -96}, {780, 3}, parts::kGrey);
+    auto& text = eng::ui::label(w, board, "StoryText", Anchors::top(), {0, -290}, {800, 360},
                                 kStory, parts::kBodyType, kWhite);
     // Top-left, so the lines stay put while the text types itself out.
     text.setAlignment(eng::TextAlignment::TopLeft);
@@ -260,8 +260,8 @@ eng::Object& privacyPage(eng::World& w, eng::Object& parent, Settings& settings)
     eng::Object& page = overlay(w, parent, "PrivacyPage");
     eng::Object& board = parts::card(w, page, "PrivacyBoard", {0, 20}, {860, 500});
     heading(w, board, "PRIVACY", -56);
-    widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {760, 3}, parts::kGrey);
-    auto& text = widgets::label(w, board, "PrivacyText", Anchors::top(), {0, -250}, {760, 280},
+    eng::ui::image(w, board, "Rule", Anchors::top(), {0, -96}, {760, 3}, parts::kGrey);
+    auto& text = eng::ui::label(w, board, "PrivacyText", Anchors::top(), {0, -250}, {760, 280},
                                 kPrivacy, parts::kBodyType, kWhite);
     text.setAlignment(eng::TextAlignment::TopLeft);
     eng::Object& close = parts::soundButton(w, page, Anchors::center(), {0, -180}, {260, 80},
@@ -277,7 +277,7 @@ eng::Object& settingsPanel(eng::World& w, eng::Object& canvas) {
     auto& settings = page.add<Settings>();
     eng::Object& board = parts::card(w, page, "SettingsBoard", {0, 0}, {760, 620});
     heading(w, board, "SETTINGS", -56);
-    widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {660, 3}, parts::kGrey);
+    eng::ui::image(w, board, "Rule", Anchors::top(), {0, -96}, {660, 3}, parts::kGrey);
 
     // The controls sit on the page over the board rather than in it: the board grows in, and
     // a control inside it would take no press until it had grown.
@@ -323,19 +323,19 @@ eng::Object& storePanel(eng::World& w, eng::Object& canvas, eng::Object& menuPan
     auto& store = page.add<Store>();
     eng::Object& board = parts::card(w, page, "StoreBoard", {0, 30}, {720, 460});
     heading(w, board, "STORE", -56);
-    widgets::image(w, board, "Rule", Anchors::top(), {0, -96}, {620, 3}, parts::kGrey);
-    widgets::label(w, board, "CashCaption", Anchors::top(), {0, -140}, {600, 44}, "YOUR MONEY",
+    eng::ui::image(w, board, "Rule", Anchors::top(), {0, -96}, {620, 3}, parts::kGrey);
+    eng::ui::label(w, board, "CashCaption", Anchors::top(), {0, -140}, {600, 44}, "YOUR MONEY",
                    parts::kCaptionType, parts::kMuted)
         .setBold(true);
-    widgets::image(w, board, "Coin", Anchors::top(), {-120, -215}, {76, 76}, parts::kGold,
+    eng::ui::image(w, board, "Coin", Anchors::top(), {-120, -215}, {76, 76}, parts::kGold,
                    "circle");
-    auto& cash = widgets::label(w, board, "cashText", Anchors::top(), {96, -215}, {320, 96}, "0",
+    auto& cash = eng::ui::label(w, board, "cashText", Anchors::top(), {96, -215}, {320, 96}, "0",
                                 parts::kTitleType, kWhite);
     cash.setAlignment(eng::TextAlignment::Left);
     cash.setBold(true);
     // Nothing is sold here: the panel says plainly how coins are earned, and offers coins for
     // a rewarded video.
-    auto& earn = widgets::label(w, board, "EarnText", Anchors::bottom(), {0, 150}, {640, 90}, "",
+    auto& earn = eng::ui::label(w, board, "EarnText", Anchors::bottom(), {0, 150}, {640, 90}, "",
                                 parts::kCaptionType, parts::kMuted);
     eng::Object& video = parts::soundButton(
         w, board, Anchors::bottom(), {0, 56}, {420, 72}, parts::kBlue, store, "VideoForCoins",
@@ -363,7 +363,7 @@ eng::Object& exitPage(eng::World& w, eng::Object& canvas, Menu& menu) {
     eng::Object& page = overlay(w, canvas, "ExitPage");
     eng::Object& board = parts::card(w, page, "ExitBoard", {0, 0}, {640, 300});
     heading(w, board, "LEAVE THE GAME?", -60);
-    widgets::label(w, board, "Question", Anchors::top(), {0, -118}, {560, 44},
+    eng::ui::label(w, board, "Question", Anchors::top(), {0, -118}, {560, 44},
                    "Your money and weapons are kept.", parts::kCaptionType, parts::kMuted);
     // The answers sit on the page itself, so they are reached as "ExitPage/Yes" and
     // "ExitPage/No"; their faces grow in with the board.
@@ -391,7 +391,7 @@ void buildMenu(eng::SceneBuild& build) {
     build.slice([world] {
         eng::World& w = *world;
         parts::audioManager(w);
-        auto& canvas = widgets::canvas(w, "Canvas");
+        auto& canvas = eng::ui::canvas(w, "Canvas");
         auto& menu = w.create("Menu").add<Menu>();
         eng::Object& panel = menuPanel(w, canvas, menu);
         // Shown by the menu once it has started, so its entrance plays in front of the player.

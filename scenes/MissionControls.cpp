@@ -5,7 +5,7 @@
 
 #include "DesktopControls.h"
 #include "HoldButton.h"
-#include "WidgetBuild.h"
+#include "ScreenParts.h"
 
 #include "controls/InputControl.h"
 #include "controls/LookSettings.h"
@@ -16,14 +16,13 @@
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "kits/Joystick.h"
 #include "kits/OnScreenStick.h"
 #include "mission/GameManager.h"
 
 namespace controls {
-
-namespace ui = scenes::widgets;
 
 namespace {
 
@@ -33,11 +32,11 @@ const eng::Color kFire{0.7f, 0.16f, 0.12f, 0.8f};
 eng::Object& holdButton(eng::World& w, eng::Object& parent, const char* name, eng::Anchors a,
                         eng::Vec2 at, eng::Vec2 size, eng::Color color, InputControl& bridge,
                         const char* op, const char* caption) {
-    auto& img = ui::image(w, parent, name, a, at, size, color, "circle");
+    auto& img = eng::ui::image(w, parent, name, a, at, size, color, "circle");
     img.setRounded(true);
     img.object().add<scenes::HoldButton>().bind(bridge, op);
-    ui::label(w, img.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, caption,
-              size.y * 0.22f)
+    eng::ui::label(w, img.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, caption,
+                   size.y * 0.22f)
         .setBold(true);
     return img.object();
 }
@@ -46,9 +45,10 @@ eng::Object& holdButton(eng::World& w, eng::Object& parent, const char* name, en
 eng::Object& tapButton(eng::World& w, eng::Object& parent, const char* name, eng::Anchors a,
                        eng::Vec2 at, eng::Color color, eng::Behaviour& target, const char* op,
                        const char* caption, float fontSize = 22) {
-    auto& img = ui::image(w, parent, name, a, at, {kMinControl, kMinControl}, color, "circle");
+    auto& img = eng::ui::image(w, parent, name, a, at, {kMinControl, kMinControl}, color, "circle");
     img.object().add<eng::Button>().onClick().add(target, op);
-    ui::label(w, img.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, caption, fontSize)
+    eng::ui::label(w, img.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, caption,
+                   fontSize)
         .setBold(true);
     return img.object();
 }
@@ -57,26 +57,27 @@ eng::Object& tapButton(eng::World& w, eng::Object& parent, const char* name, eng
 
 eng::Object& buildScopeView(eng::World& w, eng::Object& gameCanvas, GameManager& gm) {
     auto& zoomPanel =
-        ui::element(w, gameCanvas, "ZoomPanel", eng::Anchors::stretch(), {0, 0}, {0, 0});
+        eng::ui::element(w, gameCanvas, "ZoomPanel", eng::Anchors::stretch(), {0, 0}, {0, 0});
     const eng::Color mask{0.02f, 0.02f, 0.03f, 1.f};
     const eng::Color line{0.02f, 0.02f, 0.03f, 0.9f};
     // A square the height of the canvas, solid outside its circle, and bands from its sides
     // far past the widest screen's edges; each overlaps the next by a unit so no seam shows.
     const float side = 722.f, band = 2000.f;
-    ui::image(w, zoomPanel, "Mask", eng::Anchors::center(), {0, 0}, {side, side}, mask, "scope")
+    eng::ui::image(w, zoomPanel, "Mask", eng::Anchors::center(), {0, 0}, {side, side}, mask,
+                   "scope")
         .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "Left", eng::Anchors::center(), {-(side + band) / 2 + 1, 0},
-              {band, band}, mask)
+    eng::ui::image(w, zoomPanel, "Left", eng::Anchors::center(), {-(side + band) / 2 + 1, 0},
+                   {band, band}, mask)
         .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "Right", eng::Anchors::center(), {(side + band) / 2 - 1, 0},
-              {band, band}, mask)
+    eng::ui::image(w, zoomPanel, "Right", eng::Anchors::center(), {(side + band) / 2 - 1, 0},
+                   {band, band}, mask)
         .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "CrossH", eng::Anchors::center(), {0, 0}, {side, 2}, line)
+    eng::ui::image(w, zoomPanel, "CrossH", eng::Anchors::center(), {0, 0}, {side, 2}, line)
         .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "CrossV", eng::Anchors::center(), {0, 0}, {2, side}, line)
+    eng::ui::image(w, zoomPanel, "CrossV", eng::Anchors::center(), {0, 0}, {2, side}, line)
         .setRaycastTarget(false);
-    ui::image(w, zoomPanel, "Dot", eng::Anchors::center(), {0, 0}, {6, 6},
-              {0.9f, 0.15f, 0.1f, 0.95f}, "circle")
+    eng::ui::image(w, zoomPanel, "Dot", eng::Anchors::center(), {0, 0}, {6, 6},
+                   {0.9f, 0.15f, 0.1f, 0.95f}, "circle")
         .setRaycastTarget(false);
     zoomPanel.setActive(false);
     gm.ZoomPanel = &zoomPanel;
@@ -84,25 +85,26 @@ eng::Object& buildScopeView(eng::World& w, eng::Object& gameCanvas, GameManager&
 }
 
 eng::Object& buildLookSettings(eng::World& w, eng::Object& parent, eng::Vec2 at) {
-    auto& box = ui::element(w, parent, "LookSettings", eng::Anchors::center(), at,
-                            {kLookSettingsWidth, kMinControl});
+    auto& box = eng::ui::element(w, parent, "LookSettings", eng::Anchors::center(), at,
+                                 {kLookSettingsWidth, kMinControl});
     auto& look = box.add<LookSettings>();
     const eng::Color key{0.25f, 0.4f, 0.65f, 1};
     auto& caption =
-        ui::label(w, box, "Caption", eng::Anchors::left(), {50, 0}, {100, 60}, "LOOK", 26);
+        eng::ui::label(w, box, "Caption", eng::Anchors::left(), {50, 0}, {100, 60}, "LOOK", 26);
     caption.setBold(true);
-    auto& down = ui::button(w, box, eng::Anchors::left(), {165, 0}, {kMinControl, kMinControl}, key,
-                            look, "SensitivityDown", "-");
+    auto& down =
+        scenes::parts::button(w, box, eng::Anchors::left(), {165, 0}, {kMinControl, kMinControl},
+                              key, look, "SensitivityDown", "-");
     down.object().setName("SensitivityDown");
-    auto& value =
-        ui::label(w, box, "SensitivityText", eng::Anchors::left(), {280, 0}, {110, 60}, "100%", 28);
+    auto& value = eng::ui::label(w, box, "SensitivityText", eng::Anchors::left(), {280, 0},
+                                 {110, 60}, "100%", 28);
     value.setBold(true);
     look.SensitivityText = &value;
-    auto& up = ui::button(w, box, eng::Anchors::left(), {395, 0}, {kMinControl, kMinControl}, key,
-                          look, "SensitivityUp", "+");
+    auto& up = scenes::parts::button(w, box, eng::Anchors::left(), {395, 0},
+                                     {kMinControl, kMinControl}, key, look, "SensitivityUp", "+");
     up.object().setName("SensitivityUp");
-    auto& invert = ui::button(w, box, eng::Anchors::right(), {-80, 0}, {160, kMinControl}, key,
-                              look, "ToggleInvert", "");
+    auto& invert = scenes::parts::button(w, box, eng::Anchors::right(), {-80, 0},
+                                         {160, kMinControl}, key, look, "ToggleInvert", "");
     invert.object().setName("ToggleInvert");
     if (auto* t = invert.object().find("Text")) {
         look.InvertText = t->get<eng::Label>();
@@ -120,19 +122,19 @@ MissionControls buildMissionControls(eng::World& w, eng::Object& hud, InputContr
         bridge.object().add<scenes::DesktopControls>();
 
     // The crosshair: a ring with a dot on the aim point. Pointers pass through it to the look.
-    auto& cross = ui::image(w, hud, "Crosshair", eng::Anchors::center(), {0, 0}, {28, 28},
-                            {1, 1, 1, 0.85f}, "ring");
+    auto& cross = eng::ui::image(w, hud, "Crosshair", eng::Anchors::center(), {0, 0}, {28, 28},
+                                 {1, 1, 1, 0.85f}, "ring");
     cross.setRaycastTarget(false);
-    ui::image(w, cross.object(), "Dot", eng::Anchors::center(), {0, 0}, {5, 5}, {1, 1, 1, 0.95f},
-              "circle")
+    eng::ui::image(w, cross.object(), "Dot", eng::Anchors::center(), {0, 0}, {5, 5},
+                   {1, 1, 1, 0.95f}, "circle")
         .setRaycastTarget(false);
     out.crosshair = &cross.object();
 
     // Movement stick under the left thumb.
-    auto& base = ui::image(w, hud, "JoyStick", eng::Anchors::bottomLeft(), {190, 190}, {260, 260},
-                           {1, 1, 1, 0.25f}, "ring");
-    auto& knob = ui::image(w, base.object(), "Knob", eng::Anchors::center(), {0, 0}, {110, 110},
-                           {1, 1, 1, 0.6f}, "circle");
+    auto& base = eng::ui::image(w, hud, "JoyStick", eng::Anchors::bottomLeft(), {190, 190},
+                                {260, 260}, {1, 1, 1, 0.25f}, "ring");
+    auto& knob = eng::ui::image(w, base.object(), "Knob", eng::Anchors::center(), {0, 0},
+                                {110, 110}, {1, 1, 1, 0.6f}, "circle");
     knob.setRaycastTarget(false);
     auto& stick = base.object().add<kits::Joystick>();
     stick.movementRange = 110.f;
@@ -161,8 +163,8 @@ MissionControls buildMissionControls(eng::World& w, eng::Object& hud, InputContr
     // Zoom: the controller's own zoom button when the scene made one.
     eng::Object* zoom = gm.ZoomBtn.get();
     if (!zoom) {
-        zoom = &ui::image(w, hud, "ZoomBtn", eng::Anchors::bottomRight(), {-290, 250},
-                          {kMinControl, kMinControl}, kButton, "circle")
+        zoom = &eng::ui::image(w, hud, "ZoomBtn", eng::Anchors::bottomRight(), {-290, 250},
+                               {kMinControl, kMinControl}, kButton, "circle")
                     .object();
         gm.ZoomBtn = zoom;
     }
@@ -170,24 +172,25 @@ MissionControls buildMissionControls(eng::World& w, eng::Object& hud, InputContr
     if (!zoomButton) zoomButton = &zoom->add<eng::Button>();
     zoomButton->onClick().add(bridge, "ZoomBtn");
     if (!zoom->find("Text"))
-        ui::label(w, *zoom, "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "ZOOM", 20)
+        eng::ui::label(w, *zoom, "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "ZOOM", 20)
             .setBold(true);
     out.zoom = zoom;
 
     // The zoom slider over the right fire button, shown while zoomed: a light track with a
     // filled part and a round handle on a dark backing, the whole column a touch target.
-    auto& sliderParent = ui::image(w, hud, "Sliderparent", eng::Anchors::bottomRight(), {-115, 430},
-                                   {kMinControl, 260}, {0, 0, 0, 0.35f}, "rounded");
+    auto& sliderParent =
+        eng::ui::image(w, hud, "Sliderparent", eng::Anchors::bottomRight(), {-115, 430},
+                       {kMinControl, 260}, {0, 0, 0, 0.35f}, "rounded");
     sliderParent.setRounded(true);
-    auto& track = ui::image(w, sliderParent.object(), "Track", eng::Anchors::center(), {0, 0},
-                            {12, 240}, {1, 1, 1, 0.6f}, "rounded");
+    auto& track = eng::ui::image(w, sliderParent.object(), "Track", eng::Anchors::center(), {0, 0},
+                                 {12, 240}, {1, 1, 1, 0.6f}, "rounded");
     track.setRaycastTarget(false);
-    auto& fill = ui::image(w, track.object(), "Fill", eng::Anchors::stretch(), {0, 0}, {0, 0},
-                           {0.95f, 0.8f, 0.3f, 0.9f});
+    auto& fill = eng::ui::image(w, track.object(), "Fill", eng::Anchors::stretch(), {0, 0}, {0, 0},
+                                {0.95f, 0.8f, 0.3f, 0.9f});
     fill.setRaycastTarget(false);
     fill.setFill(eng::FillMethod::Vertical, eng::FillOrigin::Bottom, 0.f);
-    auto& handle = ui::image(w, sliderParent.object(), "Handle", eng::Anchors::center(), {0, 0},
-                             {56, 56}, {1, 1, 1, 0.95f}, "circle");
+    auto& handle = eng::ui::image(w, sliderParent.object(), "Handle", eng::Anchors::center(),
+                                  {0, 0}, {56, 56}, {1, 1, 1, 0.95f}, "circle");
     handle.setRaycastTarget(false);
     auto& slider = sliderParent.object().add<eng::Slider>(0.f, 1.f, 0.f);
     slider.setVertical(true);
@@ -199,11 +202,11 @@ MissionControls buildMissionControls(eng::World& w, eng::Object& hud, InputContr
     out.zoomSlider = &sliderParent.object();
 
     // Pause in the top-right corner, clear of the slider.
-    auto& pause = ui::image(w, hud, "PauseGame", eng::Anchors::topRight(), {-90, -75},
-                            {kMinControl, kMinControl}, {0.15f, 0.17f, 0.2f, 0.8f}, "rounded");
+    auto& pause = eng::ui::image(w, hud, "PauseGame", eng::Anchors::topRight(), {-90, -75},
+                                 {kMinControl, kMinControl}, {0.15f, 0.17f, 0.2f, 0.8f}, "rounded");
     pause.setRounded(true);
     pause.object().add<eng::Button>().onClick().add(gm, "PauseGame", eng::Value(true));
-    ui::label(w, pause.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "II", 40)
+    eng::ui::label(w, pause.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "II", 40)
         .setBold(true);
     out.pause = &pause.object();
 

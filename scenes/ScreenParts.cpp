@@ -2,7 +2,6 @@
 
 #include "HouseCreatives.h"
 #include "Sounds.h"
-#include "WidgetBuild.h"
 
 #include "ads/AdManager.h"
 #include "engine/Audio.h"
@@ -12,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Shadow.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "flow/GameAudio.h"
 #include "kits/HouseAds.h"
@@ -24,7 +24,7 @@ using eng::Anchors;
 
 eng::Object& card(eng::World& w, eng::Object& parent, const std::string& name, eng::Vec2 offset,
                   eng::Vec2 size) {
-    auto& img = widgets::image(w, parent, name, Anchors::center(), offset, size, kPanelColor);
+    auto& img = eng::ui::image(w, parent, name, Anchors::center(), offset, size, kPanelColor);
     img.setRounded(true);
     img.object().add<eng::Shadow>(eng::Color{0, 0, 0, 0.5f}, eng::Vec2{0, -8});
     return img.object();
@@ -32,15 +32,15 @@ eng::Object& card(eng::World& w, eng::Object& parent, const std::string& name, e
 
 eng::Label& missionHeader(eng::World& w, eng::Object& card, float y, const std::string& ruleName,
                           float ruleY, float ruleWidth) {
-    auto& caption = widgets::label(w, card, "MissionCaption", Anchors::top(), {-64, y}, {300, 56},
+    auto& caption = eng::ui::label(w, card, "MissionCaption", Anchors::top(), {-64, y}, {300, 56},
                                    "MISSION", 40, kMuted);
     caption.setAlignment(eng::TextAlignment::Right);
     caption.setBold(true);
     auto& level =
-        widgets::label(w, card, "LevelText", Anchors::top(), {170, y}, {140, 56}, "0", 44, kGold);
+        eng::ui::label(w, card, "LevelText", Anchors::top(), {170, y}, {140, 56}, "0", 44, kGold);
     level.setAlignment(eng::TextAlignment::Left);
     level.setBold(true);
-    widgets::image(w, card, ruleName, Anchors::top(), {0, ruleY}, {ruleWidth, 3}, kGrey);
+    eng::ui::image(w, card, ruleName, Anchors::top(), {0, ruleY}, {ruleWidth, 3}, kGrey);
     return level;
 }
 
@@ -54,12 +54,12 @@ void camera(eng::World& w, eng::Color background) {
 
 eng::Object& loadingPage(eng::World& w, eng::Object& canvas) {
     auto& page =
-        widgets::image(w, canvas, "LoadingPage", Anchors::stretch(), {0, 0}, {0, 0}, kPageColor);
+        eng::ui::image(w, canvas, "LoadingPage", Anchors::stretch(), {0, 0}, {0, 0}, kPageColor);
     eng::Object& p = page.object();
-    widgets::label(w, p, "Text", Anchors::center(), {0, 30}, {900, 70}, "LOADING", 54, kGold)
+    eng::ui::label(w, p, "Text", Anchors::center(), {0, 30}, {900, 70}, "LOADING", 54, kGold)
         .setBold(true);
     // A plain rule, not a bar: nothing on this page measures progress.
-    widgets::image(w, p, "Rule", Anchors::center(), {0, -30}, {260, 4}, kGold).setRounded(true);
+    eng::ui::image(w, p, "Rule", Anchors::center(), {0, -30}, {260, 4}, kGold).setRounded(true);
     p.setActive(false);
     return p;
 }
@@ -90,16 +90,27 @@ eng::Object& audioManager(eng::World& w) {
     return o;
 }
 
+eng::Button& button(eng::World& w, eng::Object& parent, eng::Anchors anchors, eng::Vec2 offset,
+                    eng::Vec2 size, eng::Color color, eng::Behaviour& target, const std::string& op,
+                    const std::string& caption) {
+    auto& b =
+        eng::ui::button(w, parent, op, anchors, offset, size, color,
+                        eng::ui::Caption{caption, size.y * 0.4f, eng::Color{1, 1, 1, 1}, true});
+    b.object().get<eng::Image>()->setRounded(true);
+    b.onClick().add(target, op);
+    return b;
+}
+
 eng::Object& soundButton(eng::World& w, eng::Object& parent, eng::Anchors anchors, eng::Vec2 offset,
                          eng::Vec2 size, eng::Color color, eng::Behaviour& target,
                          const std::string& op, const std::string& caption, eng::Value arg) {
     // Drawn fully transparent, but still a target for pointers.
-    auto& hit = widgets::image(w, parent, op, anchors, offset, size, eng::Color{1, 1, 1, 0});
+    auto& hit = eng::ui::image(w, parent, op, anchors, offset, size, eng::Color{1, 1, 1, 0});
     eng::Object& o = hit.object();
-    auto& face = widgets::image(w, o, "Face", Anchors::stretch(), {0, 0}, {0, 0}, color);
+    auto& face = eng::ui::image(w, o, "Face", Anchors::stretch(), {0, 0}, {0, 0}, color);
     face.setRounded(true);
     face.object().add<eng::Shadow>(eng::Color{0, 0, 0, 0.45f}, eng::Vec2{0, -5});
-    widgets::label(w, face.object(), "Text", Anchors::stretch(), {0, 0}, {0, 0}, caption,
+    eng::ui::label(w, face.object(), "Text", Anchors::stretch(), {0, 0}, {0, 0}, caption,
                    size.y * 0.4f)
         .setBold(true);
     auto& button = o.add<eng::Button>();
@@ -120,11 +131,11 @@ eng::Label& captionOf(eng::Object& button) {
 eng::Object& resultPage(eng::World& w, eng::Color glow) {
     camera(w);
     audioManager(w);
-    auto& canvas = widgets::canvas(w, "Canvas");
-    auto& page = widgets::image(w, canvas, "Background", eng::Anchors::stretch(), {0, 0}, {0, 0},
+    auto& canvas = eng::ui::canvas(w, "Canvas");
+    auto& page = eng::ui::image(w, canvas, "Background", eng::Anchors::stretch(), {0, 0}, {0, 0},
                                 kPageColor);
     eng::Object& p = page.object();
-    widgets::image(w, p, "Glow", eng::Anchors::center(), {0, 60}, {1100, 560}, glow, "circle");
+    eng::ui::image(w, p, "Glow", eng::Anchors::center(), {0, 60}, {1100, 560}, glow, "circle");
     return p;
 }
 

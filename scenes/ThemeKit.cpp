@@ -6,10 +6,10 @@
 
 #include "ExplosionBurst.h"
 #include "MissionControls.h"
+#include "ScreenParts.h"
 #include "Snowfall.h"
 #include "Sounds.h"
 #include "Weapons.h"
-#include "WidgetBuild.h"
 
 #include "controls/CombatHUD.h"
 #include "controls/InputControl.h"
@@ -28,6 +28,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Shadow.h"
 #include "engine/Slider.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "kits/AnimatorParams.h"
 #include "kits/CharacterRegistry.h"
@@ -68,7 +69,6 @@ namespace {
 
 using V = eng::Vec3;
 using C = eng::Color;
-namespace ui = widgets;
 
 // What the slices share while the scene is built.
 struct ThemeBuild {
@@ -904,7 +904,8 @@ void missions(ThemeBuild& b) {
 
 eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, eng::Vec2 size,
                    C color) {
-    auto& img = ui::image(w, parent, name, eng::Anchors::center(), {0, 0}, size, color, "rounded");
+    auto& img =
+        eng::ui::image(w, parent, name, eng::Anchors::center(), {0, 0}, size, color, "rounded");
     img.setRounded(true);
     return img.object();
 }
@@ -912,7 +913,7 @@ eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, 
 eng::Button& opButton(eng::World& w, eng::Object& parent, eng::Anchors a, eng::Vec2 at,
                       eng::Vec2 size, C color, GameManager& gm, const std::string& name,
                       const std::string& op, eng::Value arg, const std::string& caption) {
-    eng::Button& btn = ui::button(w, parent, a, at, size, color, gm, op, caption);
+    eng::Button& btn = parts::button(w, parent, a, at, size, color, gm, op, caption);
     btn.object().setName(name);
     btn.onClick().clear();
     btn.onClick().add(gm, op, std::move(arg));
@@ -925,11 +926,11 @@ eng::Object& enemyIndicator(eng::World& w) {
     auto& o = w.create("EnemyIndicator");
     o.add<eng::RectTransform>(eng::Anchors::bottomLeft(), eng::Vec2(20, 20));
     o.add<kits::EnemyMarker>();
-    ui::image(w, o, "Ring", eng::Anchors::center(), {0, 0}, {20, 20}, {0.95f, 0.2f, 0.15f, 0.85f},
-              "ring")
+    eng::ui::image(w, o, "Ring", eng::Anchors::center(), {0, 0}, {20, 20},
+                   {0.95f, 0.2f, 0.15f, 0.85f}, "ring")
         .setRaycastTarget(false);
-    ui::image(w, o, "Dot", eng::Anchors::center(), {0, 0}, {6, 6}, {0.95f, 0.2f, 0.15f, 0.85f},
-              "circle")
+    eng::ui::image(w, o, "Dot", eng::Anchors::center(), {0, 0}, {6, 6}, {0.95f, 0.2f, 0.15f, 0.85f},
+                   "circle")
         .setRaycastTarget(false);
     return o;
 }
@@ -937,67 +938,69 @@ eng::Object& enemyIndicator(eng::World& w) {
 // Health, ammunition, the countdown and the weapon icons (the crosshair and pause are among
 // the mission controls).
 void readouts(eng::World& w, eng::Object& hud, GameManager& gm) {
-    auto& bar = ui::image(w, hud, "HealthBar", eng::Anchors::topLeft(), {170, -40}, {280, 26},
-                          {0, 0, 0, 0.55f}, "rounded");
-    auto& fill = ui::image(w, bar.object(), "HealthBarFill", eng::Anchors::stretch(), {0, 0},
-                           {-6, -6}, {0.85f, 0.16f, 0.14f, 0.95f});
+    auto& bar = eng::ui::image(w, hud, "HealthBar", eng::Anchors::topLeft(), {170, -40}, {280, 26},
+                               {0, 0, 0, 0.55f}, "rounded");
+    auto& fill = eng::ui::image(w, bar.object(), "HealthBarFill", eng::Anchors::stretch(), {0, 0},
+                                {-6, -6}, {0.85f, 0.16f, 0.14f, 0.95f});
     fill.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 1.f);
     gm.HealthBarFill = &fill;
-    auto& healthText = ui::label(w, bar.object(), "HealthText", eng::Anchors::stretch(), {0, 0},
-                                 {0, 0}, "100/100", 18);
+    auto& healthText = eng::ui::label(w, bar.object(), "HealthText", eng::Anchors::stretch(),
+                                      {0, 0}, {0, 0}, "100/100", 18);
     healthText.setBold(true);
     healthText.object().add<eng::Shadow>();
     gm.HealthText = &healthText;
 
     // Top right, beside the pause button: the bottom-right corner is the fire button's.
-    auto& ammo =
-        ui::label(w, hud, "AmmoText", eng::Anchors::topRight(), {-260, -75}, {180, 44}, "0/0", 32);
+    auto& ammo = eng::ui::label(w, hud, "AmmoText", eng::Anchors::topRight(), {-260, -75},
+                                {180, 44}, "0/0", 32);
     ammo.setBold(true);
     ammo.object().add<eng::Shadow>();
     gm.AmmoText = &ammo;
 
     // A countdown for whatever mission wants one; idle and blank until something starts it.
-    auto& timerText = ui::label(w, hud, "Timer", eng::Anchors::top(), {0, -42}, {200, 48}, "", 36);
+    auto& timerText =
+        eng::ui::label(w, hud, "Timer", eng::Anchors::top(), {0, -42}, {200, 48}, "", 36);
     timerText.setBold(true);
     timerText.object().add<eng::Shadow>();
     timerText.object().add<Timer>().text = &timerText;
 
-    auto& cur = ui::image(w, hud, "curwepIcon", eng::Anchors::topLeft(), {105, -82}, {150, 40},
-                          {1, 1, 1, 0.8f}, "metal");
+    auto& cur = eng::ui::image(w, hud, "curwepIcon", eng::Anchors::topLeft(), {105, -82}, {150, 40},
+                               {1, 1, 1, 0.8f}, "metal");
     gm.curwepIcon = &cur;
-    auto& next = ui::image(w, hud, "nextwepIcon", eng::Anchors::topLeft(), {235, -82}, {90, 32},
-                           {1, 1, 1, 0.6f}, "metal");
+    auto& next = eng::ui::image(w, hud, "nextwepIcon", eng::Anchors::topLeft(), {235, -82},
+                                {90, 32}, {1, 1, 1, 0.6f}, "metal");
     next.object().setActive(false);
     gm.nextwepIcon = &next;
 }
 
 // The refill ring and the power cell's read-outs (its controls are among the mission controls).
 void objectiveControls(eng::World& w, eng::Object& hud, GameManager& gm) {
-    auto& refill = ui::image(w, hud, "RefillCircle", eng::Anchors::center(), {0, -90}, {90, 90},
-                             {0.3f, 0.85f, 0.4f, 0.9f}, "ring");
+    auto& refill = eng::ui::image(w, hud, "RefillCircle", eng::Anchors::center(), {0, -90},
+                                  {90, 90}, {0.3f, 0.85f, 0.4f, 0.9f}, "ring");
     refill.setFill(eng::FillMethod::Radial360, eng::FillOrigin::Top, 0.f);
     // A faint full ring shows how far the fill has to go; the caption says what fills.
-    ui::image(w, refill.object(), "Track", eng::Anchors::stretch(), {0, 0}, {0, 0},
-              {1, 1, 1, 0.22f}, "ring")
+    eng::ui::image(w, refill.object(), "Track", eng::Anchors::stretch(), {0, 0}, {0, 0},
+                   {1, 1, 1, 0.22f}, "ring")
         .setRaycastTarget(false);
-    auto& refillCaption = ui::label(w, refill.object(), "Caption", eng::Anchors::stretch(), {0, 0},
-                                    {0, 0}, "AMMO", 18);
+    auto& refillCaption = eng::ui::label(w, refill.object(), "Caption", eng::Anchors::stretch(),
+                                         {0, 0}, {0, 0}, "AMMO", 18);
     refillCaption.setBold(true);
     refillCaption.object().add<eng::Shadow>();
     gm.RefillCircle = &refill;
-    auto& charging = ui::element(w, hud, "chargingHUD", eng::Anchors::top(), {0, -100}, {420, 26});
-    ui::image(w, charging, "Track", eng::Anchors::stretch(), {0, 0}, {8, 8}, {0, 0, 0, 0.55f});
-    auto& chargeStatus = ui::image(w, charging, "ChargeStatus", eng::Anchors::stretch(), {0, 0},
-                                   {0, 0}, {0.35f, 0.9f, 1.f, 0.95f});
-    ui::label(w, charging, "Caption", eng::Anchors::top(), {0, 24}, {420, 30}, "CHARGING THE CELL",
-              22)
+    auto& charging =
+        eng::ui::element(w, hud, "chargingHUD", eng::Anchors::top(), {0, -100}, {420, 26});
+    eng::ui::image(w, charging, "Track", eng::Anchors::stretch(), {0, 0}, {8, 8}, {0, 0, 0, 0.55f});
+    auto& chargeStatus = eng::ui::image(w, charging, "ChargeStatus", eng::Anchors::stretch(),
+                                        {0, 0}, {0, 0}, {0.35f, 0.9f, 1.f, 0.95f});
+    eng::ui::label(w, charging, "Caption", eng::Anchors::top(), {0, 24}, {420, 30},
+                   "CHARGING THE CELL", 22)
         .setBold(true);
     chargeStatus.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 0.f);
     charging.setActive(false);
     gm.chargingHUD = &charging;
     gm.ChargeStatus = &chargeStatus;
-    auto& collect = ui::label(w, hud, "CollectText", eng::Anchors::top(), {0, -130}, {500, 40},
-                              "Collect the cell!", 28);
+    auto& collect = eng::ui::label(w, hud, "CollectText", eng::Anchors::top(), {0, -130}, {500, 40},
+                                   "Collect the cell!", 28);
     collect.object().setActive(false);
     gm.CollectText = &collect.object();
 }
@@ -1022,7 +1025,7 @@ void helpPanels(eng::World& w, eng::Object& game, GameManager& gm) {
         auto& h = panel(w, game, hp.name, {520, 90}, {0, 0, 0, 0.6f});
         // Below the radio's place, so a lesson and the radio can show together.
         h.get<eng::RectTransform>()->setAnchoredPosition({0, 75});
-        ui::label(w, h, "Text", eng::Anchors::stretch(), {0, 0}, {-20, 0}, hp.text, 26);
+        eng::ui::label(w, h, "Text", eng::Anchors::stretch(), {0, 0}, {-20, 0}, hp.text, 26);
         if (hp.closeOp) h.add<eng::Button>().onClick().add(gm, hp.closeOp);
         h.add<HelpDone>().right = hp.right;
         h.setActive(false);
@@ -1037,12 +1040,12 @@ void radioAndFirstHelp(eng::World& w, eng::Object& canvasMain, eng::Object& game
     // the first mission it waits under the first-mission help, which holds the game, and types
     // once that is tapped away; it closes by itself. Nothing on it takes a pointer, so taps
     // and drags reach the controls and the look area beneath.
-    auto& tint = ui::image(w, game, "Tint", eng::Anchors::center(), {0, 180}, {780, 112},
-                           {0.02f, 0.05f, 0.03f, 0.55f}, "rounded");
+    auto& tint = eng::ui::image(w, game, "Tint", eng::Anchors::center(), {0, 180}, {780, 112},
+                                {0.02f, 0.05f, 0.03f, 0.55f}, "rounded");
     tint.setRounded(true);
     tint.setRaycastTarget(false);
     tint.object().setActive(false);
-    auto& radioHolder = ui::element(w, game, "Radio", eng::Anchors::stretch(), {0, 0}, {0, 0});
+    auto& radioHolder = eng::ui::element(w, game, "Radio", eng::Anchors::stretch(), {0, 0}, {0, 0});
     auto& radio = radioHolder.add<MissionRadio>();
     for (std::size_t m = 0; m < c.missions.size(); ++m) {
         const auto& lines = c.missions[m].radio.empty() ? c.radio : c.missions[m].radio;
@@ -1051,8 +1054,8 @@ void radioAndFirstHelp(eng::World& w, eng::Object& canvasMain, eng::Object& game
                   {740, 84}, {0.05f, 0.12f, 0.07f, 0.85f});
         dialogue.get<eng::RectTransform>()->setAnchoredPosition({0, 180});
         dialogue.get<eng::Image>()->setRaycastTarget(false);
-        auto& typed = ui::label(w, dialogue, "TextMsg", eng::Anchors::stretch(), {0, 0}, {-40, -12},
-                                "", 24, {0.65f, 1.f, 0.7f, 1});
+        auto& typed = eng::ui::label(w, dialogue, "TextMsg", eng::Anchors::stretch(), {0, 0},
+                                     {-40, -12}, "", 24, {0.65f, 1.f, 0.7f, 1});
         typed.setAlignment(eng::TextAlignment::Left);
         auto& writer = dialogue.add<TypeWriter>();
         writer.letterPause = 0.03f;
@@ -1065,19 +1068,19 @@ void radioAndFirstHelp(eng::World& w, eng::Object& canvasMain, eng::Object& game
     }
     gm.Level1Help = gm.Help1;
     auto& newHelp = panel(w, canvasMain, "NewHelp", {640, 200}, {0, 0, 0, 0.7f});
-    ui::label(w, newHelp, "Text", eng::Anchors::stretch(), {0, 10}, {-30, -30},
-              "Drag to aim, hold FIRE to shoot.\nTap anywhere to start.", 28);
+    eng::ui::label(w, newHelp, "Text", eng::Anchors::stretch(), {0, 10}, {-30, -30},
+                   "Drag to aim, hold FIRE to shoot.\nTap anywhere to start.", 28);
     newHelp.setActive(false);
     gm.NewHelp = &newHelp;
 }
 
 void briefing(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
     auto& brief = panel(w, canvasMain, "MissionObjects", {760, 380}, {0.08f, 0.1f, 0.13f, 0.92f});
-    ui::label(w, brief, "Title", eng::Anchors::top(), {0, -45}, {700, 50}, "MISSION", 38,
-              {0.95f, 0.8f, 0.3f, 1})
+    eng::ui::label(w, brief, "Title", eng::Anchors::top(), {0, -45}, {700, 50}, "MISSION", 38,
+                   {0.95f, 0.8f, 0.3f, 1})
         .setBold(true);
-    auto& text =
-        ui::label(w, brief, "MissionTextHUD", eng::Anchors::center(), {0, 40}, {680, 160}, "", 28);
+    auto& text = eng::ui::label(w, brief, "MissionTextHUD", eng::Anchors::center(), {0, 40},
+                                {680, 160}, "", 28);
     gm.MissionTextHUD = &text;
     // Every panel control a thumb's width high.
     opButton(w, brief, eng::Anchors::bottom(), {0, 75}, {260, controls::kMinControl},
@@ -1091,7 +1094,7 @@ void pausePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
     // The ways on and out in a row, the look settings under them; every control a thumb's
     // width high.
     auto& pause = panel(w, canvasMain, "PausePanel", {720, 440}, {0.08f, 0.1f, 0.13f, 0.94f});
-    ui::label(w, pause, "Title", eng::Anchors::top(), {0, -50}, {480, 50}, "PAUSED", 40)
+    eng::ui::label(w, pause, "Title", eng::Anchors::top(), {0, -50}, {480, 50}, "PAUSED", 40)
         .setBold(true);
     const eng::Vec2 size{200, controls::kMinControl};
     opButton(w, pause, eng::Anchors::center(), {-215, 20}, size, {0.2f, 0.55f, 0.25f, 1}, gm,
@@ -1110,15 +1113,15 @@ void pausePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
 
 // The revive offer over a dark overlay.
 void revivePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
-    auto& fade = ui::image(w, canvasMain, "FadeImage", eng::Anchors::stretch(), {0, 0}, {0, 0},
-                           {0.25f, 0, 0, 0.6f});
+    auto& fade = eng::ui::image(w, canvasMain, "FadeImage", eng::Anchors::stretch(), {0, 0}, {0, 0},
+                                {0.25f, 0, 0, 0.6f});
     gm.FadeImage = &fade;
     auto& save = panel(w, canvasMain, "SavePopUp", {600, 340}, {0.08f, 0.1f, 0.13f, 0.95f});
-    ui::label(w, save, "Title", eng::Anchors::top(), {0, -55}, {560, 50}, "YOU ARE DOWN", 40,
-              {0.95f, 0.35f, 0.3f, 1})
+    eng::ui::label(w, save, "Title", eng::Anchors::top(), {0, -55}, {560, 50}, "YOU ARE DOWN", 40,
+                   {0.95f, 0.35f, 0.3f, 1})
         .setBold(true);
-    ui::label(w, save, "Text", eng::Anchors::center(), {0, 20}, {540, 60},
-              "Watch a short video to get back up and finish the job?", 24);
+    eng::ui::label(w, save, "Text", eng::Anchors::center(), {0, 20}, {540, 60},
+                   "Watch a short video to get back up and finish the job?", 24);
     // Reviving takes a rewarded video; the text says so before the player taps.
     opButton(w, save, eng::Anchors::bottom(), {-130, 75}, {220, controls::kMinControl},
              {0.2f, 0.55f, 0.25f, 1}, gm, "saveAndResume", "saveAndResume", {}, "REVIVE");
@@ -1135,24 +1138,24 @@ void revivePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
 void banners(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
     auto& complete =
         panel(w, canvasMain, "MissionCompleteObj", {700, 140}, {0.1f, 0.35f, 0.15f, 0.9f});
-    ui::label(w, complete, "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "MISSION COMPLETE", 54,
-              {1, 0.95f, 0.6f, 1})
+    eng::ui::label(w, complete, "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, "MISSION COMPLETE",
+                   54, {1, 0.95f, 0.6f, 1})
         .setBold(true);
     complete.setActive(false);
     gm.MissionCompleteObj = &complete;
 
     // Templates: the pop-up text and the enemy indicator are copied, never shown themselves.
-    auto& pop = ui::label(w, canvasMain, "PopUpTextRef", eng::Anchors::center(), {0, 120},
-                          {500, 60}, "", 40, {1, 0.85f, 0.25f, 1});
+    auto& pop = eng::ui::label(w, canvasMain, "PopUpTextRef", eng::Anchors::center(), {0, 120},
+                               {500, 60}, "", 40, {1, 0.85f, 0.25f, 1});
     pop.setBold(true);
     pop.object().add<eng::Shadow>();
     pop.object().setActive(false);
     gm.PopUpTextRef = &pop;
 
-    auto& loading = ui::image(w, canvasMain, "Loadingpage", eng::Anchors::stretch(), {0, 0}, {0, 0},
-                              {0.05f, 0.06f, 0.08f, 1});
-    ui::label(w, loading.object(), "Text", eng::Anchors::center(), {0, 0}, {600, 80}, "LOADING...",
-              44)
+    auto& loading = eng::ui::image(w, canvasMain, "Loadingpage", eng::Anchors::stretch(), {0, 0},
+                                   {0, 0}, {0.05f, 0.06f, 0.08f, 1});
+    eng::ui::label(w, loading.object(), "Text", eng::Anchors::center(), {0, 0}, {600, 80},
+                   "LOADING...", 44)
         .setBold(true);
     loading.object().setActive(false);
     gm.Loadingpage = &loading.object();
@@ -1161,7 +1164,7 @@ void banners(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
 // Hit marks, wounds, low health and the reload cue, on a canvas of their own beneath the
 // mission's interface, so the controls and panels stay on top of them.
 void combatFeedback(eng::World& w) {
-    auto& o = ui::canvas(w, "CombatHUD", 0);
+    auto& o = eng::ui::canvas(w, "CombatHUD", 0);
     o.add<eng::AudioSource>();
     auto& hud = o.add<CombatHUD>();
     hud.hitClip = w.audio().clip(std::string(sound::hitMarker));
@@ -1173,7 +1176,7 @@ void combatFeedback(eng::World& w) {
 void interface(ThemeBuild& b, GameManager& gm) {
     eng::World& w = b.w;
     combatFeedback(w);
-    auto& canvasMain = ui::canvas(w, "CanvasMain", 1);
+    auto& canvasMain = eng::ui::canvas(w, "CanvasMain", 1);
     gm.CanvasMain = &canvasMain;
     // The kit's registry copies the template for every character; the controller hands it over.
     w.registerTemplate("EnemyIndicator", enemyIndicator);
@@ -1183,11 +1186,12 @@ void interface(ThemeBuild& b, GameManager& gm) {
     gm.EnemyIndicator = &indicator;
 
     // In-game interface: health, ammunition, pause, zoom, objective controls.
-    auto& game = ui::element(w, canvasMain, "GameCanvas", eng::Anchors::stretch(), {0, 0}, {0, 0});
+    auto& game =
+        eng::ui::element(w, canvasMain, "GameCanvas", eng::Anchors::stretch(), {0, 0}, {0, 0});
     gm.GameCanvas = &game;
     // Made before the HUD so the controls stay on top of it.
     controls::buildScopeView(w, game, gm);
-    auto& hud = ui::element(w, game, "HUD", eng::Anchors::stretch(), {0, 0}, {0, 0});
+    auto& hud = eng::ui::element(w, game, "HUD", eng::Anchors::stretch(), {0, 0}, {0, 0});
     gm.HUD = &hud;
 
     readouts(w, hud, gm);

@@ -2,7 +2,6 @@
 
 #include "ScreenParts.h"
 #include "Weapons.h"
-#include "WidgetBuild.h"
 
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -11,6 +10,7 @@
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Shadow.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "flow/GameAudio.h"
 #include "frontend/WeaponSelection.h"
@@ -128,15 +128,15 @@ eng::Object& stand(eng::World& w) {
 // One row of a stats card: caption, bar and figure.
 void statRow(eng::World& w, eng::Object& panel, const std::string& name, float y,
              const std::string& caption, float fraction, const std::string& figure) {
-    auto& c = widgets::label(w, panel, name + "Caption", Anchors::top(), {-60, y}, {220, 36},
+    auto& c = eng::ui::label(w, panel, name + "Caption", Anchors::top(), {-60, y}, {220, 36},
                              caption, 24, parts::kMuted);
     c.setAlignment(TextAlignment::Left);
-    auto& v = widgets::label(w, panel, name, Anchors::top(), {110, y}, {120, 36}, figure, 26);
+    auto& v = eng::ui::label(w, panel, name, Anchors::top(), {110, y}, {120, 36}, figure, 26);
     v.setAlignment(TextAlignment::Right);
     v.setBold(true);
-    widgets::image(w, panel, name + "BarBack", Anchors::top(), {0, y - 28}, {340, 10}, kBarBack)
+    eng::ui::image(w, panel, name + "BarBack", Anchors::top(), {0, y - 28}, {340, 10}, kBarBack)
         .setRounded(true);
-    auto& bar = widgets::image(w, panel, name + "Bar", Anchors::top(), {0, y - 28}, {340, 10},
+    auto& bar = eng::ui::image(w, panel, name + "Bar", Anchors::top(), {0, y - 28}, {340, 10},
                                parts::kGold);
     bar.setRounded(true);
     bar.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left,
@@ -179,11 +179,11 @@ eng::Object& specPanel(eng::World& w, eng::Object& card, const std::string& name
         maxRange = std::max(maxRange, o.spec.range);
     }
     const kits::WeaponSpec& s = e.spec;
-    auto& panel = widgets::element(w, card, name, Anchors::stretch(), {0, 0}, {0, 0});
-    auto& title = widgets::label(w, panel, "WeaponName", Anchors::top(), {0, -44}, {360, 48},
+    auto& panel = eng::ui::element(w, card, name, Anchors::stretch(), {0, 0}, {0, 0});
+    auto& title = eng::ui::label(w, panel, "WeaponName", Anchors::top(), {0, -44}, {360, 48},
                                  s.name, 34, {1, 1, 1, 1});
     title.setBold(true);
-    widgets::label(w, panel, "WeaponClass", Anchors::top(), {0, -82}, {360, 30},
+    eng::ui::label(w, panel, "WeaponClass", Anchors::top(), {0, -82}, {360, 30},
                    className(s.weaponClass), 22, parts::kGold);
     const float damage = s.damage * static_cast<float>(s.pellets);
     std::string damageText = std::to_string(static_cast<int>(s.damage));
@@ -218,10 +218,10 @@ eng::Object& button(eng::World& w, eng::Object& parent, const std::string& name,
 // The notice over the shop: why a press did nothing, with the offer of an owned weapon.
 eng::Object& noticePage(eng::World& w, eng::Object& canvas, WeaponSelection& shop) {
     auto& page =
-        widgets::image(w, canvas, "ShopNotice", Anchors::stretch(), {0, 0}, {0, 0}, parts::kScrim);
+        eng::ui::image(w, canvas, "ShopNotice", Anchors::stretch(), {0, 0}, {0, 0}, parts::kScrim);
     eng::Object& p = page.object();
     eng::Object& card = parts::card(w, p, "NoticeCard", {0, 30}, {720, 320});
-    auto& text = widgets::label(w, card, "ShopNoticeText", Anchors::top(), {0, -100}, {640, 150},
+    auto& text = eng::ui::label(w, card, "ShopNoticeText", Anchors::top(), {0, -100}, {640, 150},
                                 "", parts::kBodyType, Color{1, 1, 1, 1});
     text.setBold(true);
     shop.ShopNoticeText = &text;
@@ -239,22 +239,22 @@ eng::Object& noticePage(eng::World& w, eng::Object& canvas, WeaponSelection& sho
 }
 
 eng::Object& lockSign(eng::World& w, eng::Object& parent, WeaponSelection& shop) {
-    auto& lock = widgets::element(w, parent, "Lock", Anchors::center(), {-95, 190}, {340, 60});
-    auto& badge = widgets::image(w, lock, "Badge", Anchors::center(), {0, 0}, {340, 60},
+    auto& lock = eng::ui::element(w, parent, "Lock", Anchors::center(), {-95, 190}, {340, 60});
+    auto& badge = eng::ui::image(w, lock, "Badge", Anchors::center(), {0, 0}, {340, 60},
                                  Color{0.05f, 0.06f, 0.09f, 0.85f});
     badge.setRounded(true);
     badge.setRaycastTarget(false);
     // A padlock drawn from a ring and a block.
-    widgets::image(w, lock, "Shackle", Anchors::center(), {-135, 10}, {30, 34}, parts::kRed, "ring")
+    eng::ui::image(w, lock, "Shackle", Anchors::center(), {-135, 10}, {30, 34}, parts::kRed, "ring")
         .setRaycastTarget(false);
-    widgets::image(w, lock, "Body", Anchors::center(), {-135, -6}, {38, 28}, parts::kRed)
+    eng::ui::image(w, lock, "Body", Anchors::center(), {-135, -6}, {38, 28}, parts::kRed)
         .setRaycastTarget(false);
-    widgets::label(w, lock, "LockedText", Anchors::center(), {-55, 0}, {130, 44}, "LOCKED", 26,
+    eng::ui::label(w, lock, "LockedText", Anchors::center(), {-55, 0}, {130, 44}, "LOCKED", 26,
                    parts::kRed)
         .setBold(true);
-    widgets::image(w, lock, "Coin", Anchors::center(), {40, 0}, {28, 28}, parts::kGold, "circle")
+    eng::ui::image(w, lock, "Coin", Anchors::center(), {40, 0}, {28, 28}, parts::kGold, "circle")
         .setRaycastTarget(false);
-    auto& price = widgets::label(w, lock, "Price", Anchors::center(), {120, 0}, {120, 44}, "0", 30,
+    auto& price = eng::ui::label(w, lock, "Price", Anchors::center(), {120, 0}, {120, 44}, "0", 30,
                                  parts::kGold);
     price.setAlignment(TextAlignment::Left);
     price.setBold(true);
@@ -273,23 +273,23 @@ void buildWeaponSelection(eng::SceneBuild& build) {
     auto& shop = shopObject.add<WeaponSelection>();
     shop.WeaponParent = &parent;
 
-    auto& canvas = widgets::canvas(w, "Canvas");
-    auto& page = widgets::element(w, canvas, "ShopPage", Anchors::stretch(), {0, 0}, {0, 0});
+    auto& canvas = eng::ui::canvas(w, "Canvas");
+    auto& page = eng::ui::element(w, canvas, "ShopPage", Anchors::stretch(), {0, 0}, {0, 0});
 
     // --- the top bar: back, title, money. The bar and the buttons' faces drop in; the
     // buttons themselves stay put and take presses from the first frame. ---
-    auto& top = widgets::element(w, page, "TopBar", Anchors::topStrip(), {0, -48}, {0, 96});
-    auto& bar = widgets::image(w, top, "Bar", Anchors::stretch(), {0, 0}, {0, 0},
+    auto& top = eng::ui::element(w, page, "TopBar", Anchors::topStrip(), {0, -48}, {0, 96});
+    auto& bar = eng::ui::image(w, top, "Bar", Anchors::stretch(), {0, 0}, {0, 0},
                                Color{0.05f, 0.06f, 0.09f, 0.88f});
     eng::Object& back = button(w, top, "GotoMenu", Anchors::left(), {110, 0}, {180, 64},
                                parts::kGrey, shop, "GotoMenu", "BACK");
-    auto& title = widgets::label(w, bar.object(), "Title", Anchors::center(), {0, 0}, {600, 64},
+    auto& title = eng::ui::label(w, bar.object(), "Title", Anchors::center(), {0, 0}, {600, 64},
                                  "WEAPON SHOP", 44, parts::kGold);
     title.setBold(true);
-    widgets::image(w, bar.object(), "Coin", Anchors::right(), {-302, 0}, {40, 40}, parts::kGold,
+    eng::ui::image(w, bar.object(), "Coin", Anchors::right(), {-302, 0}, {40, 40}, parts::kGold,
                    "circle")
         .setRaycastTarget(false);
-    auto& money = widgets::label(w, bar.object(), "MoneyText", Anchors::right(), {-180, 0},
+    auto& money = eng::ui::label(w, bar.object(), "MoneyText", Anchors::right(), {-180, 0},
                                  {180, 60}, "0", 40, parts::kGold);
     money.setAlignment(TextAlignment::Left);
     money.setBold(true);
@@ -298,7 +298,7 @@ void buildWeaponSelection(eng::SceneBuild& build) {
                                parts::kGreen, shop, "ShowStore", "+");
 
     // --- the category tabs: the faces slide, the buttons stay ---
-    auto& tabs = widgets::element(w, page, "TypeButtons", Anchors::left(), {150, 40}, {240, 300});
+    auto& tabs = eng::ui::element(w, page, "TypeButtons", Anchors::left(), {150, 40}, {240, 300});
     const char* tabNames[] = {"Primary", "Secondary", "Melee"};
     const char* tabCaptions[] = {"PRIMARY", "SECONDARY", "MELEE"};
     for (int k = 0; k < 3; ++k) {
@@ -342,7 +342,7 @@ void buildWeaponSelection(eng::SceneBuild& build) {
         shop.PrimaryNames.push_back(e.spec.name);
 
     // --- the action row ---
-    auto& row = widgets::element(w, page, "ActionRow", Anchors::bottomStrip(), {0, 70}, {0, 100});
+    auto& row = eng::ui::element(w, page, "ActionRow", Anchors::bottomStrip(), {0, 70}, {0, 100});
     // The two middle buttons stand higher than the row, above the advert banner's band.
     constexpr float kAboveBanner = parts::kBannerBand + 52 - 70;
     eng::Object& action = button(w, row, "BuyButtonAction", Anchors::center(), {-95, kAboveBanner},

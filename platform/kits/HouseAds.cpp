@@ -460,61 +460,55 @@ void HouseAds::buildCanvas() {
     eng::Object& root = object();
     if (!root.get<eng::Canvas>()) root.add<eng::Canvas>(kCanvasOrder);
 
-    eng::Object& banner = eng::ui::panel(w, root, "Banner", eng::Anchors::bottom(),
-                                         {0, kBannerHeight / 2}, {kBannerWidth, kBannerHeight});
+    eng::Object& banner = eng::ui::element(w, root, "Banner", eng::Anchors::bottom(),
+                                           {0, kBannerHeight / 2}, {kBannerWidth, kBannerHeight});
     auto& bg = eng::ui::image(w, banner, "Background", eng::Anchors::stretch(), {0, 0}, {0, 0},
-                              "white", {0.07f, 0.08f, 0.11f, 0.96f});
+                              {0.07f, 0.08f, 0.11f, 0.96f});
     (void)bg;
     auto& accent = eng::ui::image(w, banner, "Accent", eng::Anchors::left(), {4, 0}, {8, 50},
-                                  "white", {0.95f, 0.72f, 0.2f, 1});
+                                  {0.95f, 0.72f, 0.2f, 1});
     auto& text = eng::ui::label(w, banner, "Text", eng::Anchors::stretch(), {8, 0}, {-24, 0}, "",
                                 15.f, {0.94f, 0.95f, 0.97f, 1});
-    text.setRaycastTarget(false);
-    auto& tag = eng::ui::label(w, banner, "Tag", eng::Anchors::right(), {-16, 12}, {28, 18}, "AD",
-                               12.f, {0.6f, 0.64f, 0.7f, 1});
-    tag.setRaycastTarget(false);
+    eng::ui::label(w, banner, "Tag", eng::Anchors::right(), {-16, 12}, {28, 18}, "AD", 12.f,
+                   {0.6f, 0.64f, 0.7f, 1});
     banner.setActive(false);
     banner_ = eng::Handle<eng::Object>(&banner);
     bannerText_ = eng::Handle<eng::Label>(&text);
     bannerAccent_ = eng::Handle<eng::Image>(&accent);
 
     eng::Object& full =
-        eng::ui::panel(w, root, "FullScreen", eng::Anchors::stretch(), {0, 0}, {0, 0});
+        eng::ui::element(w, root, "FullScreen", eng::Anchors::stretch(), {0, 0}, {0, 0});
     // The backdrop takes every pointer, so nothing beneath the advert reacts to a tap.
-    eng::ui::image(w, full, "Backdrop", eng::Anchors::stretch(), {0, 0}, {0, 0}, "white",
+    eng::ui::image(w, full, "Backdrop", eng::Anchors::stretch(), {0, 0}, {0, 0},
                    {0.02f, 0.03f, 0.05f, 0.97f});
     auto& card = eng::ui::image(w, full, "Card", eng::Anchors::center(), {0, 10}, {920, 470},
-                                "gradient", {0.16f, 0.2f, 0.3f, 1});
+                                {0.16f, 0.2f, 0.3f, 1}, "gradient");
     card.setRounded(true);
     eng::Object& cardObj = card.object();
     auto& head = eng::ui::label(w, cardObj, "Headline", eng::Anchors::top(), {0, -60}, {860, 70},
                                 "", 52.f, {1, 1, 1, 1});
     head.setBold(true);
-    head.setRaycastTarget(false);
     auto& body = eng::ui::label(w, cardObj, "Body", eng::Anchors::center(), {0, 40}, {840, 90}, "",
                                 28.f, {0.85f, 0.88f, 0.93f, 1});
-    body.setRaycastTarget(false);
     auto& act = eng::ui::label(w, cardObj, "Action", eng::Anchors::bottom(), {0, 60}, {600, 60}, "",
                                34.f, {0.95f, 0.72f, 0.2f, 1});
     act.setBold(true);
-    act.setRaycastTarget(false);
     auto& streak = eng::ui::image(w, cardObj, "Streak", eng::Anchors::center(), {-380, -20},
-                                  {120, 10}, "white", {1.f, 0.85f, 0.4f, 1});
+                                  {120, 10}, {1.f, 0.85f, 0.4f, 1});
     streak.setRaycastTarget(false);
     auto& ring = eng::ui::image(w, cardObj, "Target", eng::Anchors::center(), {360, -20}, {70, 70},
-                                "ring", {0.95f, 0.3f, 0.25f, 1});
+                                {0.95f, 0.3f, 0.25f, 1}, "ring");
     ring.setRaycastTarget(false);
     auto& count = eng::ui::label(w, full, "Countdown", eng::Anchors::top(), {0, -40}, {700, 44}, "",
                                  26.f, {0.8f, 0.83f, 0.9f, 1});
-    count.setRaycastTarget(false);
     eng::Button& close = eng::ui::button(w, full, "CloseAd", eng::Anchors::topRight(), {-110, -50},
-                                         {180, 72}, "CLOSE", "rounded");
+                                         {180, 72}, {}, eng::ui::Caption{"CLOSE"}, "rounded");
     close.onClick().add(*this, "CloseAd");
     eng::Object& bar =
-        eng::ui::panel(w, full, "Progress", eng::Anchors::bottom(), {0, 70}, {760, 22});
-    eng::ui::image(w, bar, "Track", eng::Anchors::stretch(), {0, 0}, {0, 0}, "rounded",
-                   {0.25f, 0.28f, 0.35f, 1});
-    auto& fill = eng::ui::image(w, bar, "Fill", eng::Anchors::stretch(), {0, 0}, {-6, -6}, "white",
+        eng::ui::element(w, full, "Progress", eng::Anchors::bottom(), {0, 70}, {760, 22});
+    eng::ui::image(w, bar, "Track", eng::Anchors::stretch(), {0, 0}, {0, 0},
+                   {0.25f, 0.28f, 0.35f, 1}, "rounded");
+    auto& fill = eng::ui::image(w, bar, "Fill", eng::Anchors::stretch(), {0, 0}, {-6, -6},
                                 {0.3f, 0.85f, 0.45f, 1});
     fill.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 0.f);
     full.setActive(false);

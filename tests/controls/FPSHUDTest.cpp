@@ -4,9 +4,9 @@
 #include "controls/FPSHUD.h"
 #include "engine/Input.h"
 #include "engine/Label.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "scenes/SceneRegistry.h"
-#include "scenes/WidgetBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace ui = scenes::widgets;
+namespace ui = eng::ui;
 
 namespace {
 

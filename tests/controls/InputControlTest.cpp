@@ -338,9 +338,9 @@ struct MissionBridge : Bridge {
     GameManager& gm = w.create("GameManager").add<GameManager>();
     LevelProbe& level = w.create("Level1").add<LevelProbe>();
     Object& canvas = ui::canvas(w);
-    Object& zoomPanel = ui::panel(w, canvas, "ZoomPanel", Anchors::center(), {0, 0}, {100, 100});
+    Object& zoomPanel = ui::element(w, canvas, "ZoomPanel", Anchors::center(), {0, 0}, {100, 100});
     Object& sliderParent =
-        ui::panel(w, canvas, "Sliderparent", Anchors::right(), {-60, 0}, {60, 300});
+        ui::element(w, canvas, "Sliderparent", Anchors::right(), {-60, 0}, {60, 300});
     Slider& slider = ui::slider(w, sliderParent, "ZoomSlider", Anchors::center(), {0, 0}, {300, 40},
                                 0.f, 1.f, 0.f);
 

@@ -11,13 +11,13 @@
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
 #include "engine/Ui.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "kits/FpsPlayer.h"
 #include "kits/Joystick.h"
 #include "mission/GameManager.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
-#include "scenes/WidgetBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,8 @@ struct Mission : ::testing::Test {
         gm = &w.create("GameManager").add<GameManager>();
         level = &w.create("Level1").add<LevelProbe>();
         gm->CurLevelObj = &level->object();
-        auto& canvas = scenes::widgets::canvas(w, "CanvasMain", 1);
-        hud = &scenes::widgets::element(w, canvas, "HUD", Anchors::stretch(), {0, 0}, {0, 0});
+        auto& canvas = eng::ui::canvas(w, "CanvasMain", 1);
+        hud = &eng::ui::element(w, canvas, "HUD", Anchors::stretch(), {0, 0}, {0, 0});
         gm->HUD = hud;
         c = controls::buildMissionControls(w, *hud, *bridge, *gm);
         w.advance(1.f / 60);

@@ -331,7 +331,7 @@ protected:
 
 TEST_F(CanvasTest, AnImageAppearsWhereItIsLaidOut) {
     auto& img = eng::ui::image(world(), *canvas_, "Box", eng::Anchors::bottomLeft(), {300, 200},
-                               {200, 120}, "", {1, 0, 0, 1});
+                               {200, 120}, {1, 0, 0, 1});
     Frame f = render();
     eng::Rect r = screenRect(img.object());
     EXPECT_NEAR(r.center().x, 300 * 0.25f, 0.5f);
@@ -348,7 +348,7 @@ TEST_F(CanvasTest, AnImageAppearsWhereItIsLaidOut) {
 
 TEST_F(CanvasTest, ScaleAndRotationComeFromTheTransform) {
     auto& img = eng::ui::image(world(), *canvas_, "Panel", eng::Anchors::center(), {0, 0},
-                               {400, 80}, "", {0, 1, 0, 1});
+                               {400, 80}, {0, 1, 0, 1});
     Vec2 c(kWidth / 2.f, kHeight / 2.f);
     img.object().setLocalScale({0, 0, 1}); // an entrance animation starts from nothing
     Frame f = render();
@@ -363,10 +363,10 @@ TEST_F(CanvasTest, ScaleAndRotationComeFromTheTransform) {
 
 TEST_F(CanvasTest, FillsShowOnlyTheirPart) {
     auto& bar = eng::ui::image(world(), *canvas_, "Bar", eng::Anchors::center(), {0, 200},
-                               {400, 40}, "", {1, 1, 1, 1});
+                               {400, 40}, {1, 1, 1, 1});
     bar.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 0.25f);
     auto& ring = eng::ui::image(world(), *canvas_, "Ring", eng::Anchors::center(), {0, -60},
-                                {320, 320}, "circle", {1, 1, 1, 1});
+                                {320, 320}, {1, 1, 1, 1}, "circle");
     // A quarter, clockwise from the top: the top-right quarter only.
     ring.setFill(eng::FillMethod::Radial360, eng::FillOrigin::Top, 0.25f, true);
     Frame f = render();
@@ -430,7 +430,7 @@ TEST_F(CanvasTest, ManyWidgetsShareAFewDraws) {
         auto& b = eng::ui::image(world(), *canvas_, "Cell" + std::to_string(i),
                                  eng::Anchors::bottomLeft(),
                                  {40.f + (i % 10) * 120.f, 60.f + (i / 10) * 110.f}, {100, 90},
-                                 i % 2 ? "rounded" : "", {0.3f, 0.5f, 0.9f, 1});
+                                 {0.3f, 0.5f, 0.9f, 1}, i % 2 ? "rounded" : "");
         eng::ui::label(world(), b.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0},
                        std::to_string(i), 30);
     }
@@ -445,10 +445,10 @@ TEST_F(CanvasTest, ManyWidgetsShareAFewDraws) {
 TEST_F(CanvasTest, AStreamTooLongForSixteenBitIndicesIsSplitAndDrawsToTheLast) {
     // 17,000 plain quads need 68,000 corners: more than 16-bit indices reach in one draw.
     for (int i = 0; i < 17000; ++i)
-        eng::ui::image(world(), *canvas_, "Dot", eng::Anchors::bottomLeft(), {10, 10}, {4, 4}, "",
+        eng::ui::image(world(), *canvas_, "Dot", eng::Anchors::bottomLeft(), {10, 10}, {4, 4},
                        {0.2f, 0.2f, 0.2f, 1});
     auto& last = eng::ui::image(world(), *canvas_, "Last", eng::Anchors::bottomLeft(), {900, 500},
-                                {200, 120}, "", {1, 0, 0, 1});
+                                {200, 120}, {1, 0, 0, 1});
     Frame f = render();
     EXPECT_EQ(renderer().stats().widgets, 17001);
     EXPECT_GE(renderer().stats().drawCalls, 2);

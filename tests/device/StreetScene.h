@@ -285,12 +285,12 @@ private:
         };
 
         auto& health = eng::ui::image(w_, canvas, "HealthPanel", Anchors::topLeft(), {200, -52},
-                                      {340, 56}, "", dim);
+                                      {340, 56}, dim);
         health.setRounded(true);
         auto& bar = eng::ui::image(w_, health.object(), "Bar", Anchors::center(), {30, 0},
-                                   {250, 18}, "", {0.25f, 0.25f, 0.25f, 0.8f});
+                                   {250, 18}, {0.25f, 0.25f, 0.25f, 0.8f});
         auto& fill = eng::ui::image(w_, bar.object(), "Fill", Anchors::stretch(), {0, 0}, {0, 0},
-                                    "", {0.35f, 0.85f, 0.4f, 1});
+                                    {0.35f, 0.85f, 0.4f, 1});
         fill.setFill(eng::FillMethod::Horizontal, eng::FillOrigin::Left, 0.72f);
         auto& hp =
             eng::ui::label(w_, health.object(), "HP", Anchors::left(), {40, 0}, {60, 40}, "72", 26);
@@ -304,24 +304,24 @@ private:
                                      "1 / 3", 26, {1, 0.85f, 0.3f, 1});
         shadow(count);
 
-        auto& pause =
-            eng::ui::button(w_, canvas, "Pause", Anchors::topRight(), {-60, -52}, {68, 68}, "II");
+        auto& pause = eng::ui::button(w_, canvas, "Pause", Anchors::topRight(), {-60, -52},
+                                      {68, 68}, {}, eng::ui::Caption{"II"});
         pause.object().get<eng::Image>()->setRounded(true);
         pause.object().get<eng::Image>()->setColor(dim);
         pause.object().find("Text")->get<eng::Label>()->setColor({1, 1, 1, 1});
 
-        eng::ui::image(w_, canvas, "Crosshair", Anchors::center(), {0, 0}, {44, 44}, "ring",
-                       {1, 1, 1, 0.85f});
-        eng::ui::image(w_, canvas, "Dot", Anchors::center(), {0, 0}, {7, 7}, "circle",
-                       {1, 0.3f, 0.2f, 0.95f});
+        eng::ui::image(w_, canvas, "Crosshair", Anchors::center(), {0, 0}, {44, 44},
+                       {1, 1, 1, 0.85f}, "ring");
+        eng::ui::image(w_, canvas, "Dot", Anchors::center(), {0, 0}, {7, 7}, {1, 0.3f, 0.2f, 0.95f},
+                       "circle");
 
         auto& pad = eng::ui::image(w_, canvas, "Joystick", Anchors::bottomLeft(), {190, 170},
-                                   {230, 230}, "ring", {1, 1, 1, 0.4f});
-        eng::ui::image(w_, pad.object(), "Knob", Anchors::center(), {18, 22}, {96, 96}, "circle",
-                       {1, 1, 1, 0.55f});
+                                   {230, 230}, {1, 1, 1, 0.4f}, "ring");
+        eng::ui::image(w_, pad.object(), "Knob", Anchors::center(), {18, 22}, {96, 96},
+                       {1, 1, 1, 0.55f}, "circle");
 
         auto& fire = eng::ui::button(w_, canvas, "Fire", Anchors::bottomRight(), {-150, 150},
-                                     {180, 180}, "FIRE", "circle");
+                                     {180, 180}, {}, eng::ui::Caption{"FIRE"}, "circle");
         fire.object().get<eng::Image>()->setColor({0.86f, 0.2f, 0.14f, 0.85f});
         auto* fireText = fire.object().find("Text")->get<eng::Label>();
         fireText->setColor({1, 1, 1, 1});
@@ -329,10 +329,10 @@ private:
         fireText->setFontSize(40);
         shadow(*fireText);
         auto& reload = eng::ui::button(w_, canvas, "Reload", Anchors::bottomRight(), {-320, 90},
-                                       {100, 100}, "", "circle");
+                                       {100, 100}, {}, {}, "circle");
         reload.object().get<eng::Image>()->setColor(dim);
-        eng::ui::image(w_, reload.object(), "Icon", Anchors::center(), {0, 0}, {46, 46}, "arrow",
-                       {1, 1, 1, 0.9f});
+        eng::ui::image(w_, reload.object(), "Icon", Anchors::center(), {0, 0}, {46, 46},
+                       {1, 1, 1, 0.9f}, "arrow");
 
         auto& ammo = eng::ui::label(w_, canvas, "Ammo", Anchors::bottomRight(), {-150, 285},
                                     {260, 60}, "24 / 90", 44);
@@ -341,9 +341,9 @@ private:
         shadow(ammo);
 
         auto& refill = eng::ui::image(w_, canvas, "Refill", Anchors::right(), {-90, 60}, {110, 110},
-                                      "ring", {1, 1, 1, 0.25f});
+                                      {1, 1, 1, 0.25f}, "ring");
         auto& ring = eng::ui::image(w_, refill.object(), "Progress", Anchors::stretch(), {0, 0},
-                                    {0, 0}, "ring", {1, 0.8f, 0.2f, 1});
+                                    {0, 0}, {1, 0.8f, 0.2f, 1}, "ring");
         ring.setFill(eng::FillMethod::Radial360, eng::FillOrigin::Top, 0.65f, true);
         auto& refillText = eng::ui::label(w_, refill.object(), "Text", Anchors::center(), {0, 0},
                                           {100, 40}, "AMMO", 20);

@@ -34,22 +34,24 @@ void expectColor(Color c, Color want, const char* what) {
 TEST(UiDraw, ItemsComeInDrawOrderWithPixelGeometry) {
     World w({.screenWidth = 2400, .screenHeight = 1080}); // 1.5 pixels per unit
     Object& canvas = ui::canvas(w);
-    Image& back = ui::image(w, canvas, "Back", Anchors::stretch(), {0, 0}, {0, 0}, "back");
-    Image& ring =
-        ui::image(w, back.object(), "Ring", Anchors::topRight(), {-100, -100}, {120, 120}, "ring");
+    Image& back = ui::image(w, canvas, "Back", Anchors::stretch(), {0, 0}, {0, 0}, {}, "back");
+    Image& ring = ui::image(w, back.object(), "Ring", Anchors::topRight(), {-100, -100}, {120, 120},
+                            {}, "ring");
     ring.setFill(FillMethod::Radial360, FillOrigin::Top, 0.25f, false);
     Label& hp =
         ui::label(w, canvas, "Health", Anchors::bottomLeft(), {100, 50}, {160, 40}, "99/100", 30);
     hp.setAlignment(TextAlignment::Left);
     hp.setBold(true);
-    Image& tilted = ui::image(w, canvas, "Tilted", Anchors::center(), {0, 0}, {100, 50}, "tilted");
+    Image& tilted =
+        ui::image(w, canvas, "Tilted", Anchors::center(), {0, 0}, {100, 50}, {}, "tilted");
     tilted.object().setLocalEulerAngles({0, 0, 90});
     tilted.object().setLocalScale({2, 2, 1});
-    Image& hidden = ui::image(w, canvas, "Hidden", Anchors::center(), {0, 0}, {10, 10}, "hidden");
+    Image& hidden =
+        ui::image(w, canvas, "Hidden", Anchors::center(), {0, 0}, {10, 10}, {}, "hidden");
     hidden.object().setActive(false);
-    ui::image(w, canvas, "Off", Anchors::center(), {0, 0}, {10, 10}, "off").setEnabled(false);
-    ui::image(w, canvas, "Clear", Anchors::center(), {0, 0}, {10, 10}, "clear").setAlpha(0);
-    ui::image(w, canvas, "Shrunk", Anchors::center(), {0, 0}, {10, 10}, "shrunk")
+    ui::image(w, canvas, "Off", Anchors::center(), {0, 0}, {10, 10}, {}, "off").setEnabled(false);
+    ui::image(w, canvas, "Clear", Anchors::center(), {0, 0}, {10, 10}, {}, "clear").setAlpha(0);
+    ui::image(w, canvas, "Shrunk", Anchors::center(), {0, 0}, {10, 10}, {}, "shrunk")
         .object()
         .setLocalScale({0, 0, 0});
 
@@ -100,9 +102,9 @@ TEST(UiDraw, ItemsComeInDrawOrderWithPixelGeometry) {
 TEST(UiDraw, FinalColorsCarryTintsGroupAlphaAndShadows) {
     World w;
     Object& canvas = ui::canvas(w);
-    Object& page = ui::panel(w, canvas, "Page", Anchors::stretch(), {0, 0}, {0, 0});
+    Object& page = ui::element(w, canvas, "Page", Anchors::stretch(), {0, 0}, {0, 0});
     auto& group = page.add<CanvasGroup>();
-    Button& b = ui::button(w, page, "Buy", Anchors::center(), {0, 0}, {200, 80}, {}, "buy");
+    Button& b = ui::button(w, page, "Buy", Anchors::center(), {0, 0}, {200, 80}, {}, {}, "buy");
     Image& img = *b.object().get<Image>();
     img.setColor({1, 0.5f, 0.5f, 1});
     auto& shadow = b.object().add<Shadow>(Color{0, 0, 0, 0.5f}, Vec2{3, -3});
@@ -147,8 +149,8 @@ TEST(UiDraw, FinalColorsCarryTintsGroupAlphaAndShadows) {
 TEST(UiDraw, AGraphicFadesThroughItsAlphaAlone) {
     World w;
     Object& canvas = ui::canvas(w);
-    Image& img = ui::image(w, canvas, "Select", Anchors::center(), {0, 0}, {10, 10}, "sel",
-                           Color{0.2f, 0.4f, 0.6f, 1});
+    Image& img = ui::image(w, canvas, "Select", Anchors::center(), {0, 0}, {10, 10},
+                           Color{0.2f, 0.4f, 0.6f, 1}, "sel");
     Fadable* f = img.object().get<Fadable>();
     ASSERT_EQ(f, &img);
     f->setAlpha(0.5f);

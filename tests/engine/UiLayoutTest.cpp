@@ -96,7 +96,7 @@ TEST(UiLayout, AnchorsKeepElementsAtTheirEdgesOnAWiderScreen) {
     Object& canvas = ui::canvas(w);
     std::vector<RectTransform*> rts;
     for (const auto& c : cases)
-        rts.push_back(ui::panel(w, canvas, c.name, c.anchor, c.pos, c.size).get<RectTransform>());
+        rts.push_back(ui::element(w, canvas, c.name, c.anchor, c.pos, c.size).get<RectTransform>());
     for (std::size_t i = 0; i < std::size(cases); ++i)
         expectRect(rts[i]->rectInCanvas(), cases[i].at1280,
                    std::string(cases[i].name) + " at 1280x720");
@@ -118,7 +118,7 @@ TEST(UiLayout, AnchorsKeepElementsAtTheirEdgesOnAWiderScreen) {
 TEST(UiLayout, TheTransformIsTheTruthAndAMovedElementKeepsItsNewOffset) {
     World w;
     Object& canvas = ui::canvas(w);
-    Object& badge = ui::panel(w, canvas, "Badge", Anchors::topRight(), {-70, -45}, {100, 50});
+    Object& badge = ui::element(w, canvas, "Badge", Anchors::topRight(), {-70, -45}, {100, 50});
     EXPECT_FLOAT_EQ(badge.position().x, 1210);
     EXPECT_FLOAT_EQ(badge.position().y, 675);
     // A tween moves the element through its world position.
@@ -135,10 +135,10 @@ TEST(UiLayout, TheTransformIsTheTruthAndAMovedElementKeepsItsNewOffset) {
 TEST(UiLayout, ChildrenOfAStretchedPanelFollowItsEdges) {
     World w;
     Object& canvas = ui::canvas(w);
-    Object& bar = ui::panel(w, canvas, "Bar", Anchors::bottomStrip(), {0, 50},
-                            {-100, 100}); // 50 in each side
-    Object& right = ui::panel(w, bar, "End", Anchors::right(), {-30, 0}, {40, 40});
-    Object& mid = ui::panel(w, bar, "Mid", Anchors::center(), {0, 0}, {40, 40});
+    Object& bar = ui::element(w, canvas, "Bar", Anchors::bottomStrip(), {0, 50},
+                              {-100, 100}); // 50 in each side
+    Object& right = ui::element(w, bar, "End", Anchors::right(), {-30, 0}, {40, 40});
+    Object& mid = ui::element(w, bar, "Mid", Anchors::center(), {0, 0}, {40, 40});
     expectRect(bar.get<RectTransform>()->rectInCanvas(), {{50, 0}, {1230, 100}}, "bar");
     expectRect(right.get<RectTransform>()->rectInCanvas(), {{1180, 30}, {1220, 70}}, "end");
     w.setScreenSize(2400, 1080);
@@ -163,9 +163,9 @@ TEST(UiLayout, ScreenCentreOfAnElementIsWhereTheHitTestFindsIt) {
     for (auto [wpx, hpx] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
         World w({.screenWidth = wpx, .screenHeight = hpx});
         Object& canvas = ui::canvas(w);
-        Object& pause = ui::panel(w, canvas, "PausePanel", Anchors::stretch(), {0, 0}, {0, 0});
-        Button& resume =
-            ui::button(w, pause, "Resume", Anchors::center(), {0, 40}, {260, 70}, "RESUME");
+        Object& pause = ui::element(w, canvas, "PausePanel", Anchors::stretch(), {0, 0}, {0, 0});
+        Button& resume = ui::button(w, pause, "Resume", Anchors::center(), {0, 40}, {260, 70}, {},
+                                    ui::Caption{"RESUME"});
         Button& corner =
             ui::button(w, pause, "Corner", Anchors::bottomRight(), {-60, 40}, {100, 60});
         Object& rotated =

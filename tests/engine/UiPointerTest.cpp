@@ -114,7 +114,7 @@ TEST_F(UiWorld, WhatTakesNothingAndWhatStillCoversTheButtonBeneath) {
             return b;
         };
         make(cv, "Below");
-        Object& holder = ui::panel(world, cv, "Holder", Anchors::stretch(), {0, 0}, {0, 0});
+        Object& holder = ui::element(world, cv, "Holder", Anchors::stretch(), {0, 0}, {0, 0});
         Button& top = make(holder, "Top");
         c.makeTop(top);
         tap(world.ui(), world.ui().canvasToScreen({640, 360}));
@@ -138,6 +138,7 @@ TEST_F(UiWorld, AClickNeedsTheDownAndTheUpOnTheSameElement) {
     // A label inside the button that is a raycast target: down on it, up on the button.
     trace.clear();
     Label& text = ui::label(w, a.object(), "Caption", Anchors::center(), {0, 30}, {100, 30}, "A");
+    text.setRaycastTarget(true);
     ASSERT_TRUE(text.raycastTarget());
     ASSERT_EQ(w.ui().hitTest(px({200, 230})), &text.object());
     w.ui().pointerDown(0, px({200, 230}));

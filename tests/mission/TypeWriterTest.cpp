@@ -8,13 +8,13 @@
 #include "engine/Label.h"
 #include "engine/SettingsStore.h"
 #include "engine/Ui.h"
+#include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "kits/Enemy.h"
 #include "mission/GameManager.h"
 #include "mission/HelpDone.h"
 #include "mission/TypeWriter.h"
 #include "scenes/SceneRegistry.h"
-#include "scenes/WidgetBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace ui = scenes::widgets;
+namespace ui = eng::ui;
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "results/AudioManager.h"
 #include "results/ButtonSound.h"
 
+#include "engine/UiBuild.h"
 #include "scenes/ScreenParts.h"
 #include "scenes/Sounds.h"
-#include "scenes/WidgetBuild.h"
 
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
@@ -131,9 +131,9 @@ TEST_F(Audio, StopMusicMutesWithoutStoppingAndTheMuteCarriesAcrossScenes) {
 struct ButtonSoundPress : Audio {
     // A button with a button sound under a canvas in the open scene.
     eng::Object& button(int sound) {
-        auto& canvas = scenes::widgets::canvas(world, "Canvas");
-        auto& o = scenes::widgets::element(world, canvas, "Press", eng::Anchors::center(), {0, 0},
-                                           {200, 100});
+        auto& canvas = eng::ui::canvas(world, "Canvas");
+        auto& o =
+            eng::ui::element(world, canvas, "Press", eng::Anchors::center(), {0, 0}, {200, 100});
         o.add<eng::Image>();
         o.add<ButtonSound>().sound = sound;
         world.advance(0.1f);
