@@ -153,6 +153,31 @@ TEST_F(UiWorld, AClickNeedsTheDownAndTheUpOnTheSameElement) {
     EXPECT_TRUE(trace.empty()) << "an up without a down, and a cancelled press, click nothing";
 }
 
+// Text made by the builders lets pointers through: a tap on a caption or on a label laid over
+// a button is the button's. A caption given with no text yet is still made, for the caller to
+// fill in; a button given none has no caption child.
+TEST_F(UiWorld, CaptionsAndLabelsLetTapsThroughToTheButtonBeneath) {
+    Button& captioned = ui::button(w, canvas, "Captioned", Anchors::bottomLeft(), {200, 200},
+                                   {200, 100}, {}, ui::Caption{"", 30, {1, 0, 0, 1}, true});
+    captioned.onClick().add([this] { trace.push_back("Captioned.onClick"); });
+    Button& plain = button(canvas, "Plain", {600, 200});
+    ui::label(w, canvas, "Over", Anchors::bottomLeft(), {600, 200}, {300, 60}, "over the button");
+
+    Object* caption = captioned.object().find("Text");
+    ASSERT_NE(caption, nullptr);
+    Label* text = caption->get<Label>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "");
+    EXPECT_EQ(text->fontSize(), 30.f);
+    EXPECT_EQ(text->color(), (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(text->bold());
+    EXPECT_EQ(plain.object().find("Text"), nullptr);
+
+    tap(w.ui(), px({200, 200}));
+    tap(w.ui(), px({600, 200}));
+    EXPECT_EQ(trace, (Trace{"Captioned.onClick", "Plain.onClick"}));
+}
+
 TEST_F(UiWorld, TwoFingersHoldTwoControlsAtOnce) {
     Object& fire =
         ui::image(w, canvas, "Fire", Anchors::bottomLeft(), {1100, 200}, {150, 150}).object();
