@@ -15,6 +15,7 @@
 #include "flow/GameAudio.h"
 #include "frontend/WeaponSelection.h"
 #include "kits/Weapon.h"
+#include "kits/WeaponModel.h"
 #include "results/ButtonSound.h"
 #include "results/Trackstweener.h"
 
@@ -41,37 +42,22 @@ constexpr float kMaxEnlarge = 1.4f;
 const Color kBarBack{0.22f, 0.26f, 0.34f, 1};
 const Color kTabColor{0.18f, 0.22f, 0.30f, 1};
 
-// Front-to-back extent of a model as the kit builds it: receiver, barrel and stock (or handle,
-// guard and blade), so every weapon can be shown at the same length, centred on the stand.
-void extentOf(const kits::WeaponSpec& spec, float& back, float& front) {
-    const kits::WeaponLook& l = spec.look;
-    if (spec.weaponClass == kits::WeaponClass::Melee) {
-        back = -0.07f;
-        front = 0.08f + l.body.z;
-        return;
-    }
-    back = -l.body.z * 0.5f - (l.stock ? 0.22f : 0.f);
-    front = l.body.z * 0.5f + l.barrelLength;
-}
-
 eng::Object& weaponModel(eng::World& w, eng::Object& stand, const std::string& name,
                          const kits::WeaponSpec& spec) {
     // A holder that lays the weapon across the view, its muzzle to the right.
     auto& holder = w.create(name, &stand);
     holder.setLocalEulerAngles({0, 90, 0});
     auto& model = w.create("Model", &holder);
-    float back = 0, front = 0;
-    extentOf(spec, back, front);
+    // Every weapon shown at the same length, centred on the stand; short ones are enlarged
+    // less, so a pistol still reads as smaller than a rifle.
+    Vec3 lo, hi;
+    kits::partsBounds(kits::weaponParts(spec), lo, hi);
     const bool melee = spec.weaponClass == kits::WeaponClass::Melee;
-    // Short weapons are enlarged less, so a pistol still reads as smaller than a rifle.
     const float scale = std::min(
-        (melee ? kShownMeleeLength : kShownLength) / std::max(front - back, 0.1f), kMaxEnlarge);
+        (melee ? kShownMeleeLength : kShownLength) / std::max(hi.z - lo.z, 0.1f), kMaxEnlarge);
     model.setLocalScale(Vec3(scale));
     // Lifted so that the lowest part (grip, magazine or blade edge) clears the plate.
-    const kits::WeaponLook& l = spec.look;
-    const float below = melee ? std::max(l.body.y * 0.5f, 0.02f)
-                              : l.body.y * 0.5f + std::max(0.1f, l.magazineLength);
-    model.setLocalPosition({0, 0.04f + below * scale, -(back + front) * 0.5f * scale});
+    model.setLocalPosition({0, 0.04f - lo.y * scale, -(lo.z + hi.z) * 0.5f * scale});
     kits::Weapon::buildModel(w, model, spec);
     return holder;
 }

@@ -165,6 +165,62 @@ std::shared_ptr<const Mesh> Mesh::box(Vec3 size) {
     });
 }
 
+std::shared_ptr<const Mesh> Mesh::bevelBox(Vec3 size, float bevel) {
+    size = glm::abs(size);
+    const float smallest = std::min({size.x, size.y, size.z});
+    bevel = std::clamp(std::isfinite(bevel) ? bevel : 0.f, 0.f, smallest * 0.45f);
+    std::string key = fmt::format("bevelbox {} {} {} {}", size.x, size.y, size.z, bevel);
+    return cached(key, [&] {
+        Builder b;
+        const Vec3 h = size * 0.5f;
+        // Each corner of the box is cut into a triangle; its point on the face across axis
+        // `a` lies on that face, pulled in by the bevel along the other two axes.
+        auto point = [&](Vec3 s, int a) {
+            Vec3 p = s * (h - Vec3(bevel));
+            p[a] = s[a] * h[a];
+            return p;
+        };
+        auto sign = [](int i, int bit) { return (i >> bit & 1) ? 1.f : -1.f; };
+        for (int a = 0; a < 3; ++a) {
+            const int u = (a + 1) % 3, v = (a + 2) % 3;
+            for (float sa : {-1.f, 1.f}) {
+                // The face across axis a: its four corner points, in turn round the face.
+                Vec3 n(0);
+                n[a] = sa;
+                std::uint16_t q[4];
+                const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+                for (int k = 0; k < 4; ++k) {
+                    Vec3 s(0);
+                    s[a] = sa;
+                    s[u] = su[k];
+                    s[v] = sv[k];
+                    q[k] = b.add(point(s, a), n, {(su[k] + 1) * 0.5f, (sv[k] + 1) * 0.5f});
+                }
+                b.quad(q[0], q[1], q[2], q[3]);
+            }
+            // The four edges along axis v that join face a to face u.
+            for (int i = 0; i < 4; ++i) {
+                Vec3 s(0);
+                s[a] = sign(i, 0);
+                s[u] = sign(i, 1);
+                Vec3 n = glm::normalize(s);
+                Vec3 lo = s, hi = s;
+                lo[v] = -1;
+                hi[v] = 1;
+                b.quad(b.add(point(lo, a), n, {0, 0}), b.add(point(hi, a), n, {0, 1}),
+                       b.add(point(hi, u), n, {1, 1}), b.add(point(lo, u), n, {1, 0}));
+            }
+        }
+        for (int i = 0; i < 8; ++i) {
+            Vec3 s(sign(i, 0), sign(i, 1), sign(i, 2));
+            Vec3 n = glm::normalize(s);
+            b.tri(b.add(point(s, 0), n, {0, 0}), b.add(point(s, 1), n, {1, 0}),
+                  b.add(point(s, 2), n, {0, 1}));
+        }
+        return Mesh(Shape::BevelBox, key, std::move(b.v), std::move(b.idx));
+    });
+}
+
 std::shared_ptr<const Mesh> Mesh::plane(Vec2 size, int divisions) {
     size = glm::abs(size);
     divisions = clampInt(divisions, 1, 100);
@@ -199,6 +255,25 @@ std::shared_ptr<const Mesh> Mesh::cylinder(float radius, float height, int segme
         disc(b, radius, h, 1, segments);
         disc(b, radius, -h, -1, segments);
         return Mesh(Shape::Cylinder, key, std::move(b.v), std::move(b.idx));
+    });
+}
+
+std::shared_ptr<const Mesh> Mesh::taper(float bottomRadius, float topRadius, float height,
+                                        int segments) {
+    bottomRadius = std::abs(bottomRadius);
+    topRadius = std::abs(topRadius);
+    height = std::abs(height);
+    segments = clampInt(segments, 3, 128);
+    std::string key = fmt::format("taper {} {} {} {}", bottomRadius, topRadius, height, segments);
+    return cached(key, [&] {
+        Builder b;
+        float h = height * 0.5f;
+        // The side's normal leans up as the radius narrows upward.
+        Vec2 n = glm::normalize(Vec2(height, bottomRadius - topRadius));
+        lathe(b, {{bottomRadius, -h, n.x, n.y, 0}, {topRadius, h, n.x, n.y, 1}}, segments);
+        if (topRadius > 0) disc(b, topRadius, h, 1, segments);
+        if (bottomRadius > 0) disc(b, bottomRadius, -h, -1, segments);
+        return Mesh(Shape::Taper, key, std::move(b.v), std::move(b.idx));
     });
 }
 

@@ -1,4 +1,5 @@
-// Generated triangle meshes: box, plane, cylinder, sphere and capsule, with positions, outward
+// Generated triangle meshes: box, bevelled box, plane, cylinder, tapered cylinder, sphere and
+// capsule, with positions, outward
 // normals, texture coordinates and indices. Meshes are immutable once made and shared: asking
 // twice for the same shape and parameters returns the same mesh, so the renderer can batch
 // every object that uses it into one draw.
@@ -17,7 +18,7 @@ namespace eng {
 
 class Mesh {
 public:
-    enum class Shape { Box, Plane, Cylinder, Sphere, Capsule };
+    enum class Shape { Box, BevelBox, Plane, Cylinder, Taper, Sphere, Capsule };
 
     struct Vertex {
         Vec3 position;
@@ -27,10 +28,17 @@ public:
 
     // All shapes are centred on the origin; round shapes stand along y.
     static std::shared_ptr<const Mesh> box(Vec3 size = Vec3(1));
+    // A box whose twelve edges are cut off at 45 degrees, `bevel` metres in from each face
+    // (held under half the smallest side), each face lit flat: machined metal, not a crate.
+    static std::shared_ptr<const Mesh> bevelBox(Vec3 size, float bevel);
     // Lies in x/z and faces +y; uv spans 0..1 over the whole plane.
     static std::shared_ptr<const Mesh> plane(Vec2 size = Vec2(1), int divisions = 1);
     static std::shared_ptr<const Mesh> cylinder(float radius = 0.5f, float height = 1.f,
                                                 int segments = 24);
+    // A cylinder whose radius runs from `bottomRadius` to `topRadius` (either may be 0, a
+    // cone): muzzles, sights, fingers' tips.
+    static std::shared_ptr<const Mesh> taper(float bottomRadius, float topRadius, float height,
+                                             int segments = 16);
     static std::shared_ptr<const Mesh> sphere(float radius = 0.5f, int segments = 24,
                                               int rings = 16);
     // Height is end to end, hemispheres included; it is never less than the diameter.

@@ -1,5 +1,5 @@
-// One weapon of the inventory: its spec, its magazine and spare bullets, and the primitive
-// model held in front of the camera (with its muzzle flash).
+// One weapon of the inventory: its spec, its magazine and spare bullets, and the model held
+// in front of the camera (with its muzzle flash), built from the parts WeaponModel lists.
 #pragma once
 
 #include "WeaponSpec.h"
@@ -25,9 +25,11 @@ public:
     // Full magazine and the most spare bullets.
     void fillUp();
 
-    // Builds the model of `spec` as children of `model` (the weapon's own object); returns the
-    // muzzle flash, switched off.
-    static eng::Object* buildModel(eng::World& world, eng::Object& model, const WeaponSpec& spec);
+    // Builds the model of `spec` as children of `model` (the weapon's own object), with the
+    // first-person arms and hands holding it when asked; returns the muzzle flash, switched
+    // off (none for a blade or fists).
+    static eng::Object* buildModel(eng::World& world, eng::Object& model, const WeaponSpec& spec,
+                                   bool withArms = false);
     eng::Object* muzzleFlash() const { return flash_.get(); }
     void setMuzzleFlash(eng::Object* flash) { flash_ = flash; }
 

@@ -112,7 +112,7 @@ void WeaponInventory::buildSlots() {
     for (int i = 0; i < kSlots; ++i) {
         eng::Object& model = world().create(specs[i].name, &holder);
         auto& w = model.add<Weapon>(specs[i]);
-        w.setMuzzleFlash(Weapon::buildModel(world(), model, specs[i]));
+        w.setMuzzleFlash(Weapon::buildModel(world(), model, specs[i], true));
         model.setActive(i == current_);
         slots_.emplace_back(&w);
     }

@@ -36,6 +36,19 @@ std::vector<ShapeCase> shapes() {
          },
          {3, 0, 1}},
         {"cylinder", [] { return Mesh::cylinder(0.5f, 3, 16); }, {0.5f, 1.5f, 0.5f}},
+        {"bevelled box",
+         [] {
+             return Mesh::bevelBox({2, 1, 4}, 0.1f);
+         },
+         {1, 0.5f, 2}},
+        // A bevel deeper than the box allows is held inside it.
+        {"thin bevelled box",
+         [] {
+             return Mesh::bevelBox({0.2f, 1, 1}, 5);
+         },
+         {0.1f, 0.5f, 0.5f}},
+        {"taper", [] { return Mesh::taper(0.5f, 0.25f, 2, 12); }, {0.5f, 1, 0.5f}},
+        {"cone", [] { return Mesh::taper(0.5f, 0, 1, 12); }, {0.5f, 0.5f, 0.5f}},
         {"sphere", [] { return Mesh::sphere(1.5f, 20, 10); }, {1.5f, 1.5f, 1.5f}},
         {"capsule", [] { return Mesh::capsule(0.25f, 2, 16, 4); }, {0.25f, 1, 0.25f}},
         // Too short for its radius: it becomes a sphere of that radius.
@@ -78,6 +91,21 @@ TEST(Mesh, EveryTriangleFacesOutAlongItsNormals) {
         for (const auto& vert : v)
             EXPECT_LE(glm::length(vert.position - m->boundsCentre()), m->boundingRadius() + 1e-4f);
     }
+}
+
+TEST(Mesh, BevelledBoxCutsItsCornersAndTaperNarrows) {
+    auto m = Mesh::bevelBox({2, 2, 2}, 0.25f);
+    // No vertex reaches a sharp corner: the farthest lie on the cut, 0.25 in along two axes.
+    float far = 0;
+    for (const auto& v : m->vertices())
+        far = std::max(far, glm::length(v.position));
+    EXPECT_NEAR(far, std::sqrt(1.f + 2 * 0.75f * 0.75f), 1e-4f);
+    EXPECT_NE(m.get(), Mesh::box({2, 2, 2}).get());
+    auto t = Mesh::taper(1, 0.5f, 2, 8);
+    for (const auto& v : t->vertices())
+        if (std::abs(v.position.y - 1) < 1e-4f) {
+            EXPECT_LE(glm::length(Vec3(v.position.x, 0, v.position.z)), 0.5f + 1e-4f);
+        }
 }
 
 TEST(Mesh, SphereVerticesLieOnTheSphere) {
