@@ -21,6 +21,12 @@
 
 namespace scenes {
 
+const std::vector<const ThemeContent*>& themeContents() {
+    static const std::vector<const ThemeContent*> all = {&theme1Content(), &theme2Content(),
+                                                         &theme3Content(), &theme4Content()};
+    return all;
+}
+
 void registerScenes(eng::World& world) {
     world.registerScene(std::string(flow::scene::loading), buildLoading);
     world.registerScene(std::string(flow::scene::menu), buildMenu);
@@ -29,10 +35,8 @@ void registerScenes(eng::World& world) {
     world.registerScene(std::string(flow::scene::levelComplete), buildLevelComplete);
     world.registerScene(std::string(flow::scene::levelFailed), buildLevelFailed);
     world.registerScene(std::string(flow::scene::deviceCheck), buildDeviceCheck);
-    registerTheme(world, theme1Content());
-    registerTheme(world, theme2Content());
-    registerTheme(world, theme3Content());
-    registerTheme(world, theme4Content());
+    for (const ThemeContent* theme : themeContents())
+        registerTheme(world, *theme);
     registerTemplates(world);
 }
 
