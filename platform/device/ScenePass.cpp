@@ -230,18 +230,19 @@ bool ScenePass::gather(eng::World& world, Textures& textures) {
     objectsSeen_ = 0;
     stack_.clear();
     for (eng::Object* root : world.roots())
-        if (root->activeInHierarchy()) stack_.push_back({root, Mat4(1)});
+        if (root->activeInHierarchy()) stack_.push_back(root);
 
     while (!stack_.empty()) {
-        Visit v = stack_.back();
+        eng::Object* object = stack_.back();
         stack_.pop_back();
-        Mat4 m = v.parent * v.object->localMatrix();
-        for (eng::Component* c : v.object->components()) {
+        // The object's cached world matrix: worked out again only when it or an ancestor moved.
+        const Mat4& m = object->worldMatrix();
+        for (eng::Component* c : object->components()) {
             if (auto* r = dynamic_cast<eng::MeshRenderer*>(c)) {
                 if (!r->visible || !r->mesh || r->mesh->indices().empty()) continue;
                 const auto& mat = r->material;
                 if (mat.color.a <= 0.f) continue;
-                if (!drawable(world, *r, *v.object, m)) continue;
+                if (!drawable(world, *r, *object, m)) continue;
                 bool known = true;
                 GLuint tex = textures.get(mat.texture, &known);
                 if (!known && reportedTextures_.insert(mat.texture).second)
@@ -283,9 +284,9 @@ bool ScenePass::gather(eng::World& world, Textures& textures) {
             }
         }
         // Children are pushed in reverse so they are visited in scene order.
-        const auto& kids = v.object->children();
+        const auto& kids = object->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if ((*it)->activeSelf()) stack_.push_back({it->get(), m});
+            if ((*it)->activeSelf()) stack_.push_back(it->get());
     }
     if (camera_) gatherParticles(world, textures);
     particleSystems_.clear();

@@ -156,11 +156,7 @@ private:
     std::vector<Instance> stream_;
     std::vector<Draw> draws_;
     std::vector<std::pair<float, std::size_t>> order_;
-    struct Visit {
-        eng::Object* object;
-        eng::Mat4 parent;
-    };
-    std::vector<Visit> stack_;
+    std::vector<eng::Object*> stack_; // objects still to visit in the gather walk
     std::vector<const eng::ParticleSystem*> particleSystems_; // found by this frame's walk
     std::shared_ptr<const eng::Mesh> quad_;                   // what every particle is drawn as
     std::set<std::string, std::less<>> reportedTextures_;

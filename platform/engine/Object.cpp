@@ -3,6 +3,7 @@
 #include "Behaviour.h"
 #include "World.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <utility>
@@ -82,6 +83,7 @@ void Object::setParent(Object* newParent, bool keepWorld) {
     if (!self) return;
 
     parent_ = newParent;
+    poseChanged();
     if (newParent) {
         scene_ = newParent->scene_;
         newParent->children_.push_back(std::move(self));
@@ -101,8 +103,8 @@ void Object::setParent(Object* newParent, bool keepWorld) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z);
+        setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -141,6 +143,7 @@ Vec3 Object::localEulerAngles() const {
 }
 void Object::setLocalEulerAngles(Vec3 d) {
     localRotation_ = quatFromEuler(d);
+    poseChanged();
 }
 
 Mat4 Object::localMatrix() const {
@@ -149,24 +152,46 @@ Mat4 Object::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 Object::worldMatrix() const {
-    return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+void Object::poseChanged() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (auto& ch : children_)
+        ch->poseChanged();
 }
 
-Vec3 Object::position() const {
-    return parent_ ? Vec3(parent_->worldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
+void Object::refreshWorld() const {
+    if (parent_) {
+        const Mat4& pw = parent_->worldMatrix();
+        worldMatrix_ = pw * localMatrix();
+        worldPosition_ = Vec3(pw * Vec4(localPosition_, 1));
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldRigid_ = parent_->worldRigid_ && localScale_ == Vec3(1);
+    } else {
+        worldMatrix_ = localMatrix();
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldRigid_ = localScale_ == Vec3(1);
+    }
+    worldStale_ = false;
+}
+
+Vec3 Object::toLocal(Vec3 w) const {
+    const Mat4& m = worldMatrix();
+    // Rotation and translation only: the inverse is the transposed rotation.
+    if (worldRigid_) return glm::transpose(glm::mat3(m)) * (w - Vec3(m[3]));
+    return Vec3(glm::affineInverse(m) * Vec4(w, 1));
 }
 
 void Object::setPosition(Vec3 p) {
-    localPosition_ = parent_ ? Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(p, 1)) : p;
-}
-
-Quat Object::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    localPosition_ = parent_ ? parent_->toLocal(p) : p;
+    poseChanged();
 }
 
 void Object::setRotation(Quat q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    poseChanged();
 }
 
 Vec3 Object::eulerAngles() const {
@@ -174,10 +199,6 @@ Vec3 Object::eulerAngles() const {
 }
 void Object::setEulerAngles(Vec3 d) {
     setRotation(quatFromEuler(d));
-}
-
-Vec3 Object::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 void Object::lookAt(Vec3 target, Vec3 worldUp) {
@@ -193,7 +214,7 @@ Vec3 Object::transformPoint(Vec3 local) const {
     return Vec3(worldMatrix() * Vec4(local, 1));
 }
 Vec3 Object::inverseTransformPoint(Vec3 w) const {
-    return Vec3(glm::inverse(worldMatrix()) * Vec4(w, 1));
+    return toLocal(w);
 }
 
 void Object::sendMessage(std::string_view op, const Value& arg) {

@@ -53,31 +53,55 @@ public:
     bool isDescendantOf(const Object* other) const;
 
     // --- transform (local values are relative to the parent) ---
+    // The world pose (matrix, rotation, scale) is cached and worked out again only after a
+    // change: setting a local value or the parent marks this object and every descendant
+    // whose cache is still clean, so reading a still object's pose costs nothing, however
+    // deep it sits.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        poseChanged();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        poseChanged();
+    }
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(Vec3 degrees);
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        poseChanged();
+    }
 
     Mat4 localMatrix() const;
-    Mat4 worldMatrix() const;
-    Vec3 position() const;
+    const Mat4& worldMatrix() const {
+        if (worldStale_) refreshWorld();
+        return worldMatrix_;
+    }
+    Vec3 position() const {
+        if (worldStale_) refreshWorld();
+        return worldPosition_;
+    }
     void setPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const {
+        if (worldStale_) refreshWorld();
+        return worldRotation_;
+    }
     void setRotation(Quat q);
     Vec3 eulerAngles() const;
     void setEulerAngles(Vec3 degrees);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        if (worldStale_) refreshWorld();
+        return worldScale_;
+    }
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
     void lookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
-
     // --- components ---
     template <class T, class... Args>
     T& add(Args&&... args) {
@@ -140,6 +164,12 @@ private:
     Object(World& world, std::string name);
     void attach(Component* c);
     void refreshActive(bool parentActive);
+    // Marks the cached world pose of this object and its descendants out of date.
+    void poseChanged();
+    void refreshWorld() const;
+    // World point to this object's local space, through the rigid inverse when no scale
+    // lies on the chain.
+    Vec3 toLocal(Vec3 world) const;
 
     World* world_;
     std::string name_;
@@ -154,6 +184,14 @@ private:
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
+    // Cached world pose, valid while worldStale_ is false. An object whose cache is stale has
+    // only stale descendants, so marking stops at the first one already marked.
+    mutable Mat4 worldMatrix_{1};
+    mutable Vec3 worldPosition_{0};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1};
+    mutable bool worldStale_ = true;
+    mutable bool worldRigid_ = true; // every scale from the root to here is exactly 1
 };
 
 } // namespace eng

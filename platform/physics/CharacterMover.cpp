@@ -188,7 +188,7 @@ Vec3 CharacterMover::capsuleCentre() const {
 void CharacterMover::placeAt(Vec3 centre) {
     Object& o = object();
     o.setPosition(centre - center());
-    Mat4 m = o.worldMatrix();
+    const Mat4& m = o.worldMatrix();
     syncedMatrix_ = m;
     physics()->placeStandalone(*this, m);
 }

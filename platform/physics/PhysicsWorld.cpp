@@ -188,7 +188,7 @@ void PhysicsWorld::setColliderMode(Collider& c, Collider::Mode m, Rigidbody* bod
 
 void PhysicsWorld::buildStandalone(Collider& c) {
     Object& o = c.object();
-    Mat4 m = o.worldMatrix();
+    const Mat4& m = o.worldMatrix();
     bt::Pose p = bt::pose(m);
     c.shapeScale_ = p.scale;
     c.shape_ = c.makeShape(p.scale);
@@ -236,7 +236,7 @@ void PhysicsWorld::setBodyMembers(Rigidbody& b, std::vector<Collider*> members, 
 void PhysicsWorld::buildBody(Rigidbody& b) {
     dropBody(b);
     b.needsRebuild_ = false;
-    Mat4 m = b.object().worldMatrix();
+    const Mat4& m = b.object().worldMatrix();
     bt::Pose p = bt::pose(m);
     b.shapeScale_ = p.scale;
     b.compound_ = std::make_unique<btCompoundShape>();
@@ -347,7 +347,7 @@ void PhysicsWorld::placeStandalone(Collider& c, const Mat4& m) {
 void PhysicsWorld::syncStandalone(Collider& c) {
     Object* o = c.ownerOrNull();
     if (!o) return;
-    Mat4 m = o->worldMatrix();
+    const Mat4& m = o->worldMatrix();
     if (m == c.syncedMatrix_) return;
     c.syncedMatrix_ = m;
     placeStandalone(c, m);
@@ -356,7 +356,7 @@ void PhysicsWorld::syncStandalone(Collider& c) {
 void PhysicsWorld::syncBody(Rigidbody& b) {
     Object* o = b.ownerOrNull();
     if (!o || !b.body_) return;
-    Mat4 m = o->worldMatrix();
+    const Mat4& m = o->worldMatrix();
     btRigidBody& body = *b.body_;
     if (m == b.syncedMatrix_) {
         // A kinematic body that stood still for a whole step (its speed has gone to zero)
