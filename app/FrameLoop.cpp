@@ -10,7 +10,9 @@
 #include "device/SoundOutput.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
+#include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "kits/MissionHooks.h"
 
 #include <SDL.h>
 
@@ -69,6 +71,74 @@ void FrameLoop::carryOutRequests() {
     screenAwake_ = r.keepScreenAwake;
 }
 
+bool FrameLoop::onSystemNotices(const dev::SdlInput::PollResult& r) {
+    eng::Log& log = world_.log();
+    if (r.background) {
+        background_ = true;
+        if (auto* hooks = world_.service<kits::MissionHooks>()) hooks->appBackgrounded();
+        if (sound_) sound_->setPaused(true);
+        // Every write is committed as it is made; one that could not be (the file was busy or
+        // full) gets another try, as the system may end a background app without a word.
+        const bool saved = world_.store().saveNow();
+        log.info(saved ? "Background: paused, sound held, progress saved"
+                       : "Background: paused, sound held; some progress could not be saved yet");
+    }
+    if (r.foreground) {
+        background_ = false;
+        if (sound_) sound_->setPaused(false);
+        log.info("Foreground: sound on again");
+        // A phone may have taken the context while the app was away.
+        if (display_ && renderer_ && !display_->makeCurrent() && !rebuildGpu()) return false;
+    }
+    if (r.lowMemory && renderer_) log.info(renderer_->dropCaches());
+    if (r.deviceReset && display_ && renderer_ && !rebuildGpu()) return false;
+    return true;
+}
+
+bool FrameLoop::rebuildGpu() {
+    std::string why;
+    if (!display_->makeCurrent() && !display_->recreateContext(why)) {
+        error_ = "the GL context was lost and a new one cannot be made: " + why;
+        world_.log().error(error_ + "; the game ends, its progress saved");
+        return false;
+    }
+    if (!renderer_->rebuild(why)) {
+        error_ = "the GL context was lost and the renderer cannot start again: " + why;
+        world_.log().error(error_ + "; the game ends, its progress saved");
+        return false;
+    }
+    rendered_ = false;
+    world_.log().info("GL context lost: every GPU object made again");
+    return true;
+}
+
+void FrameLoop::deliverScriptNotices() {
+    auto push = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    };
+    for (const auto& n : script_->takeSystemNotices()) {
+        if (n == "background") {
+            push(SDL_APP_WILLENTERBACKGROUND);
+            push(SDL_APP_DIDENTERBACKGROUND);
+        } else if (n == "foreground") {
+            push(SDL_APP_WILLENTERFOREGROUND);
+            push(SDL_APP_DIDENTERFOREGROUND);
+        } else if (n == "low-memory") {
+            push(SDL_APP_LOWMEMORY);
+        } else if (n == "terminate") {
+            push(SDL_APP_TERMINATING);
+        } else if (n == "context-lost") {
+            // What a phone does: the context goes with everything in it, and SDL says so.
+            std::string why;
+            if (display_ && !display_->recreateContext(why))
+                world_.log().error("context-lost: no new context could be made: " + why);
+            push(SDL_RENDER_DEVICE_RESET);
+        }
+    }
+}
+
 bool FrameLoop::writeScreenshot(const std::string& path) {
     if (!renderer_ || !rendered_) {
         error_ = "cannot write the screenshot " + path + ": no frame has been rendered";
@@ -110,8 +180,13 @@ int FrameLoop::run() {
             const dev::SdlInput::PollResult r = deviceInput_->poll();
             if (r.quit) break;
             if (r.resized && display_) world_.setScreenSize(display_->width(), display_->height());
+            if (!onSystemNotices(r)) return 2;
         }
-        if (script_) script_->play(clock, world_, shots, resolveKey_);
+        if (script_) {
+            script_->play(clock, world_, shots, resolveKey_);
+            // Sent as SDL events, they reach the game the way the system's do, next frame.
+            deliverScriptNotices();
+        }
 
         // 2. the world's frame, 3. what it asked of the device
         world_.advance(float(dt));
@@ -121,7 +196,9 @@ int FrameLoop::run() {
         // those a screenshot takes): the software rasteriser is by far the slowest part of a
         // frame, and what is never read cannot differ from what a window would show. Timing
         // runs ask for every frame.
-        const bool wanted = !config_.headless || config_.drawAll || frames_ == 0 || !shots.empty();
+        // Nothing is drawn in the background: the surface belongs to the system then.
+        const bool wanted = !background_ && (!config_.headless || config_.drawAll || frames_ == 0 ||
+                                             !shots.empty());
         // Screenshots read the frame before it is presented: a swap leaves it undefined.
         if (renderer_ && display_ && wanted) {
             renderer_->render(world_);

@@ -8,10 +8,17 @@
 //   5. the audio queue is drained into the sound output (or dropped when there is none).
 // Work that need not hold up the first picture (opening the sound device, which can take a
 // tenth of a second) runs once between steps 4 and 5 of the first frame.
+// The system's life-cycle notices are carried out with the frame's input: going to the
+// background pauses a mission in play, holds the sound, saves what the store still holds and
+// stops drawing (a phone has taken the surface away); coming back lets the sound go on (play
+// stays paused until the player resumes); low memory frees what the renderer can make again;
+// a lost GL context has the renderer make every GPU object again.
 // Headless runs with a fixed frame time are deterministic: same input, same log. A frame-time
 // log gets one line a frame once its sound step is done: "index wall-ms cpu-ms", the index
 // counted from 0, the wall and main-thread CPU time spent from the frame's input to its end.
 #pragma once
+
+#include "device/SdlInput.h"
 
 #include <functional>
 #include <iosfwd>
@@ -26,7 +33,6 @@ class World;
 namespace dev {
 class Display;
 class Renderer;
-class SdlInput;
 class SoundOutput;
 } // namespace dev
 
@@ -66,6 +72,10 @@ public:
 
 private:
     void carryOutRequests();
+    // Returns false when the run cannot go on (a GL context that cannot be made again).
+    bool onSystemNotices(const dev::SdlInput::PollResult& r);
+    void deliverScriptNotices();
+    bool rebuildGpu();
     bool writeScreenshot(const std::string& path);
 
     eng::World& world_;
@@ -80,6 +90,7 @@ private:
     long frames_ = 0;
     bool rendered_ = false;
     bool screenAwake_ = false;
+    bool background_ = false;
     std::string error_;
 };
 

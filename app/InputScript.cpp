@@ -168,11 +168,23 @@ std::optional<InputScript::Event> InputScript::parseLine(std::string_view line, 
     } else if (verb == "pose") {
         e.verb = Verb::Pose;
         if (tokens.size() != 2) return fail("pose takes nothing");
+    } else if (verb == "system") {
+        e.verb = Verb::System;
+        if (tokens.size() != 3 || !isSystemNotice(tokens[2].text))
+            return fail("system takes one of background, foreground, low-memory, terminate, "
+                        "context-lost");
+        e.text = std::string(tokens[2].text);
     } else {
         return fail("unknown verb '" + std::string(verb) +
-                    "' (tap, down, move, up, tap-on, key, screenshot or pose)");
+                    "' (tap, down, move, up, tap-on, key, screenshot, pose or system)");
     }
     return e;
+}
+
+bool InputScript::isSystemNotice(std::string_view name) {
+    for (const char* n : {"background", "foreground", "low-memory", "terminate", "context-lost"})
+        if (name == n) return true;
+    return false;
 }
 
 bool InputScript::load(std::istream& in, const KeyCheck& knownKey, std::string& error) {
@@ -364,6 +376,9 @@ void InputScript::play(double frameTime, eng::World& world, std::vector<std::str
             break;
         case Verb::Pose:
             logPose(world);
+            break;
+        case Verb::System:
+            notices_.push_back(e.text);
             break;
         }
     }

@@ -9,6 +9,10 @@
 //   5.0 screenshot shots/pause.png the frame just rendered, as PNG
 //   6.0 pose                 logs where the player stands and looks and how wide the view is:
 //                            "Pose X Y Z heading H pitch P fov F"
+//   7.0 system background    a notice from the system, as a phone sends it: background
+//                            (the app leaves the screen), foreground (it is back),
+//                            low-memory, terminate, or context-lost (the GL context and
+//                            every GPU object in it are gone)
 //
 // Blank lines and lines starting with '#' are ignored, and so is a " # comment" at the end of
 // a line. Coordinates are pixels with the origin top-left, as read off a screenshot; the
@@ -24,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -34,7 +39,7 @@ namespace app {
 
 class InputScript {
 public:
-    enum class Verb { Tap, Down, Move, Up, TapOn, Key, Screenshot, Pose };
+    enum class Verb { Tap, Down, Move, Up, TapOn, Key, Screenshot, Pose, System };
 
     struct Event {
         double time = 0;
@@ -65,7 +70,12 @@ public:
     // opened are refused at once, without waiting.
     bool loadFile(const std::string& path, const KeyCheck& knownKey, std::string& error);
 
+    // The names `system` takes.
+    static bool isSystemNotice(std::string_view name);
+
     const std::vector<Event>& events() const { return events_; }
+    // The system notices played since the last call, in order, for the loop to deliver.
+    std::vector<std::string> takeSystemNotices() { return std::exchange(notices_, {}); }
     bool finished() const { return next_ >= events_.size() && pendingTaps_.empty(); }
 
     // Plays every event due by `frameTime` (seconds since the run began) into the world's
@@ -89,6 +99,7 @@ private:
     std::vector<Event> events_;
     std::size_t next_ = 0;
     std::vector<PendingTap> pendingTaps_;
+    std::vector<std::string> notices_;
     std::unordered_set<int> fingersDown_;
     // Ids that no new tap may take in the frame being played: fingers down, taps pressed
     // and fingers lifted in it. Only grows during a frame, so the search for a free id can

@@ -412,6 +412,16 @@ void GameManager::pauseRequested() {
     PauseGame(!(panel && panel->activeSelf()));
 }
 
+void GameManager::appBackgrounded() {
+    const eng::Object* panel = PausePanel.get();
+    const eng::Object* hud = HUD.get();
+    if (PlayerDead || (panel && panel->activeSelf()) || world().timeScale() != 1.f) return;
+    if (!hud || !hud->activeInHierarchy()) return;
+    if (const eng::Object* done = MissionCompleteObj.get(); done && done->activeInHierarchy())
+        return;
+    PauseGame(true);
+}
+
 void GameManager::characterDiedByAnimation(eng::Object& character) {
     // The walker behaviour of the character (if any) takes it from here; a soldier without
     // one has already fallen on its own.

@@ -182,6 +182,10 @@ public:
     void bomberPartHit(eng::Object& character) override;
     // The pause input toggles the pause, as the pause and resume buttons do.
     void pauseRequested() override;
+    // Going to the background pauses a mission in play; the briefing, the help panels, the
+    // revive offer and the pause panel already hold the time, and a finished mission (or the
+    // last kill's slow replay) plays its ending out.
+    void appBackgrounded() override;
     // No soldier spawns while the scene's power cell is charged and waiting to be collected.
     bool spawningHeld() const override;
 

@@ -29,6 +29,43 @@ void pinLoadedLibraries() {
         nullptr);
 }
 
+bool Display::createContext(std::string& error) {
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = fmt::format("cannot create an OpenGL ES 3.0 context{}: {}",
+                            headless_ ? " (offscreen driver through EGL)" : "", sdlError());
+        return false;
+    }
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    auto str = [](GLenum e) {
+        auto s = reinterpret_cast<const char*>(glGetString(e));
+        return std::string(s ? s : "?");
+    };
+    description_ = fmt::format("{} ({})", str(GL_VERSION), str(GL_RENDERER));
+    if (major < 3) {
+        error = fmt::format("the context is not OpenGL ES 3.0 or later: {}", description_);
+        return false;
+    }
+    return true;
+}
+
+bool Display::makeCurrent() {
+    return context_ && SDL_GL_MakeCurrent(window_, context_) == 0;
+}
+
+bool Display::recreateContext(std::string& error) {
+    const int interval = SDL_GL_GetSwapInterval();
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (!createContext(error)) return false;
+    SDL_GL_SetSwapInterval(interval);
+    return true;
+}
+
 std::unique_ptr<Display> Display::open(const DisplayOptions& o, std::string& error) {
     std::unique_ptr<Display> d(new Display());
     d->headless_ = o.headless;
@@ -92,23 +129,7 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& o, std::string& err
         error = fmt::format("cannot create a {}x{} window: {}", w, h, sdlError());
         return nullptr;
     }
-    d->context_ = SDL_GL_CreateContext(d->window_);
-    if (!d->context_) {
-        error = fmt::format("cannot create an OpenGL ES 3.0 context{}: {}",
-                            o.headless ? " (offscreen driver through EGL)" : "", sdlError());
-        return nullptr;
-    }
-    GLint major = 0;
-    glGetIntegerv(GL_MAJOR_VERSION, &major);
-    auto str = [](GLenum e) {
-        auto s = reinterpret_cast<const char*>(glGetString(e));
-        return std::string(s ? s : "?");
-    };
-    d->description_ = fmt::format("{} ({})", str(GL_VERSION), str(GL_RENDERER));
-    if (major < 3) {
-        error = fmt::format("the context is not OpenGL ES 3.0 or later: {}", d->description_);
-        return nullptr;
-    }
+    if (!d->createContext(error)) return nullptr;
     pinLoadedLibraries();
     if (o.headless)
         SDL_GL_SetSwapInterval(0);

@@ -35,6 +35,12 @@ public:
     int width() const; // drawable size in pixels
     int height() const;
     void present(); // swap (headless: no-op beyond finishing the frame)
+    // Makes the context current again (a phone can take it while the app is away); false
+    // when it is gone.
+    bool makeCurrent();
+    // Throws the GL context away with every object in it and makes a new one, as a phone
+    // does behind the app's back. The renderer must make its GPU objects again after it.
+    bool recreateContext(std::string& error);
     SDL_Window* window() const { return window_; }
     bool headless() const { return headless_; }
     // "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe ...)", for the log.
@@ -42,6 +48,7 @@ public:
 
 private:
     Display() = default;
+    bool createContext(std::string& error);
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool headless_ = false;

@@ -59,6 +59,28 @@ bool Renderer::init(std::string& error, Preparation prepared) {
     return true;
 }
 
+bool Renderer::rebuild(std::string& error) {
+    // The names held belong to the lost context; in the new one they name nothing, so
+    // deleting them is harmless, and it empties every cache that refers to them.
+    destroySceneTarget();
+    scene_.destroy();
+    canvas_.destroy();
+    text_.destroy();
+    textures_.destroy();
+    warmedUp_ = 0;
+    haveFrame_ = false;
+    glGetError(); // errors of the lost context are no concern of the new one
+    return init(error);
+}
+
+std::string Renderer::dropCaches() {
+    const std::size_t pages = text_.dropCaches();
+    const std::size_t surfaces = textures_.dropSurfacesExcept(scene_.texturesDrawn());
+    return fmt::format("Low memory: freed {} glyph atlas page(s) and {} surface texture(s) not "
+                       "on screen; they are made again when needed",
+                       pages, surfaces);
+}
+
 void Renderer::destroySceneTarget() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);

@@ -53,6 +53,13 @@ public:
     // DataPaths's places.
     void setFontDirectory(std::string directory) { fontDirectory_ = std::move(directory); }
     bool init(std::string& error, Preparation prepared = {}); // shaders, fonts, textures
+    // Makes every GPU object again (programs, buffers, textures, the atlas, the glyphs) from
+    // what the CPU side holds, into the context current now: after the old context was lost
+    // with all of them. False with `error` when the new context will not take them.
+    bool rebuild(std::string& error);
+    // Short of memory: frees what can be made again (glyph caches and their textures, surface
+    // textures the last frame did not draw). Returns one line saying what went.
+    std::string dropCaches();
     void render(eng::World& world); // 3-D view from the active camera, then the canvas
     // The frame rendered last, read before the display presents it (a swap leaves the back
     // buffer undefined).

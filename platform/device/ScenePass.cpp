@@ -142,6 +142,13 @@ void ScenePass::destroy() {
     batchIndex_.clear();
 }
 
+std::set<GLuint> ScenePass::texturesDrawn() const {
+    std::set<GLuint> out;
+    for (const auto& b : batches_)
+        if (!b.instances.empty()) out.insert(b.key.texture);
+    return out;
+}
+
 ScenePass::GpuMesh& ScenePass::gpuMesh(const eng::Mesh& m) {
     if (auto it = gpuMeshes_.find(m.id()); it != gpuMeshes_.end()) return it->second;
     GpuMesh g;

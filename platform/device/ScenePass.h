@@ -46,6 +46,8 @@ public:
 
     bool init(std::string& error);
     void destroy();
+    // The textures of what the last frame drew.
+    std::set<GLuint> texturesDrawn() const;
     // Links the 3-D programs and makes the shadow map now, before a 3-D view first needs them
     // (the loading screen's frames do it for the scene they load).
     void prepare(eng::World& world) { buildPrograms(world); }

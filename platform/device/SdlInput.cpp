@@ -160,6 +160,16 @@ void SdlInput::handle(const SDL_Event& e, PollResult& r) {
         // No release arrives for what was held when the app left the screen.
         releasePointers();
         world_.input().releaseAll();
+        r.background = true;
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        r.foreground = true;
+        break;
+    case SDL_APP_LOWMEMORY:
+        r.lowMemory = true;
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        r.deviceReset = true;
         break;
     case SDL_WINDOWEVENT:
         onWindow(e.window, r);

@@ -37,6 +37,13 @@ public:
     struct PollResult {
         bool quit = false;    // window closed, or the process was asked to stop
         bool resized = false; // drawable size changed
+        // The system's life-cycle notices, in the order a phone sends them: the app leaves
+        // the screen, comes back, is short of memory, or its GL context was lost (every GPU
+        // object must be made again).
+        bool background = false;
+        bool foreground = false;
+        bool lowMemory = false;
+        bool deviceReset = false;
     };
     // Handles every pending SDL event.
     PollResult poll();

@@ -37,7 +37,9 @@ constexpr int kMixChannels = 32;
     X(Mix_Playing)                                                                                 \
     X(Mix_Volume)                                                                                  \
     X(Mix_GetChunk)                                                                                \
-    X(Mix_MasterVolume)
+    X(Mix_MasterVolume)                                                                            \
+    X(Mix_Pause)                                                                                   \
+    X(Mix_Resume)
 
 struct Mixer {
 #define LASTSHOT_MIXER_POINTER(name) decltype(&::name) name = nullptr;
@@ -234,6 +236,7 @@ SoundOutput::Voice SoundOutput::start(const eng::ClipRef& clip, bool loop, float
     const int ch = mixer().Mix_PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (ch < 0 || std::size_t(ch) >= generation_.size()) return {}; // every channel busy: skip it
     mixer().Mix_Volume(ch, mute ? 0 : mixVolume(volume));
+    if (paused_) mixer().Mix_Pause(ch); // a loop started in the background waits for the return
     return {ch, ++generation_[std::size_t(ch)]};
 }
 
@@ -308,6 +311,16 @@ void SoundOutput::drain(eng::Audio& audio) {
     if (++drains_ % 120 == 0) prune();
 }
 
+void SoundOutput::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!open_) return;
+    if (paused)
+        mixer().Mix_Pause(-1);
+    else
+        mixer().Mix_Resume(-1);
+}
+
 void SoundOutput::carryOut(const eng::AudioEvent& e) {
     using Kind = eng::AudioEvent::Kind;
     switch (e.kind) {
@@ -322,6 +335,7 @@ void SoundOutput::carryOut(const eng::AudioEvent& e) {
     case Kind::OneShot: {
         auto& s = sources_[e.source];
         s.mute = e.mute;
+        if (paused_) break; // heard on coming back, it would be a shot out of its time
         if (Voice v = start(e.clip, false, e.volume, e.mute); v.channel >= 0) s.shots.push_back(v);
         break;
     }

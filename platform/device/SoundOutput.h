@@ -46,6 +46,11 @@ public:
     void drain(eng::Audio& audio);
     static constexpr double kOneShotPatience = 0.3;
 
+    // Holds every channel where it is (the app left the screen) or lets them go on. While
+    // held, sounds started stay held with the rest and one-shots are dropped.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+
     // Events held for clips still being made (tests and diagnostics).
     std::size_t waitingEvents() const { return waiting_.size(); }
 
@@ -86,6 +91,7 @@ private:
     void close();
 
     bool open_ = false;
+    bool paused_ = false;
     int rate_ = 44100;
     int channels_ = 2;
     std::map<const eng::AudioClip*, Chunk> chunks_;

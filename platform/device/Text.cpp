@@ -127,6 +127,17 @@ void Text::destroy() {
     boldPath_.clear();
 }
 
+std::size_t Text::dropCaches() {
+    for (auto& [key, f] : faces_)
+        if (f->font) TTF_CloseFont(f->font);
+    faces_.clear();
+    const std::size_t pages = pages_.size();
+    for (auto& p : pages_)
+        if (p.texture) glDeleteTextures(1, &p.texture);
+    pages_.clear();
+    return pages;
+}
+
 Text::Face* Text::face(bool bold, int size) {
     int key = size * 2 + (bold ? 1 : 0);
     if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();

@@ -69,6 +69,9 @@ public:
     void upload();
 
     void destroy(); // frees fonts and GL textures
+    // Lets go of every size's face and every rasterised glyph with its atlas textures (short
+    // of memory); what is drawn next is rasterised again. Returns the atlas pages freed.
+    std::size_t dropCaches();
 
 private:
     struct Glyph {

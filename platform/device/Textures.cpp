@@ -497,6 +497,20 @@ void Textures::destroy() {
     pictures_.clear();
 }
 
+std::size_t Textures::dropSurfacesExcept(const std::set<GLuint>& keep) {
+    std::size_t dropped = 0;
+    for (auto it = gl_.begin(); it != gl_.end();) {
+        if (keep.count(it->second)) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second);
+        it = gl_.erase(it);
+        ++dropped;
+    }
+    return dropped;
+}
+
 Textures::Atlas Textures::makeAtlas() {
     std::vector<const Entry*> pics;
     for (const auto& e : table())

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <future>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,10 @@ public:
     // as the checker with `known` false.
     Picture picture(std::string_view name, bool* known = nullptr);
     void destroy();
+    // Frees the surface textures not in `keep` (short of memory); they are made again when
+    // next asked for. The interface atlas stays: it is one texture that every screen draws
+    // from. Returns how many were freed.
+    std::size_t dropSurfacesExcept(const std::set<GLuint>& keep);
     // Surface patterns made from now on are sampled from one mip level without anisotropic
     // filtering (off unless turned on; the renderer turns it on for a software rasteriser).
     void setCheapFiltering(bool on) { cheapFiltering_ = on; }

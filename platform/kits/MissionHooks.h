@@ -47,6 +47,9 @@ public:
     virtual void characterDiedByAnimation(eng::Object& character) = 0;
     // The player's pause input went down (also while the game is paused: it resumes).
     virtual void pauseRequested() {}
+    // The app is leaving the screen (a call, the home button): a mission in play pauses, so
+    // the player comes back to the pause panel rather than to a fight that went on. Optional.
+    virtual void appBackgrounded() {}
     // The player's shot hit a part marked as a bomber's ("Bomber"): no damage is applied; the
     // game sets the bomber off. Optional.
     virtual void bomberPartHit(eng::Object& /*character*/) {}

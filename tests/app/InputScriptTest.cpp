@@ -86,6 +86,9 @@ TEST(InputScriptParse, GoodLines) {
     EXPECT_EQ(good("5 screenshot shots/#1.png").text, "shots/#1.png")
         << "a '#' inside a word is no comment";
     EXPECT_EQ(good("5.5 pose").verb, Verb::Pose);
+    auto notice = good("7 system context-lost");
+    EXPECT_EQ(notice.verb, Verb::System);
+    EXPECT_EQ(notice.text, "context-lost");
     EXPECT_EQ(good("6 tap 1 2   # press play").position, eng::Vec2(1, 2)) << "trailing comment";
     EXPECT_DOUBLE_EQ(good("0 tap 0 0").time, 0.0);
     EXPECT_DOUBLE_EQ(good("+2 tap 0 0").time, 2.0);
@@ -130,6 +133,9 @@ TEST(InputScriptParse, BadLinesSayWhy) {
         {"1.5 key fire down", "'fire' is neither"},
         {"1.5 screenshot", "file"},
         {"1.5 pose now", "pose takes nothing"},
+        {"1.5 system", "system takes one of"},
+        {"1.5 system sleep", "system takes one of"},
+        {"1.5 system background now", "system takes one of"},
     };
     for (const auto& c : cases) {
         const std::string error = bad(c.line);
@@ -416,4 +422,13 @@ TEST_F(ScriptPlayer, KeysGoThroughTheResolverAndScreenshotsAreHandedBack) {
     EXPECT_TRUE(world.input().getKeyUp("mouse 0"));
     EXPECT_TRUE(world.input().getKey("space"));
     EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+TEST_F(ScriptPlayer, SystemNoticesAreHandedBackInOrderOnceEach) {
+    load("0 system background\n0 system foreground\n0.02 system low-memory\n");
+    frame();
+    EXPECT_EQ(script.takeSystemNotices(), (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_TRUE(script.takeSystemNotices().empty());
+    frame();
+    EXPECT_EQ(script.takeSystemNotices(), std::vector<std::string>{"low-memory"});
 }

@@ -50,6 +50,27 @@ struct DummyDevice : ::testing::Test {
 
 } // namespace
 
+TEST_F(DummyDevice, PausedEverythingHoldsNewLoopsWaitAndOneShotsAreDropped) {
+    a->clip = tone("music", 5);
+    a->loop = true;
+    a->play();
+    out.drain(world.audio());
+    ASSERT_EQ(out.playingChannels(a), 1);
+    out.setPaused(true);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    b->clip = tone("ambience", 5);
+    b->loop = true;
+    b->play();
+    b->playOneShot(tone("shot", 1));
+    out.drain(world.audio());
+    EXPECT_EQ(out.playingChannels(b), 1) << "the loop starts, held with the rest";
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    out.setPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(out.playingChannels(a), 1) << "the music goes on where it was";
+    EXPECT_EQ(out.playingChannels(b), 1);
+}
+
 TEST_F(DummyDevice, PlayOneShotsAndStop) {
     a->clip = tone("music", 5);
     a->loop = true;

@@ -38,7 +38,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 GameRun runGame(const std::vector<std::string>& args, const std::string& workDir,
-                const EnvChanges& env) {
+                const EnvChanges& env, const std::function<bool()>& killWhen) {
     const std::string outPath = workDir + "/stdout.txt", errPath = workDir + "/stderr.txt";
     std::vector<std::string> argvStore{LASTSHOT_BINARY};
 #ifdef LASTSHOT_RUNNER
@@ -79,6 +79,12 @@ GameRun runGame(const std::vector<std::string>& args, const std::string& workDir
         const pid_t r = waitpid(pid, &wstatus, WNOHANG);
         if (r == pid) break;
         if (r < 0) return run;
+        if (killWhen && killWhen()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            run.killed = true;
+            break;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &wstatus, 0);

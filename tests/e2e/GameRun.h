@@ -3,6 +3,7 @@
 // its screenshots.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,16 +12,19 @@
 namespace e2e {
 
 struct GameRun {
-    int status = -1; // exit status; -1 if it did not exit normally
-    std::string out; // standard output
-    std::string err; // standard error
+    int status = -1;     // exit status; -1 if it did not exit normally
+    std::string out;     // standard output
+    std::string err;     // standard error
+    bool killed = false; // ended by killWhen
 };
 
 // Environment changes: a value sets the variable, nullopt removes it.
 using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
+// `killWhen`, asked every few milliseconds while the game runs, ends it with SIGKILL as soon
+// as it returns true: the way a phone's system ends an app it has sent to the background.
 GameRun runGame(const std::vector<std::string>& args, const std::string& workDir,
-                const EnvChanges& env = {});
+                const EnvChanges& env = {}, const std::function<bool()>& killWhen = {});
 
 std::string readFile(const std::string& path);
 std::vector<std::string> lines(const std::string& text);

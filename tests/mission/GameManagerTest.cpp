@@ -498,6 +498,51 @@ TEST(GameManagerPause, ThePauseInputPausesAndResumes) {
     EXPECT_FALSE(r.gm().PausePanel->activeSelf());
 }
 
+// Going to the background pauses only a mission in play: the briefing, the revive offer and
+// an open pause panel already hold the game, and a dead player's mission plays its ending out.
+TEST(GameManagerPause, GoingToTheBackgroundPausesOnlyAMissionInPlay) {
+    struct Case {
+        const char* name;
+        void (*setUp)(MissionRun&);
+        bool paused;
+    };
+    const Case cases[] = {
+        {"in play", [](MissionRun& r) { r.closeBriefing(); }, true},
+        {"briefing up", [](MissionRun&) {}, false},
+        {"already paused",
+         [](MissionRun& r) {
+             r.closeBriefing();
+             r.call("PauseGame", true);
+         },
+         true},
+        {"revive offer up",
+         [](MissionRun& r) {
+             r.closeBriefing();
+             missiontest::damagePlayer(r.f, 130.f);
+         },
+         false},
+        {"dead",
+         [](MissionRun& r) {
+             r.closeBriefing();
+             r.call("LetHimDie");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionRun r(2);
+        c.setUp(r);
+        r.run(0.2f);
+        const float timeScale = r.w.timeScale();
+        r.gm().appBackgrounded();
+        r.frame();
+        EXPECT_EQ(r.gm().PausePanel->activeSelf(), c.paused);
+        if (!c.paused) {
+            EXPECT_EQ(r.w.timeScale(), timeScale) << "left as it was";
+        }
+    }
+}
+
 // Declining the offer is the player's death in the kit too: the death operation runs (movement
 // stops for good, the kit counts him dead), whatever the hit points.
 TEST(GameManagerRevive, LetHimDieCallsTheKitsDeath) {
