@@ -47,7 +47,10 @@ std::vector<std::pair<std::string, eng::Binding>> makeTable() {
         {"Bullet Time", keys({"b"})},
         {"Help", keys({"f1"})},
         {"Main Menu", keys({"m", "pad back"})},
-        {"Pause", keys({"escape", "ac back", "p", "pad start"})}, // "ac back": Android's Back
+        {"Pause", keys({"p", "pad start"})},
+        // The system's Back: Android's Back button ("ac back") and Escape. Each screen says
+        // what it does there (BackKey): a mission pauses and resumes with it.
+        {"Cancel", keys({"escape", "ac back"})},
         {"Select Next Weapon", keys({"e", "pad right shoulder"})},
         {"Select Previous Weapon", keys({"q", "pad left shoulder"})},
         {"Select Next Grenade", keys({"n"})},

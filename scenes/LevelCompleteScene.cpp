@@ -1,5 +1,6 @@
 #include "LevelCompleteScene.h"
 
+#include "BackKey.h"
 #include "Rewards.h"
 #include "ScreenParts.h"
 
@@ -75,6 +76,8 @@ void buildLevelComplete(eng::SceneBuild& build) {
     arrival.Arrow2 = &parts::faceOf(next);
 
     lc.LoadingPage = &parts::loadingPage(w, *p.parent()); // on the canvas, over the page
+    // Back leaves the result for the menu, as the home button does.
+    parts::backKey(w).then("Home", "Home");
 }
 
 } // namespace scenes

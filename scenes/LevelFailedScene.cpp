@@ -1,5 +1,6 @@
 #include "LevelFailedScene.h"
 
+#include "BackKey.h"
 #include "ScreenParts.h"
 
 #include "engine/Image.h"
@@ -56,6 +57,8 @@ void buildLevelFailed(eng::SceneBuild& build) {
     lines.UseDealy = true;
 
     lf.LoadingPage = &parts::loadingPage(w, *p.parent()); // on the canvas, over the page
+    // Back leaves the result for the menu, as the home button does.
+    parts::backKey(w).then("Home", "Home");
 }
 
 } // namespace scenes

@@ -1,5 +1,6 @@
 #include "LevelSelectionScene.h"
 
+#include "BackKey.h"
 #include "ScreenParts.h"
 
 #include "engine/Button.h"
@@ -178,6 +179,8 @@ void buildLevelSelection(eng::SceneBuild& build) {
     env.setActive(false);
     screen.EnvironmentSel = &env;
     screen.LoadingPage = &parts::loadingPage(w, canvas);
+    // Back goes back to the weapon shop.
+    parts::backKey(w).then("LevelSelPanel", "LevelSelPanel/Back");
 }
 
 } // namespace scenes

@@ -1,5 +1,6 @@
 #include "MenuScene.h"
 
+#include "BackKey.h"
 #include "Rewards.h"
 #include "ScreenParts.h"
 
@@ -402,6 +403,14 @@ void buildMenu(eng::SceneBuild& build) {
         menu.StorePanel = &storePanel(w, canvas, panel);
         menu.ExitPage = &exitPage(w, canvas, menu);
         menu.LoadingPage = &parts::loadingPage(w, canvas);
+        // Back closes the topmost panel; on the menu itself it asks whether to leave.
+        parts::backKey(w)
+            .then("PrivacyPage", "PrivacyPage/HidePrivacy")
+            .then("SettingsPannel", "SettingsPannel/Close")
+            .then("StorePanel", "StorePanel/Close")
+            .then("StoryPannel", "StoryPannel/StoryBoard/StoryNext")
+            .then("ExitPage", "ExitPage/No")
+            .then("MenuPanel", "MenuPanel/ShowExitpage");
     });
 }
 

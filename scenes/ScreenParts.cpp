@@ -1,5 +1,7 @@
 #include "ScreenParts.h"
 
+#include "BackKey.h"
+
 #include "HouseCreatives.h"
 #include "Sounds.h"
 
@@ -50,6 +52,12 @@ void camera(eng::World& w, eng::Color background) {
     auto& c = cam.add<eng::Camera>(60.f);
     c.clear = eng::Camera::Clear::SolidColor;
     c.background = background;
+}
+
+BackKey& backKey(eng::World& w, const std::string& loadingPage) {
+    auto& back = w.create("BackKey").add<BackKey>();
+    back.advertFirst().then(loadingPage);
+    return back;
 }
 
 eng::Object& loadingPage(eng::World& w, eng::Object& canvas) {

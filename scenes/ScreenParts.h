@@ -17,6 +17,10 @@ class Button;
 class Label;
 } // namespace eng
 
+namespace scenes {
+class BackKey;
+}
+
 namespace scenes::parts {
 
 inline constexpr eng::Color kPageColor{0.07f, 0.09f, 0.13f, 1};
@@ -45,6 +49,10 @@ inline constexpr eng::Color kScrim{0.02f, 0.03f, 0.05f, 0.78f};
 void camera(eng::World& w, eng::Color background = kPageColor);
 // Full-screen, hidden page named "LoadingPage" under `canvas`; made last so it draws on top.
 eng::Object& loadingPage(eng::World& w, eng::Object& canvas);
+// The screen's Back (BackKey), on an object of its own: an advert over the screen takes it
+// first, then nothing happens while the loading page (by that name) is up; the caller adds
+// the screen's own steps after these.
+BackKey& backKey(eng::World& w, const std::string& loadingPage = "LoadingPage");
 // The audio manager's object: sources 0 (unused), 1 (the looping music) and 2 (effects), the
 // effect clips numbered as the game plays them. Only the first one of a run survives.
 eng::Object& audioManager(eng::World& w);

@@ -4,6 +4,7 @@
 // scene, and what the table leaves open is drawn from the world's seeded generator.
 #include "ThemeKit.h"
 
+#include "BackKey.h"
 #include "ExplosionBurst.h"
 #include "MissionControls.h"
 #include "ScreenParts.h"
@@ -1173,6 +1174,19 @@ void combatFeedback(eng::World& w) {
     hud.heartbeatClip = w.audio().clip(std::string(sound::heartbeat));
 }
 
+// Back in a mission: the topmost panel answers first (the revive offer is declined, the pause
+// panel resumes, the briefing starts the mission); in play it pauses. Nothing while the
+// first-mission card waits for a tap, the mission ending plays out or the loading page is up.
+void backKey(eng::World& w) {
+    parts::backKey(w, "Loadingpage")
+        .then("SavePopUp", "SavePopUp/LetHimDie")
+        .then("PausePanel", "PausePanel/Resume")
+        .then("MissionObjects", "MissionObjects/ShowMission")
+        .then("NewHelp")
+        .then("MissionCompleteObj")
+        .then("HUD/PauseGame", "HUD/PauseGame");
+}
+
 void interface(ThemeBuild& b, GameManager& gm) {
     eng::World& w = b.w;
     combatFeedback(w);
@@ -1202,6 +1216,7 @@ void interface(ThemeBuild& b, GameManager& gm) {
     pausePanel(w, canvasMain, gm);
     revivePanel(w, canvasMain, gm);
     banners(w, canvasMain, gm);
+    backKey(w);
 }
 
 void controller(ThemeBuild& b) {

@@ -1,5 +1,6 @@
 #include "WeaponSelectionScene.h"
 
+#include "BackKey.h"
 #include "ScreenParts.h"
 #include "Weapons.h"
 
@@ -361,6 +362,11 @@ void buildWeaponSelection(eng::SceneBuild& build) {
     entrance.movefrom_obj = {&bar.object(), &parts::faceOf(back), &parts::faceOf(plus)};
     entrance.fromRight_obj.emplace_back(&card);
     entrance.fromDown_obj = {&parts::faceOf(action), &parts::faceOf(coins), &selectFace};
+
+    // Back closes the notice, else goes back to the menu.
+    parts::backKey(w)
+        .then("ShopNotice", "ShopNotice/HideShopNotice")
+        .then("TopBar/GotoMenu", "TopBar/GotoMenu");
 }
 
 } // namespace scenes

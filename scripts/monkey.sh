@@ -41,7 +41,7 @@ script() { # seed run length
       for (i = 1; i <= length(flow); i++) {
         n = flow[i]; gsub(/\?/, " ", n); names[length(names) + 1] = n;
       }
-    split("Fire Jump Crouch Reload Zoom Pause Forward Left Right Back Select?Next?Weapon", keys, " ");
+    split("Fire Jump Crouch Reload Zoom Pause Cancel Forward Left Right Back Select?Next?Weapon", keys, " ");
     t = 0.5;
     while (t < len) {
       r = rand();

@@ -196,9 +196,46 @@ TEST_F(SdlInputTest, GoingToTheBackgroundLetsGoOfEverythingAndTerminatingQuits) 
     for (auto& t : world.input().touches())
         EXPECT_EQ(t.phase, eng::TouchPhase::Canceled);
     EXPECT_FALSE(result.quit) << "the app only left the screen";
+    EXPECT_TRUE(result.background);
     e.type = SDL_APP_TERMINATING;
     send(e);
     EXPECT_TRUE(result.quit);
+}
+
+TEST_F(SdlInputTest, TheSystemsNoticesReachTheLoopEachAsItsOwnFlag) {
+    struct Case {
+        Uint32 type;
+        bool SdlInput::PollResult::*flag;
+    };
+    const Case cases[] = {
+        {SDL_APP_WILLENTERBACKGROUND, &SdlInput::PollResult::background},
+        {SDL_APP_DIDENTERFOREGROUND, &SdlInput::PollResult::foreground},
+        {SDL_APP_LOWMEMORY, &SdlInput::PollResult::lowMemory},
+        {SDL_RENDER_DEVICE_RESET, &SdlInput::PollResult::deviceReset},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        SdlInput::PollResult r;
+        SDL_Event e{};
+        e.type = c.type;
+        input.handle(e, r);
+        EXPECT_TRUE(r.*c.flag);
+        int set = r.background + r.foreground + r.lowMemory + r.deviceReset + r.quit + r.resized;
+        EXPECT_EQ(set, 1) << "one notice, one flag";
+    }
+}
+
+TEST_F(SdlInputTest, AndroidsBackKeyIsTheSameBackAsEscape) {
+    scenes::bindInputs(world.input());
+    for (SDL_Keycode k : {SDLK_AC_BACK, SDLK_ESCAPE}) {
+        SCOPED_TRACE(SdlInput::keyName(k));
+        nextFrame();
+        send(key(k, true));
+        EXPECT_TRUE(world.input().getButtonDown("Cancel"));
+        EXPECT_FALSE(world.input().getButtonDown("Pause")) << "a mission's Back goes by its screen";
+        nextFrame();
+        send(key(k, false));
+    }
 }
 
 TEST_F(SdlInputTest, WheelAndQuit) {
