@@ -29,7 +29,7 @@ struct Scene {
     // kitFirst: the kit's player steps before the bridge and the drag (as FpsPlayer::create
     // makes it); otherwise the input writers are added first and the kit steps after them.
     explicit Scene(bool kitFirst = true) {
-        eng::PhysicsWorld::of(w);
+        physics::PhysicsWorld::of(w);
         InputControl* b = nullptr;
         if (kitFirst) {
             fps = &kits::FpsPlayer::create(w, {0, 0, 0});

@@ -22,6 +22,7 @@
 #include <vector>
 
 using namespace eng;
+using namespace physics;
 
 namespace {
 

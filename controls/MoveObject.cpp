@@ -7,7 +7,7 @@
 #include "physics/Rigidbody.h"
 
 void MoveObject::Move(eng::Vec2 axis) {
-    auto* body = object().get<eng::Rigidbody>();
+    auto* body = object().get<physics::Rigidbody>();
     if (!body) {
         if (!warnedNoBody_) {
             world().log().error("MoveObject: no rigid body on " + object().name());
@@ -16,7 +16,7 @@ void MoveObject::Move(eng::Vec2 axis) {
         return;
     }
     const float k = world().time().deltaTime * kForcePerUnit;
-    body->addForce(eng::Vec3(axis.x, 0.f, axis.y) * k, eng::Rigidbody::ForceMode::Force);
+    body->addForce(eng::Vec3(axis.x, 0.f, axis.y) * k, physics::Rigidbody::ForceMode::Force);
 }
 
 bool MoveObject::callAxisOp(std::string_view op, eng::Vec2 axis) {

@@ -17,7 +17,7 @@ eng::InstanceSlot<Cell> Cell::instance;
 
 namespace {
 
-bool isPlayer(const eng::Collider& c) {
+bool isPlayer(const physics::Collider& c) {
     const eng::Object* o = c.ownerOrNull();
     return o && o->tag() == "Player";
 }
@@ -42,12 +42,12 @@ void Cell::start() {
     ASource = object().get<eng::AudioSource>();
 }
 
-void Cell::onTriggerEnter(eng::Collider& other) {
+void Cell::onTriggerEnter(physics::Collider& other) {
     if (!isPlayer(other) || State != CellState::Static) return;
     if (GameManager* gm = GameManager::instance.get()) eng::setActive(gm->CellActivator, true);
 }
 
-void Cell::onTriggerStay(eng::Collider& other) {
+void Cell::onTriggerStay(physics::Collider& other) {
     if (!isPlayer(other)) return;
     GameManager* gm = GameManager::instance.get();
     if (State == CellState::Static) {
@@ -65,7 +65,7 @@ void Cell::onTriggerStay(eng::Collider& other) {
     }
 }
 
-void Cell::onTriggerExit(eng::Collider& other) {
+void Cell::onTriggerExit(physics::Collider& other) {
     if (isPlayer(other) && State != CellState::Activated) showArrow(true);
 }
 
@@ -133,7 +133,7 @@ void Cell::Collect() {
     GameManager* gm = GameManager::instance.get();
     if (gm) gm->PauseForAction(false);
     world().log().info("CollectCell");
-    if (auto* trigger = object().get<eng::Collider>()) trigger->setEnabled(false);
+    if (auto* trigger = object().get<physics::Collider>()) trigger->setEnabled(false);
     collected = true;
     State = CellState::Collected;
     eng::setActive(CellObj, false);

@@ -49,9 +49,9 @@ public:
 
     void start() override;
     void update() override;
-    void onTriggerEnter(eng::Collider& other) override;
-    void onTriggerStay(eng::Collider& other) override;
-    void onTriggerExit(eng::Collider& other) override;
+    void onTriggerEnter(physics::Collider& other) override;
+    void onTriggerStay(physics::Collider& other) override;
+    void onTriggerExit(physics::Collider& other) override;
 
     void StartCharging();
     void CellReady();

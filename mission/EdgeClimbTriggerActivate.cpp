@@ -1,7 +1,7 @@
 // See EdgeClimbTriggerActivate.h.
 #include "EdgeClimbTriggerActivate.h"
 
-void EdgeClimbTriggerActivate::onTriggerEnter(eng::Collider& /*other*/) {
+void EdgeClimbTriggerActivate::onTriggerEnter(physics::Collider& /*other*/) {
     // Whoever comes in, tagged or not: the second trigger is armed by any contact.
-    if (eng::BoxCollider* t = triggerToActivate.get()) t->setEnabled(true);
+    if (physics::BoxCollider* t = triggerToActivate.get()) t->setEnabled(true);
 }

@@ -9,7 +9,7 @@
 
 class EdgeClimbTriggerActivate : public eng::Behaviour {
 public:
-    eng::Handle<eng::BoxCollider> triggerToActivate;
+    eng::Handle<physics::BoxCollider> triggerToActivate;
 
-    void onTriggerEnter(eng::Collider& other) override;
+    void onTriggerEnter(physics::Collider& other) override;
 };

@@ -15,7 +15,7 @@ namespace {
 // Fill gained per second of game time: a full ring takes 1 / 0.3 = 3 1/3 s.
 constexpr float kFillRate = 0.3f;
 
-bool isPlayer(const eng::Collider& c) {
+bool isPlayer(const physics::Collider& c) {
     const eng::Object* o = c.ownerOrNull();
     return o && o->tag() == "Player";
 }
@@ -45,7 +45,7 @@ void RefillAmmo::update() {
     Focusing();
 }
 
-void RefillAmmo::onTriggerEnter(eng::Collider& other) {
+void RefillAmmo::onTriggerEnter(physics::Collider& other) {
     if (!isPlayer(other) || !Active) return;
     PlayerIn = true;
     FillStatus = 0;
@@ -53,7 +53,7 @@ void RefillAmmo::onTriggerEnter(eng::Collider& other) {
     play(pickupSound);
 }
 
-void RefillAmmo::onTriggerExit(eng::Collider& other) {
+void RefillAmmo::onTriggerExit(physics::Collider& other) {
     if (!isPlayer(other)) return;
     PlayerIn = false;
     FillStatus = 0;

@@ -37,8 +37,8 @@ public:
     void start() override;
     // Standing in the volume is what makes the refill proceed.
     void update() override;
-    void onTriggerEnter(eng::Collider& other) override;
-    void onTriggerExit(eng::Collider& other) override;
+    void onTriggerEnter(physics::Collider& other) override;
+    void onTriggerExit(physics::Collider& other) override;
 
     // One frame of refilling, in scaled time: nothing unless the station can still refill and
     // the player is inside.

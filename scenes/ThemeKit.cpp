@@ -102,7 +102,7 @@ struct ThemeBuild {
     eng::MeshRenderer& solid(const std::string& name, V at, V size, C color,
                              const char* texture = "white", eng::Object* parent = nullptr) {
         auto& r = part(name, eng::Mesh::box(), at, size, color, texture, parent);
-        r.object().add<eng::BoxCollider>();
+        r.object().add<physics::BoxCollider>();
         return r;
     }
     eng::MeshRenderer& solid(const std::string& name, V at, V size, const Surface& s,
@@ -263,7 +263,7 @@ void lamp(ThemeBuild& b, V at) {
     b.part("Pole", eng::Mesh::cylinder(0.08f, 5.2f, 10), {0, 2.6f, 0}, V(1),
            {0.25f, 0.27f, 0.3f, 1}, "metal", &lamp)
         .object()
-        .add<eng::BoxCollider>(V(0.16f, 5.2f, 0.16f));
+        .add<physics::BoxCollider>(V(0.16f, 5.2f, 0.16f));
     b.part("Arm", eng::Mesh::box(), {-side * 0.5f, 5.15f, 0}, {1.0f, 0.08f, 0.08f},
            {0.25f, 0.27f, 0.3f, 1}, "metal", &lamp);
     b.part("Bulb", eng::Mesh::sphere(0.18f, 12, 8), {-side * 0.95f, 5.0f, 0}, V(1),
@@ -274,7 +274,7 @@ void lamp(ThemeBuild& b, V at) {
 void bin(ThemeBuild& b, V at) {
     auto& bin = b.part("Bin", eng::Mesh::cylinder(0.3f, 0.95f, 14), at, V(1),
                        {0.22f, 0.4f, 0.26f, 1}, "metal");
-    bin.object().add<eng::BoxCollider>(V(0.6f, 0.95f, 0.6f));
+    bin.object().add<physics::BoxCollider>(V(0.6f, 0.95f, 0.6f));
     // The lid rests on the rim, half the bin's height and a little more above its centre.
     b.part("BinLid", eng::Mesh::cylinder(0.33f, 0.06f, 14), at + V(0, 0.50999993f, 0), V(1),
            {0.16f, 0.3f, 0.2f, 1}, "metal");
@@ -373,7 +373,7 @@ void palm(ThemeBuild& b, eng::Object& root) {
         seg.object().setLocalEulerAngles({0, 0, -4.f * float(i)});
         top += V(0.1f * float(i), 1.25f, 0);
     }
-    root.add<eng::BoxCollider>(V(0.45f, 6.f, 0.45f), V(0, 3.f, 0));
+    root.add<physics::BoxCollider>(V(0.45f, 6.f, 0.45f), V(0, 3.f, 0));
     for (int k = 0; k < 7; ++k) {
         auto& frond = b.w.create("Frond", &root);
         frond.setLocalPosition(top);
@@ -412,7 +412,7 @@ void pine(ThemeBuild& b, eng::Object& root, float size) {
         b.part("Snow", eng::Mesh::cylinder(r * 0.8f, 0.12f * size, 10), {0, y + 0.72f * size, 0},
                V(1), {0.92f, 0.95f, 1.f, 1}, "snow", &root);
     }
-    root.add<eng::BoxCollider>(V(0.4f * size, 6.f * size, 0.4f * size), V(0, 3.f * size, 0));
+    root.add<physics::BoxCollider>(V(0.4f * size, 6.f * size, 0.4f * size), V(0, 3.f * size, 0));
 }
 
 void tower(ThemeBuild& b, eng::Object& root) {
@@ -466,7 +466,7 @@ void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
                {0.15f, 0.15f, 0.17f, 1}, "metal", &root);
         b.part("Cap", eng::Mesh::cylinder(0.3f, 0.1f, 12), {0, 0.72f, 0}, V(1),
                {0.15f, 0.15f, 0.17f, 1}, "metal", &root);
-        root.add<eng::BoxCollider>(V(0.44f, 0.75f, 0.44f), V(0, 0.37f, 0));
+        root.add<physics::BoxCollider>(V(0.44f, 0.75f, 0.44f), V(0, 0.37f, 0));
         break;
     }
     case K::Palm:
@@ -506,7 +506,7 @@ void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
                p.color.value_or(C{0.75f, 0.75f, 0.78f, 1}), "rock", &root);
         b.part("Cap", eng::Mesh::sphere(1.f, 12, 8), {0.2f * s, 1.55f * s, 0},
                {1.1f * s, 0.3f * s, 0.7f * s}, {0.95f, 0.97f, 1.f, 1}, "snow", &root);
-        root.add<eng::BoxCollider>(V(2.6f * s, 1.8f * s, 1.6f * s), V(0, 0.9f * s, 0));
+        root.add<physics::BoxCollider>(V(2.6f * s, 1.8f * s, 1.6f * s), V(0, 0.9f * s, 0));
         break;
     }
     case K::Bunker: {
@@ -546,8 +546,8 @@ void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
         b.part("Snow", eng::Mesh::sphere(1.f, 14, 8), {0, 0, 0},
                {2.2f * p.size, 0.7f * p.size, 1.4f * p.size}, {0.95f, 0.97f, 1.f, 1}, "snow",
                &root);
-        root.add<eng::BoxCollider>(V(3.6f * p.size, 0.9f * p.size, 2.2f * p.size),
-                                   V(0, 0.25f * p.size, 0));
+        root.add<physics::BoxCollider>(V(3.6f * p.size, 0.9f * p.size, 2.2f * p.size),
+                                       V(0, 0.25f * p.size, 0));
         break;
     }
     default:
@@ -603,7 +603,7 @@ void prop(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
                        p.color.value_or(C{0.62f, 0.56f, 0.42f, 1}), "fabric", &root)
                     .object()
                     .setLocalEulerAngles({0, 0, 90});
-        root.add<eng::BoxCollider>(V(4.3f, 0.75f, 0.45f), V(0, 0.37f, 0));
+        root.add<physics::BoxCollider>(V(4.3f, 0.75f, 0.45f), V(0, 0.37f, 0));
         break;
     }
     case K::Barrel: {
@@ -615,7 +615,7 @@ void prop(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
                 b.part("Barrel", eng::Mesh::cylinder(0.32f, 0.9f, 16),
                        {(i % 2) * 0.68f, 0.45f, (i / 2) * 0.68f}, V(1),
                        i % 2 ? C{0.2f, 0.35f, 0.6f, 1} : C{0.7f, 0.2f, 0.12f, 1}, "metal", &root);
-            r.object().add<eng::BoxCollider>(V(0.64f, 0.9f, 0.64f));
+            r.object().add<physics::BoxCollider>(V(0.64f, 0.9f, 0.64f));
         }
         break;
     }
@@ -768,7 +768,7 @@ eng::Object& walker(ThemeBuild& b, eng::Object& parent, const WalkerPlacement& w
 void powerCell(ThemeBuild& b, eng::Object& root, eng::Object& objects, const CellObjective& co) {
     auto& o = b.w.create("Cell", &objects);
     o.setPosition(co.position);
-    o.add<eng::BoxCollider>(V(7, 3, 7), V(0, 1.5f, 0)).setTrigger(true);
+    o.add<physics::BoxCollider>(V(7, 3, 7), V(0, 1.5f, 0)).setTrigger(true);
     o.add<eng::AudioSource>();
     auto& cell = o.add<Cell>();
     cell.ChargeTime = co.chargeTime;
@@ -838,7 +838,7 @@ void powerCell(ThemeBuild& b, eng::Object& root, eng::Object& objects, const Cel
 void refillStation(ThemeBuild& b, eng::Object& objects, V at) {
     auto& o = b.w.create("RefillAmmo", &objects);
     o.setPosition(at);
-    o.add<eng::BoxCollider>(V(3, 2.5f, 3), V(0, 1.25f, 0)).setTrigger(true);
+    o.add<physics::BoxCollider>(V(3, 2.5f, 3), V(0, 1.25f, 0)).setTrigger(true);
     o.add<eng::AudioSource>();
     auto& station = o.add<RefillAmmo>();
     station.pickupSound = b.w.audio().clip(std::string(sound::select));
@@ -1408,7 +1408,7 @@ bool registerTheme(eng::World& world, ThemeContent content) {
 void buildTheme(eng::SceneBuild& build, std::shared_ptr<const ThemeContent> content) {
     auto b = std::make_shared<ThemeBuild>(build.world(), std::move(content));
     build.slice([b] {
-        eng::PhysicsWorld::of(b->w);
+        physics::PhysicsWorld::of(b->w);
         light(*b);
         ground(*b);
     });

@@ -13,9 +13,12 @@
 #include <string_view>
 #include <vector>
 
+namespace physics {
+class Collider; // trigger callbacks name the physics room's collider; the engine never uses one
+} // namespace physics
+
 namespace eng {
 
-class Collider;
 using RoutineId = unsigned long long;
 
 class Behaviour : public Component {
@@ -28,9 +31,9 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onTriggerStay(Collider& /*other*/) {}
-    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onTriggerEnter(physics::Collider& /*other*/) {}
+    virtual void onTriggerStay(physics::Collider& /*other*/) {}
+    virtual void onTriggerExit(physics::Collider& /*other*/) {}
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);

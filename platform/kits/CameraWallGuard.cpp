@@ -15,7 +15,7 @@ CameraWallGuard::CameraWallGuard() {
 void CameraWallGuard::update() {
     pulled_ = false;
     eng::Object* from = subject.get();
-    auto* physics = eng::PhysicsWorld::find(world());
+    auto* physics = physics::PhysicsWorld::find(world());
     if (!from || !physics) return;
     eng::Vec3 start = from->position();
     eng::Vec3 cam = object().position();
@@ -25,8 +25,8 @@ void CameraWallGuard::update() {
     eng::Vec3 dir = to / length;
     // From the subject outward: a ray that starts inside a collider does not report it, and
     // the camera, not the subject, is what may have been moved into a wall.
-    for (const eng::RaycastHit& hit : physics->raycastAll(start, dir, length + margin, mask)) {
-        eng::Collider* c = hit.collider.get();
+    for (const physics::RaycastHit& hit : physics->raycastAll(start, dir, length + margin, mask)) {
+        physics::Collider* c = hit.collider.get();
         if (!c || c->attachedRigidbody()) continue;
         float keep = std::max(0.f, hit.distance - margin);
         if (keep >= length) return;

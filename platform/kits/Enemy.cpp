@@ -59,9 +59,9 @@ Enemy& Enemy::create(eng::World& world, eng::Vec3 position, float headingDegrees
         }
     }
     float k = setup.style.height / 1.8f;
-    auto& body = o.add<eng::CapsuleCollider>(0.3f * k, 1.48f * k, eng::Vec3(0, 0.74f * k, 0));
+    auto& body = o.add<physics::CapsuleCollider>(0.3f * k, 1.48f * k, eng::Vec3(0, 0.74f * k, 0));
     body.part = setup.bomber ? "Bomber" : "Body";
-    auto& head = o.add<eng::SphereCollider>(0.14f * k, eng::Vec3(0, 1.69f * k, 0.01f));
+    auto& head = o.add<physics::SphereCollider>(0.14f * k, eng::Vec3(0, 1.69f * k, 0.01f));
     head.part = "Head";
     o.add<AnimatorParams>();
     o.add<HumanoidPose>(std::move(joints));
@@ -83,7 +83,7 @@ Enemy::Enemy() {
 
 void Enemy::awake() {
     pose_ = object().get<HumanoidPose>();
-    for (auto* c : object().getAll<eng::Collider>()) {
+    for (auto* c : object().getAll<physics::Collider>()) {
         if (c->part == "Head" && !head_) head_ = c;
         if ((c->part == "Body" || c->part == "Bomber") && !body_) body_ = c;
     }
@@ -265,7 +265,7 @@ void Enemy::turnToward(eng::Vec3 point, float dt) {
 }
 
 bool Enemy::lineOfSight(eng::Vec3 from, eng::Vec3 to) const {
-    auto* physics = eng::PhysicsWorld::find(world());
+    auto* physics = physics::PhysicsWorld::find(world());
     auto* target = target_.get();
     if (!physics || !target) return false;
     eng::Vec3 d = to - from;
@@ -308,7 +308,7 @@ void Enemy::aimAndShoot(float dt) {
     ++shotsFired_;
     if (auto* src = o.get<eng::AudioSource>())
         src->playOneShot(world().audio().clip("RifleShot"), 0.45f);
-    auto* physics = eng::PhysicsWorld::find(world());
+    auto* physics = physics::PhysicsWorld::find(world());
     if (!physics) return;
     eng::Vec3 dir = strayDirection(world(), glm::normalize(aimPoint - eye), inaccuracy);
     auto hit = physics->raycast(eye, dir, attackRange);

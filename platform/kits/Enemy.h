@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace physics {
 class Collider;
 }
 
@@ -95,8 +95,8 @@ public:
     bool dying() const;
 
     HumanoidPose* pose() const { return pose_.get(); }
-    eng::Collider* headCollider() const { return head_.get(); }
-    eng::Collider* bodyCollider() const { return body_.get(); }
+    physics::Collider* headCollider() const { return head_.get(); }
+    physics::Collider* bodyCollider() const { return body_.get(); }
 
     void awake() override;
     void start() override;
@@ -115,8 +115,8 @@ private:
 
     eng::Handle<eng::Object> target_;
     eng::Handle<HumanoidPose> pose_;
-    eng::Handle<eng::Collider> head_;
-    eng::Handle<eng::Collider> body_;
+    eng::Handle<physics::Collider> head_;
+    eng::Handle<physics::Collider> body_;
     eng::Vec3 lastHitDirection_{0};
     bool dead_ = false;
     bool deathPlayed_ = false;

@@ -23,7 +23,7 @@ FpsPlayer& FpsPlayer::create(eng::World& world, eng::Vec3 position, float headin
     o.setTag("Player");
     o.setPosition(position);
     o.setEulerAngles({0, headingDegrees, 0});
-    auto& mover = o.add<eng::CharacterMover>(0.4f, 1.8f);
+    auto& mover = o.add<physics::CharacterMover>(0.4f, 1.8f);
     mover.setLayers(kPlayerLayer);
     eng::Object& cam = world.create("MainCamera", &o);
     cam.setTag("MainCamera");
@@ -49,9 +49,9 @@ FpsPlayer::FpsPlayer() {
 
 void FpsPlayer::awake() {
     eng::Object& o = object();
-    mover_ = o.get<eng::CharacterMover>();
+    mover_ = o.get<physics::CharacterMover>();
     if (!mover_) {
-        auto& m = o.add<eng::CharacterMover>(0.4f, 1.8f);
+        auto& m = o.add<physics::CharacterMover>(0.4f, 1.8f);
         m.setLayers(kPlayerLayer);
         mover_ = &m;
     }

@@ -10,9 +10,12 @@
 #include "engine/Handle.h"
 
 namespace eng {
-class CharacterMover;
 class Camera;
 } // namespace eng
+
+namespace physics {
+class CharacterMover;
+} // namespace physics
 
 namespace kits {
 
@@ -100,7 +103,7 @@ public:
 
     eng::Object* cameraObject() const { return camera_.get(); }
     eng::Camera* camera() const;
-    eng::CharacterMover* mover() const { return mover_.get(); }
+    physics::CharacterMover* mover() const { return mover_.get(); }
     // The record the game's input bridge fills; a DesktopInput only when there is no other.
     InputRecord* input() const;
 
@@ -112,7 +115,7 @@ public:
 private:
     void applyView();
 
-    eng::Handle<eng::CharacterMover> mover_;
+    eng::Handle<physics::CharacterMover> mover_;
     eng::Handle<eng::Object> camera_;
     float yaw_ = 0;
     float pitch_ = 0;

@@ -272,7 +272,7 @@ void WeaponInventory::fire(Weapon& w) {
     eng::Vec3 origin = cam->position();
     eng::Vec3 forward = cam->forward();
     float spread = w.spec.spread * (p->zoomed() ? 0.3f : 1.f);
-    if (auto* physics = eng::PhysicsWorld::find(world())) {
+    if (auto* physics = physics::PhysicsWorld::find(world())) {
         for (int i = 0; i < std::max(1, w.spec.pellets); ++i) {
             eng::Vec3 dir = strayDirection(world(), forward, spread);
             if (auto hit = physics->raycast(origin, dir, w.spec.range, kPlayerShotMask))
@@ -299,7 +299,7 @@ void WeaponInventory::swing(Weapon& w) {
     kickBack_ = -1.f; // a thrust forward
     auto* hooks = world().service<MissionHooks>();
     bool lastTarget = hooks && hooks->lastTargetToKill();
-    auto* physics = eng::PhysicsWorld::find(world());
+    auto* physics = physics::PhysicsWorld::find(world());
     if (!physics) return;
     if (auto hit = physics->raycast(cam->position(), cam->forward(), std::max(0.5f, w.spec.range),
                                     kPlayerShotMask)) {
@@ -309,8 +309,8 @@ void WeaponInventory::swing(Weapon& w) {
     }
 }
 
-void WeaponInventory::hitSomething(const eng::RaycastHit& hit, eng::Vec3 direction, float damage,
-                                   bool lastTarget) {
+void WeaponInventory::hitSomething(const physics::RaycastHit& hit, eng::Vec3 direction,
+                                   float damage, bool lastTarget) {
     eng::Object* obj = hit.object.get();
     if (!obj) return;
     Enemy* enemy = obj->getInParent<Enemy>();

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-namespace eng {
+namespace physics {
 struct RaycastHit;
 }
 
@@ -72,7 +72,7 @@ private:
     void show(int index);
     void fire(Weapon& w);
     void swing(Weapon& w);
-    void hitSomething(const eng::RaycastHit& hit, eng::Vec3 direction, float damage,
+    void hitSomething(const physics::RaycastHit& hit, eng::Vec3 direction, float damage,
                       bool lastTarget);
     void emptyTrigger(Weapon& w);
     int nextUsableSlot() const;

@@ -7,15 +7,15 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace physics {
 
-void BoxCollider::setSize(Vec3 size) {
+void BoxCollider::setSize(eng::Vec3 size) {
     size_ = size;
     shapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
-    Vec3 half = glm::abs(size_ * scale) * 0.5f;
+std::unique_ptr<btCollisionShape> BoxCollider::makeShape(eng::Vec3 scale) const {
+    eng::Vec3 half = glm::abs(size_ * scale) * 0.5f;
     auto shape = std::make_unique<btBoxShape>(bt::vec(half));
     // Bullet keeps the margin inside the half extents; a thin box must not get a margin
     // thicker than itself.
@@ -24,4 +24,4 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
     return shape;
 }
 
-} // namespace eng
+} // namespace physics

@@ -3,21 +3,21 @@
 
 #include "Collider.h"
 
-namespace eng {
+namespace physics {
 
 class BoxCollider : public Collider {
 public:
-    explicit BoxCollider(Vec3 size = Vec3(1), Vec3 center = Vec3(0))
+    explicit BoxCollider(eng::Vec3 size = eng::Vec3(1), eng::Vec3 center = eng::Vec3(0))
         : Collider(center), size_(size) {}
 
-    Vec3 size() const { return size_; }
-    void setSize(Vec3 size);
+    eng::Vec3 size() const { return size_; }
+    void setSize(eng::Vec3 size);
 
 protected:
-    std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
+    std::unique_ptr<btCollisionShape> makeShape(eng::Vec3 scale) const override;
 
 private:
-    Vec3 size_;
+    eng::Vec3 size_;
 };
 
-} // namespace eng
+} // namespace physics

@@ -6,7 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-namespace eng {
+namespace physics {
 
 namespace bt {
 
@@ -24,7 +24,7 @@ Collider* colliderOf(const btCollisionObject* o, int childIndex) {
     return nullptr;
 }
 
-Object* ownerOf(const btCollisionObject* o) {
+eng::Object* ownerOf(const btCollisionObject* o) {
     if (!o) return nullptr;
     int f = o->getUserIndex();
     if (f & kCollider) return static_cast<Collider*>(o->getUserPointer())->ownerOrNull();
@@ -41,4 +41,4 @@ std::uint32_t proxyMask(const btBroadphaseProxy* p) {
 
 } // namespace bt
 
-} // namespace eng
+} // namespace physics

@@ -8,11 +8,14 @@ class btCollisionObject;
 class btBroadphaseProxy;
 
 namespace eng {
-class Collider;
 class Object;
 } // namespace eng
 
-namespace eng::bt {
+namespace physics {
+class Collider;
+} // namespace physics
+
+namespace physics::bt {
 
 // Bits of btCollisionObject::getUserIndex(). The user pointer is the Collider (kCollider) or
 // the Rigidbody (kBody).
@@ -22,9 +25,9 @@ enum ObjectFlags : int { kCollider = 1, kBody = 2, kTrigger = 4, kMovable = 8 };
 // body. Null for anything else.
 Collider* colliderOf(const btCollisionObject* o, int childIndex);
 // The scene object that owns a Bullet object made by this library, or null.
-Object* ownerOf(const btCollisionObject* o);
+eng::Object* ownerOf(const btCollisionObject* o);
 // Layer bits of a proxy (the union of a body's parts).
 std::uint32_t proxyLayers(const btBroadphaseProxy* proxy);
 std::uint32_t proxyMask(const btBroadphaseProxy* proxy);
 
-} // namespace eng::bt
+} // namespace physics::bt

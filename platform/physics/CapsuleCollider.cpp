@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace physics {
 
 void CapsuleCollider::setRadius(float radius) {
     radius_ = radius;
@@ -39,7 +39,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::capsuleShape(float radius, fl
     return std::make_unique<btCapsuleShape>(radius, straight);
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {
+std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(eng::Vec3 scale) const {
     scale = glm::abs(scale);
     float along = axis_ == Axis::X ? scale.x : axis_ == Axis::Y ? scale.y : scale.z;
     float across = axis_ == Axis::X   ? std::max(scale.y, scale.z)
@@ -48,4 +48,4 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {
     return capsuleShape(radius_ * across, height_ * along, axis_);
 }
 
-} // namespace eng
+} // namespace physics

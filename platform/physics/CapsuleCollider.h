@@ -5,14 +5,14 @@
 
 #include "Collider.h"
 
-namespace eng {
+namespace physics {
 
 class CapsuleCollider : public Collider {
 public:
     enum class Axis { X, Y, Z };
 
-    explicit CapsuleCollider(float radius = 0.5f, float height = 2.f, Vec3 center = Vec3(0),
-                             Axis axis = Axis::Y)
+    explicit CapsuleCollider(float radius = 0.5f, float height = 2.f,
+                             eng::Vec3 center = eng::Vec3(0), Axis axis = Axis::Y)
         : Collider(center), radius_(radius), height_(height), axis_(axis) {}
 
     float radius() const { return radius_; }
@@ -26,7 +26,7 @@ public:
     static std::unique_ptr<btCollisionShape> capsuleShape(float radius, float height, Axis axis);
 
 protected:
-    std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
+    std::unique_ptr<btCollisionShape> makeShape(eng::Vec3 scale) const override;
 
 private:
     float radius_;
@@ -34,4 +34,4 @@ private:
     Axis axis_;
 };
 
-} // namespace eng
+} // namespace physics

@@ -30,7 +30,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace physics {
 
 namespace {
 
@@ -46,8 +46,8 @@ bool moverMeets(const CharacterMover& self, const btCollisionObject* own,
     if (!(f & (bt::kCollider | bt::kBody)) || (f & bt::kTrigger)) return false;
     if (!(bt::proxyLayers(proxy) & self.mask()) || !(bt::proxyMask(proxy) & self.layers()))
         return false;
-    Object* owner = bt::ownerOf(o);
-    Object* me = self.ownerOrNull();
+    eng::Object* owner = bt::ownerOf(o);
+    eng::Object* me = self.ownerOrNull();
     return !(owner && me && (owner == me || owner->isDescendantOf(me)));
 }
 
@@ -56,21 +56,21 @@ bool partMeets(const CharacterMover& self, const btCollisionObject* o, int index
     return c && (c->layers() & self.mask()) && (c->mask() & self.layers());
 }
 
-Vec3 normalOf(const btCollisionObject* o, const btVector3& n, bool inWorld) {
-    Vec3 v = bt::vec(inWorld ? n : o->getWorldTransform().getBasis() * n);
+eng::Vec3 normalOf(const btCollisionObject* o, const btVector3& n, bool inWorld) {
+    eng::Vec3 v = bt::vec(inWorld ? n : o->getWorldTransform().getBasis() * n);
     float len = glm::length(v);
-    return len > 1e-8f ? v / len : Vec3(0);
+    return len > 1e-8f ? v / len : eng::Vec3(0);
 }
 
 struct CapsuleSweep : btCollisionWorld::ConvexResultCallback {
     const CharacterMover& self;
     const btCollisionObject* own;
-    Vec3 dir;
+    eng::Vec3 dir;
     bool hit = false;
     float fraction = 1;
-    Vec3 normal{0}, point{0};
+    eng::Vec3 normal{0}, point{0};
 
-    CapsuleSweep(const CharacterMover& s, const btCollisionObject* o, Vec3 d)
+    CapsuleSweep(const CharacterMover& s, const btCollisionObject* o, eng::Vec3 d)
         : self(s), own(o), dir(d) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -79,7 +79,7 @@ struct CapsuleSweep : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         if (!partMeets(self, r.m_hitCollisionObject, index)) return m_closestHitFraction;
-        Vec3 n = normalOf(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
+        eng::Vec3 n = normalOf(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
         // A surface the capsule touches while moving along it or away from it does not stop it.
         if (glm::dot(n, dir) > -1e-3f) return m_closestHitFraction;
         if (!hit || r.m_hitFraction < fraction) {
@@ -97,7 +97,7 @@ struct ProbeRay : btCollisionWorld::RayResultCallback {
     const CharacterMover& self;
     const btCollisionObject* own;
     bool hit = false;
-    Vec3 normal{0};
+    eng::Vec3 normal{0};
 
     ProbeRay(const CharacterMover& s, const btCollisionObject* o) : self(s), own(o) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; // see RayCollector
@@ -108,7 +108,7 @@ struct ProbeRay : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        // Mesh triangles report their own index here, not a part of a body.
+        // eng::Mesh triangles report their own index here, not a part of a body.
         if (!(r.m_collisionObject->getUserIndex() & bt::kCollider) &&
             !partMeets(self, r.m_collisionObject, index))
             return m_closestHitFraction;
@@ -127,7 +127,7 @@ struct Penetration : btCollisionWorld::ContactResultCallback {
     btVector3 lo, hi; // the capsule's own bounds
     bool found = false;
     float deepest = 0;
-    Vec3 push{0};
+    eng::Vec3 push{0};
 
     Penetration(const CharacterMover& s, const btCollisionObject* o) : self(s), own(o) {
         o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
@@ -165,7 +165,7 @@ struct Penetration : btCollisionWorld::ContactResultCallback {
 } // namespace
 
 CharacterMover::CharacterMover(float radius, float height)
-    : Collider(Vec3(0, height * 0.5f, 0)), radius_(radius), height_(height) {}
+    : Collider(eng::Vec3(0, height * 0.5f, 0)), radius_(radius), height_(height) {}
 
 void CharacterMover::setRadius(float radius) {
     radius_ = radius;
@@ -177,29 +177,29 @@ void CharacterMover::setHeight(float height) {
     shapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> CharacterMover::makeShape(Vec3) const {
+std::unique_ptr<btCollisionShape> CharacterMover::makeShape(eng::Vec3) const {
     return CapsuleCollider::capsuleShape(radius_, height_, CapsuleCollider::Axis::Y);
 }
 
-Vec3 CharacterMover::capsuleCentre() const {
+eng::Vec3 CharacterMover::capsuleCentre() const {
     return object().position() + center();
 }
 
-void CharacterMover::placeAt(Vec3 centre) {
-    Object& o = object();
+void CharacterMover::placeAt(eng::Vec3 centre) {
+    eng::Object& o = object();
     o.setPosition(centre - center());
-    const Mat4& m = o.worldMatrix();
+    const eng::Mat4& m = o.worldMatrix();
     syncedMatrix_ = m;
     physics()->placeStandalone(*this, m);
 }
 
-bool CharacterMover::walkable(Vec3 n) const {
+bool CharacterMover::walkable(eng::Vec3 n) const {
     return n.y >= std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f))) - 1e-4f;
 }
 
-CharacterMover::Sweep CharacterMover::sweep(Vec3 from, Vec3 to) const {
+CharacterMover::Sweep CharacterMover::sweep(eng::Vec3 from, eng::Vec3 to) const {
     Sweep out;
-    Vec3 delta = to - from;
+    eng::Vec3 delta = to - from;
     float len = glm::length(delta);
     if (len < 1e-7f) return out;
     auto* shape = static_cast<const btConvexShape*>(shape_.get());
@@ -215,7 +215,7 @@ CharacterMover::Sweep CharacterMover::sweep(Vec3 from, Vec3 to) const {
     return out;
 }
 
-Vec3 CharacterMover::moveStraight(Vec3 from, Vec3 delta, Sweep* hitOut) const {
+eng::Vec3 CharacterMover::moveStraight(eng::Vec3 from, eng::Vec3 delta, Sweep* hitOut) const {
     float len = glm::length(delta);
     Sweep h;
     if (len >= 1e-7f) h = sweep(from, from + delta);
@@ -226,9 +226,10 @@ Vec3 CharacterMover::moveStraight(Vec3 from, Vec3 delta, Sweep* hitOut) const {
     return from + delta * (travel / len);
 }
 
-float CharacterMover::probeNormalY(Vec3 from, float length, Vec3* normal, float* distance) const {
+float CharacterMover::probeNormalY(eng::Vec3 from, float length, eng::Vec3* normal,
+                                   float* distance) const {
     ProbeRay cb(*this, object_.get());
-    btVector3 a = bt::vec(from), b = bt::vec(from - Vec3(0, length, 0));
+    btVector3 a = bt::vec(from), b = bt::vec(from - eng::Vec3(0, length, 0));
     physics()->bullet().rayTest(a, b, cb);
     if (!cb.hit) return -2.f;
     if (normal) *normal = cb.normal;
@@ -236,47 +237,48 @@ float CharacterMover::probeNormalY(Vec3 from, float length, Vec3* normal, float*
     return cb.normal.y;
 }
 
-bool CharacterMover::isSlopeFace(const Sweep& hit, Vec3 moveDir) const {
+bool CharacterMover::isSlopeFace(const Sweep& hit, eng::Vec3 moveDir) const {
     // A ramp has the same face a little further on; a step edge seen by the round bottom
     // of the capsule has a flat top there instead.
-    Vec3 ahead(moveDir.x, 0, moveDir.z);
+    eng::Vec3 ahead(moveDir.x, 0, moveDir.z);
     float len = glm::length(ahead);
     if (len > 1e-6f) ahead /= len;
-    Vec3 n;
-    if (probeNormalY(hit.point + ahead * 0.02f + Vec3(0, 0.05f, 0), 0.1f, &n) < -1.f) return false;
+    eng::Vec3 n;
+    if (probeNormalY(hit.point + ahead * 0.02f + eng::Vec3(0, 0.05f, 0), 0.1f, &n) < -1.f)
+        return false;
     return glm::dot(n, hit.normal) > 0.995f;
 }
 
-bool CharacterMover::groundUnder(Vec3 contact, Vec3 centre, Vec3 sweepNormal) const {
+bool CharacterMover::groundUnder(eng::Vec3 contact, eng::Vec3 centre, eng::Vec3 sweepNormal) const {
     if (walkable(sweepNormal)) return true;
     // The round bottom resting on an edge reports a tilted normal. Standing on the edge of a
     // step or a kerb (from above or from below) is standing: there is a flat top just beside
     // the contact, on the side of the capsule's axis or on the far side. A steep slope is
     // steep on both sides.
-    Vec3 in(centre.x - contact.x, 0, centre.z - contact.z);
+    eng::Vec3 in(centre.x - contact.x, 0, centre.z - contact.z);
     float len = glm::length(in);
     if (len < 1e-4f) return false;
     in /= len;
-    for (Vec3 side : {in * std::min(0.02f, len), -in * 0.02f}) {
-        Vec3 n;
-        if (probeNormalY(contact + side + Vec3(0, 0.05f, 0), 0.1f, &n) > -1.f && walkable(n))
+    for (eng::Vec3 side : {in * std::min(0.02f, len), -in * 0.02f}) {
+        eng::Vec3 n;
+        if (probeNormalY(contact + side + eng::Vec3(0, 0.05f, 0), 0.1f, &n) > -1.f && walkable(n))
             return true;
     }
     return false;
 }
 
-CharacterMover::Slide CharacterMover::slideSideways(Vec3 from, Vec3 delta) const {
+CharacterMover::Slide CharacterMover::slideSideways(eng::Vec3 from, eng::Vec3 delta) const {
     Slide out{from};
-    Vec3 rest = delta;
+    eng::Vec3 rest = delta;
     for (int i = 0; i < kSlideIterations; ++i) {
         float len = glm::length(rest);
         if (len < 1e-6f) break;
         Sweep h;
-        Vec3 next = moveStraight(out.position, rest, &h);
+        eng::Vec3 next = moveStraight(out.position, rest, &h);
         rest -= next - out.position;
         out.position = next;
         if (!h.hit) break;
-        Vec3 n = h.normal;
+        eng::Vec3 n = h.normal;
         if (!(walkable(n) && isSlopeFace(h, delta))) {
             // Walls, steep faces and step edges stop sideways motion but never lift it.
             if (n.y < -0.5f) out.hitAbove = true;
@@ -292,12 +294,12 @@ CharacterMover::Slide CharacterMover::slideSideways(Vec3 from, Vec3 delta) const
     return out;
 }
 
-Vec3 CharacterMover::slideAlong(Vec3 from, Vec3 delta, int iterations) const {
-    Vec3 pos = from, rest = delta;
+eng::Vec3 CharacterMover::slideAlong(eng::Vec3 from, eng::Vec3 delta, int iterations) const {
+    eng::Vec3 pos = from, rest = delta;
     for (int i = 0; i < iterations; ++i) {
         if (glm::length(rest) < 1e-6f) break;
         Sweep h;
-        Vec3 next = moveStraight(pos, rest, &h);
+        eng::Vec3 next = moveStraight(pos, rest, &h);
         rest -= next - pos;
         pos = next;
         if (!h.hit) break;
@@ -307,13 +309,13 @@ Vec3 CharacterMover::slideAlong(Vec3 from, Vec3 delta, int iterations) const {
     return pos;
 }
 
-CharacterMover::Landing CharacterMover::dropDown(Vec3 from, float distance,
+CharacterMover::Landing CharacterMover::dropDown(eng::Vec3 from, float distance,
                                                  float highestEdge) const {
     Landing out;
     out.position = from;
     if (distance < 1e-7f) return out;
     Sweep h;
-    out.position = moveStraight(from, Vec3(0, -distance, 0), &h);
+    out.position = moveStraight(from, eng::Vec3(0, -distance, 0), &h);
     out.travelled = from.y - out.position.y;
     if (!h.hit) return out;
     out.hit = true;
@@ -325,7 +327,7 @@ CharacterMover::Landing CharacterMover::dropDown(Vec3 from, float distance,
     return out;
 }
 
-Vec3 CharacterMover::pushOut(Vec3 centre) {
+eng::Vec3 CharacterMover::pushOut(eng::Vec3 centre) {
     for (int i = 0; i < 4; ++i) {
         object_->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::vec(centre)));
         Penetration cb(*this, object_.get());
@@ -338,17 +340,18 @@ Vec3 CharacterMover::pushOut(Vec3 centre) {
     return centre;
 }
 
-bool CharacterMover::touchingGround(Vec3 centre, Vec3* normal) const {
+bool CharacterMover::touchingGround(eng::Vec3 centre, eng::Vec3* normal) const {
     // A ray down the axis: on flat ground or an even slope the round bottom rests on the same
     // surface the ray meets, a known distance above it for the slope's angle. Edges and
     // creases fail this test and take the sweep instead.
     const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 89.f)));
     const float above = 0.02f;
     const float reach = radius_ * (1 / cosLimit - 1) + 3 * skinWidth;
-    Vec3 n;
+    eng::Vec3 n;
     float along = 0;
-    Vec3 bottom = centre - Vec3(0, height_ * 0.5f, 0);
-    if (probeNormalY(bottom + Vec3(0, above, 0), above + reach, &n, &along) < -1.f || !walkable(n))
+    eng::Vec3 bottom = centre - eng::Vec3(0, height_ * 0.5f, 0);
+    if (probeNormalY(bottom + eng::Vec3(0, above, 0), above + reach, &n, &along) < -1.f ||
+        !walkable(n))
         return false;
     float gap = along - above;
     float cosSlope = std::max(n.y, 1e-3f);
@@ -357,36 +360,36 @@ bool CharacterMover::touchingGround(Vec3 centre, Vec3* normal) const {
     return true;
 }
 
-unsigned CharacterMover::move(Vec3 d) {
+unsigned CharacterMover::move(eng::Vec3 d) {
     PhysicsWorld* pw = physics();
     if (!pw || mode_ != Mode::Standalone || !object_ || !attached()) return flags_ = None;
-    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) d = Vec3(0);
+    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) d = eng::Vec3(0);
 
     // Start from wherever code last put the object.
-    const Vec3 start = capsuleCentre();
-    Vec3 pos = pushOut(start);
+    const eng::Vec3 start = capsuleCentre();
+    eng::Vec3 pos = pushOut(start);
     const bool wasGrounded = grounded_;
     unsigned flags = None;
-    Vec3 horizontal(d.x, 0, d.z);
+    eng::Vec3 horizontal(d.x, 0, d.z);
     float up = std::max(d.y, 0.f), down = std::max(-d.y, 0.f);
     bool walking = glm::length(horizontal) > 1e-6f;
 
     if (up > 0) {
         Sweep h;
-        pos = moveStraight(pos, Vec3(0, up, 0), &h);
+        pos = moveStraight(pos, eng::Vec3(0, up, 0), &h);
         if (h.hit) flags |= Above;
     }
 
-    const Vec3 base = pos;
+    const eng::Vec3 base = pos;
     const float snap = wasGrounded && up == 0 ? std::max(0.f, stepOffset) : 0.f;
     const float highestEdge = base.y - height_ * 0.5f + std::max(0.f, stepOffset) + skinWidth;
     float lift = 0;
     Landing land;
     // Where a landing on the same ground as before ends: the feet still touch (cheap) or a
     // sweep down finds it.
-    auto settle = [&](Vec3 at) {
+    auto settle = [&](eng::Vec3 at) {
         Landing l;
-        Vec3 n;
+        eng::Vec3 n;
         if (touchingGround(at, &n)) {
             l.position = at;
             l.hit = l.walkable = true;
@@ -410,10 +413,10 @@ unsigned CharacterMover::move(Vec3 d) {
     }
     if (!settled) {
         if (walking && onGround && stepOffset > 0) {
-            Vec3 lifted = moveStraight(base, Vec3(0, stepOffset, 0), nullptr);
+            eng::Vec3 lifted = moveStraight(base, eng::Vec3(0, stepOffset, 0), nullptr);
             lift = lifted.y - base.y;
         }
-        side = slideSideways(base + Vec3(0, lift, 0), horizontal);
+        side = slideSideways(base + eng::Vec3(0, lift, 0), horizontal);
         if (lift > 0 && progress(side) <= progress(flat) + 1e-4f) {
             // A wall, not a step: the lift got no further, so skip its long way back down.
             lift = 0;
@@ -443,18 +446,18 @@ unsigned CharacterMover::move(Vec3 d) {
         groundNormal_ = land.normal;
         flags |= Below;
         float rest = lift + down - land.travelled;
-        if (rest > 1e-6f) pos = slideAlong(pos, Vec3(0, -rest, 0), kSlideIterations);
+        if (rest > 1e-6f) pos = slideAlong(pos, eng::Vec3(0, -rest, 0), kSlideIterations);
         // Wedged between the face and flat ground at its foot: that is standing.
-        Vec3 n;
-        Vec3 bottom = pos - Vec3(0, height_ * 0.5f - 0.05f, 0);
+        eng::Vec3 n;
+        eng::Vec3 bottom = pos - eng::Vec3(0, height_ * 0.5f - 0.05f, 0);
         if (probeNormalY(bottom, 0.05f + 3 * skinWidth, &n) > -1.f && walkable(n)) {
             grounded_ = true;
             groundNormal_ = n;
         }
     } else {
         // Nothing within reach below: the snap was not needed, the rest of the fall is free.
-        pos = side.position - Vec3(0, lift + down, 0);
-        groundNormal_ = Vec3(0, 1, 0);
+        pos = side.position - eng::Vec3(0, lift + down, 0);
+        groundNormal_ = eng::Vec3(0, 1, 0);
     }
     // Standing still costs no broadphase update, unless code moved the object meanwhile.
     if (pos != start || object().worldMatrix() != syncedMatrix_)
@@ -465,13 +468,13 @@ unsigned CharacterMover::move(Vec3 d) {
     return flags;
 }
 
-unsigned CharacterMover::simpleMove(Vec3 velocity, float dt) {
+unsigned CharacterMover::simpleMove(eng::Vec3 velocity, float dt) {
     if (!(dt > 0)) return flags_;
     if (grounded_ && verticalSpeed_ < 0) verticalSpeed_ = 0;
     verticalSpeed_ -= gravity * dt;
-    unsigned f = move(Vec3(velocity.x * dt, verticalSpeed_ * dt, velocity.z * dt));
+    unsigned f = move(eng::Vec3(velocity.x * dt, verticalSpeed_ * dt, velocity.z * dt));
     if (grounded_ || ((f & Above) && verticalSpeed_ > 0)) verticalSpeed_ = 0;
     return f;
 }
 
-} // namespace eng
+} // namespace physics

@@ -14,7 +14,7 @@
 
 #include "Collider.h"
 
-namespace eng {
+namespace physics {
 
 class CharacterMover : public Collider {
 public:
@@ -34,20 +34,20 @@ public:
 
     // Moves by `displacement` (world metres) and returns what the capsule touched. Does
     // nothing while the mover is out of the physics world (disabled or switched off).
-    unsigned move(Vec3 displacement);
+    unsigned move(eng::Vec3 displacement);
     // Walks at a horizontal `velocity` for dt seconds, falling under gravity when off the
     // ground.
-    unsigned simpleMove(Vec3 velocity, float dt);
+    unsigned simpleMove(eng::Vec3 velocity, float dt);
 
     bool isGrounded() const { return grounded_; }
-    Vec3 groundNormal() const { return groundNormal_; }
+    eng::Vec3 groundNormal() const { return groundNormal_; }
     unsigned collisionFlags() const { return flags_; }
     // Vertical speed simpleMove carries between calls; set it to jump.
     float verticalSpeed() const { return verticalSpeed_; }
     void setVerticalSpeed(float v) { verticalSpeed_ = v; }
 
 protected:
-    std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
+    std::unique_ptr<btCollisionShape> makeShape(eng::Vec3 scale) const override;
     bool joinsBody() const override { return false; }
     bool followsRotation() const override { return false; }
 
@@ -55,44 +55,45 @@ private:
     struct Sweep {
         bool hit = false;
         float fraction = 1;
-        Vec3 normal{0};
-        Vec3 point{0};
+        eng::Vec3 normal{0};
+        eng::Vec3 point{0};
     };
     struct Slide {
-        Vec3 position{0};
+        eng::Vec3 position{0};
         bool hitSides = false;
         bool hitAbove = false;
     };
     struct Landing {
-        Vec3 position{0};
+        eng::Vec3 position{0};
         bool hit = false;
         bool walkable = false;
         float travelled = 0;
-        Vec3 normal{0, 1, 0};
+        eng::Vec3 normal{0, 1, 0};
     };
 
-    Vec3 capsuleCentre() const;
-    void placeAt(Vec3 centre);
-    Sweep sweep(Vec3 from, Vec3 to) const;
+    eng::Vec3 capsuleCentre() const;
+    void placeAt(eng::Vec3 centre);
+    Sweep sweep(eng::Vec3 from, eng::Vec3 to) const;
     // Moves straight by delta, stopping short of the first thing in the way.
-    Vec3 moveStraight(Vec3 from, Vec3 delta, Sweep* hitOut) const;
-    Slide slideSideways(Vec3 from, Vec3 delta) const;
-    Landing dropDown(Vec3 from, float distance, float highestEdge) const;
-    Vec3 slideAlong(Vec3 from, Vec3 delta, int iterations) const;
-    Vec3 pushOut(Vec3 centre);
-    bool touchingGround(Vec3 centre, Vec3* normal) const;
-    bool walkable(Vec3 normal) const;
-    bool groundUnder(Vec3 contact, Vec3 centre, Vec3 sweepNormal) const;
-    bool isSlopeFace(const Sweep& hit, Vec3 moveDir) const;
+    eng::Vec3 moveStraight(eng::Vec3 from, eng::Vec3 delta, Sweep* hitOut) const;
+    Slide slideSideways(eng::Vec3 from, eng::Vec3 delta) const;
+    Landing dropDown(eng::Vec3 from, float distance, float highestEdge) const;
+    eng::Vec3 slideAlong(eng::Vec3 from, eng::Vec3 delta, int iterations) const;
+    eng::Vec3 pushOut(eng::Vec3 centre);
+    bool touchingGround(eng::Vec3 centre, eng::Vec3* normal) const;
+    bool walkable(eng::Vec3 normal) const;
+    bool groundUnder(eng::Vec3 contact, eng::Vec3 centre, eng::Vec3 sweepNormal) const;
+    bool isSlopeFace(const Sweep& hit, eng::Vec3 moveDir) const;
     // Normal y of what a ray straight down meets (-2 when it meets nothing).
-    float probeNormalY(Vec3 from, float length, Vec3* normal, float* distance = nullptr) const;
+    float probeNormalY(eng::Vec3 from, float length, eng::Vec3* normal,
+                       float* distance = nullptr) const;
 
     float radius_;
     float height_;
     bool grounded_ = false;
-    Vec3 groundNormal_{0, 1, 0};
+    eng::Vec3 groundNormal_{0, 1, 0};
     unsigned flags_ = None;
     float verticalSpeed_ = 0;
 };
 
-} // namespace eng
+} // namespace physics

@@ -7,10 +7,10 @@
 
 #include <btBulletCollisionCommon.h>
 
-namespace eng {
+namespace physics {
 
 // Out of line: the Bullet members are complete only here.
-Collider::Collider(Vec3 center) : center_(center) {}
+Collider::Collider(eng::Vec3 center) : center_(center) {}
 
 Collider::~Collider() {
     leavePhysics();
@@ -57,9 +57,9 @@ void Collider::setMask(std::uint32_t mask) {
     settingsChanged();
 }
 
-void Collider::setCenter(Vec3 center) {
+void Collider::setCenter(eng::Vec3 center) {
     center_ = center;
     settingsChanged();
 }
 
-} // namespace eng
+} // namespace physics

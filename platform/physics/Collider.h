@@ -21,7 +21,7 @@
 class btCollisionShape;
 class btCollisionObject;
 
-namespace eng {
+namespace physics {
 
 class PhysicsWorld;
 class Rigidbody;
@@ -47,8 +47,8 @@ public:
     void setMask(std::uint32_t mask);
 
     // Offset of the shape from the object's origin, in the object's own axes.
-    Vec3 center() const { return center_; }
-    void setCenter(Vec3 center);
+    eng::Vec3 center() const { return center_; }
+    void setCenter(eng::Vec3 center);
 
     // Body part that a ray cast reports when it hits this collider ("Head", "Body", "Limb").
     std::string part;
@@ -63,10 +63,10 @@ public:
     bool isMovable() const { return movable_; }
 
 protected:
-    explicit Collider(Vec3 center);
+    explicit Collider(eng::Vec3 center);
 
     // A fresh Bullet shape for the object's world scale, centred on the shape's own origin.
-    virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const = 0;
+    virtual std::unique_ptr<btCollisionShape> makeShape(eng::Vec3 scale) const = 0;
     // False for colliders that never join a rigid body (meshes, movers).
     virtual bool joinsBody() const { return true; }
     // False for shapes that stay upright whatever their object's rotation (movers).
@@ -99,15 +99,15 @@ private:
     bool movable_ = false;
     std::uint32_t layers_ = kDefaultLayer;
     std::uint32_t mask_ = kAllLayers;
-    Vec3 center_{0};
+    eng::Vec3 center_{0};
 
     Mode mode_ = Mode::Off;
     Rigidbody* body_ = nullptr; // while mode_ is InBody
     // While standalone: the shape, its collision object, and the pose they were made for.
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
-    Mat4 syncedMatrix_{0};
-    Vec3 shapeScale_{1};
+    eng::Mat4 syncedMatrix_{0};
+    eng::Vec3 shapeScale_{1};
 };
 
-} // namespace eng
+} // namespace physics

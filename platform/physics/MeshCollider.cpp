@@ -7,7 +7,7 @@
 
 #include <btBulletCollisionCommon.h>
 
-namespace eng {
+namespace physics {
 
 struct MeshCollider::Data {
     std::vector<float> positions; // x, y, z per vertex
@@ -18,11 +18,11 @@ struct MeshCollider::Data {
 
 namespace {
 
-std::shared_ptr<MeshCollider::Data> build(const std::vector<Vec3>& vertices,
+std::shared_ptr<MeshCollider::Data> build(const std::vector<eng::Vec3>& vertices,
                                           const std::vector<std::uint32_t>& indices) {
     auto d = std::make_shared<MeshCollider::Data>();
     d->positions.reserve(vertices.size() * 3);
-    for (Vec3 v : vertices)
+    for (eng::Vec3 v : vertices)
         d->positions.insert(d->positions.end(), {v.x, v.y, v.z});
     // Triangles that name a vertex that is not there are left out rather than read past
     // the end of the list.
@@ -44,31 +44,32 @@ std::shared_ptr<MeshCollider::Data> build(const std::vector<Vec3>& vertices,
 // The scaled view of a shared tree keeps the tree alive for as long as the view exists.
 class ScaledMesh : public btScaledBvhTriangleMeshShape {
 public:
-    ScaledMesh(std::shared_ptr<MeshCollider::Data> data, Vec3 scale)
+    ScaledMesh(std::shared_ptr<MeshCollider::Data> data, eng::Vec3 scale)
         : btScaledBvhTriangleMeshShape(data->tree.get(), bt::vec(scale)), data_(std::move(data)) {}
 
 private:
     std::shared_ptr<MeshCollider::Data> data_;
 };
 
-std::vector<Vec3> positionsOf(const Mesh& mesh) {
-    std::vector<Vec3> out;
+std::vector<eng::Vec3> positionsOf(const eng::Mesh& mesh) {
+    std::vector<eng::Vec3> out;
     out.reserve(mesh.vertices().size());
     for (auto& v : mesh.vertices())
         out.push_back(v.position);
     return out;
 }
 
-std::vector<std::uint32_t> indicesOf(const Mesh& mesh) {
+std::vector<std::uint32_t> indicesOf(const eng::Mesh& mesh) {
     return std::vector<std::uint32_t>(mesh.indices().begin(), mesh.indices().end());
 }
 
 } // namespace
 
-MeshCollider::MeshCollider(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices)
-    : Collider(Vec3(0)), data_(build(vertices, indices)) {}
+MeshCollider::MeshCollider(std::vector<eng::Vec3> vertices, std::vector<std::uint32_t> indices)
+    : Collider(eng::Vec3(0)), data_(build(vertices, indices)) {}
 
-MeshCollider::MeshCollider(const Mesh& mesh) : MeshCollider(positionsOf(mesh), indicesOf(mesh)) {}
+MeshCollider::MeshCollider(const eng::Mesh& mesh)
+    : MeshCollider(positionsOf(mesh), indicesOf(mesh)) {}
 
 MeshCollider::~MeshCollider() = default;
 
@@ -76,9 +77,9 @@ std::size_t MeshCollider::triangleCount() const {
     return data_->indices.size() / 3;
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) const {
+std::unique_ptr<btCollisionShape> MeshCollider::makeShape(eng::Vec3 scale) const {
     if (!data_->tree) return std::make_unique<btEmptyShape>();
     return std::make_unique<ScaledMesh>(data_, scale);
 }
 
-} // namespace eng
+} // namespace physics

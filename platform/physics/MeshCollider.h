@@ -10,14 +10,16 @@
 #include <vector>
 
 namespace eng {
-
 class Mesh;
+} // namespace eng
+
+namespace physics {
 
 class MeshCollider : public Collider {
 public:
     // Triangles as index triples into vertices, in the object's own space.
-    MeshCollider(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);
-    explicit MeshCollider(const Mesh& mesh);
+    MeshCollider(std::vector<eng::Vec3> vertices, std::vector<std::uint32_t> indices);
+    explicit MeshCollider(const eng::Mesh& mesh);
     ~MeshCollider() override;
 
     std::size_t triangleCount() const;
@@ -25,11 +27,11 @@ public:
     struct Data; // the triangles and their bounding tree, shared by the shapes made from them
 
 protected:
-    std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
+    std::unique_ptr<btCollisionShape> makeShape(eng::Vec3 scale) const override;
     bool joinsBody() const override { return false; }
 
 private:
     std::shared_ptr<Data> data_;
 };
 
-} // namespace eng
+} // namespace physics

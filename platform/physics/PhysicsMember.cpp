@@ -3,11 +3,11 @@
 
 #include "PhysicsWorld.h"
 
-namespace eng {
+namespace physics {
 
 void PhysicsMember::onAttach() {
     PhysicsWorld& pw = PhysicsWorld::of(world());
-    physics_ = Handle<PhysicsWorld>(&pw);
+    physics_ = eng::Handle<PhysicsWorld>(&pw);
     join(pw);
 }
 
@@ -29,4 +29,4 @@ void PhysicsMember::refresh() {
     if (PhysicsWorld* pw = physics_.get(); pw && attached()) pw->updateObject(object());
 }
 
-} // namespace eng
+} // namespace physics

@@ -6,11 +6,11 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
-namespace eng {
+namespace physics {
 
 class PhysicsWorld;
 
-class PhysicsMember : public Component {
+class PhysicsMember : public eng::Component {
 protected:
     void onAttach() override;
     void onDetach() override;
@@ -28,7 +28,7 @@ protected:
         refresh();
     }
 
-    Handle<PhysicsWorld> physics_;
+    eng::Handle<PhysicsWorld> physics_;
     bool activeNotified_ = false;
     bool detaching_ = false;
     bool needsRebuild_ = false;
@@ -37,4 +37,4 @@ private:
     friend class PhysicsWorld;
 };
 
-} // namespace eng
+} // namespace physics

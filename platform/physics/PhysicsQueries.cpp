@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace physics {
 
 namespace {
 
@@ -25,18 +25,18 @@ float clampDistance(float d) {
     return std::min(d, PhysicsWorld::kMaxQueryDistance);
 }
 
-bool usableDirection(Vec3& dir) {
+bool usableDirection(eng::Vec3& dir) {
     float len = glm::length(dir);
     if (!std::isfinite(len) || len < 1e-8f) return false;
     dir /= len;
     return true;
 }
 
-Vec3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
+eng::Vec3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
     btVector3 w = inWorld ? n : o->getWorldTransform().getBasis() * n;
-    Vec3 v = bt::vec(w);
+    eng::Vec3 v = bt::vec(w);
     float len = glm::length(v);
-    return len > 1e-8f ? v / len : Vec3(0, 1, 0);
+    return len > 1e-8f ? v / len : eng::Vec3(0, 1, 0);
 }
 
 // Filter shared by the scene queries: only this library's objects, triggers on request, and a
@@ -53,7 +53,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     struct Hit {
         float fraction;
         Collider* collider;
-        Vec3 normal;
+        eng::Vec3 normal;
     };
     std::uint32_t mask;
     bool triggers;
@@ -90,13 +90,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 struct SphereSweep : btCollisionWorld::ConvexResultCallback {
     std::uint32_t mask;
     bool triggers;
-    Vec3 dir;
+    eng::Vec3 dir;
     bool hit = false;
     float fraction = 1;
     Collider* collider = nullptr;
-    Vec3 normal{0}, point{0};
+    eng::Vec3 normal{0}, point{0};
 
-    SphereSweep(std::uint32_t m, bool t, Vec3 d) : mask(m), triggers(t), dir(d) {}
+    SphereSweep(std::uint32_t m, bool t, eng::Vec3 d) : mask(m), triggers(t), dir(d) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return queryWants(proxy, mask, triggers);
@@ -106,7 +106,7 @@ struct SphereSweep : btCollisionWorld::ConvexResultCallback {
         Collider* c = bt::colliderOf(r.m_hitCollisionObject, index);
         if (!c || !(c->layers() & mask) || (c->isTrigger() && !triggers))
             return m_closestHitFraction;
-        Vec3 n = worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
+        eng::Vec3 n = worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
         // Touching something while moving away from it is no hit.
         if (glm::dot(n, dir) >= 0) return m_closestHitFraction;
         if (r.m_hitFraction < m_closestHitFraction || !hit) {
@@ -149,10 +149,10 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 namespace {
 
-RaycastHit makeHit(Collider* c, Vec3 origin, Vec3 dir, float distance, Vec3 normal) {
+RaycastHit makeHit(Collider* c, eng::Vec3 origin, eng::Vec3 dir, float distance, eng::Vec3 normal) {
     RaycastHit h;
-    h.collider = Handle<Collider>(c);
-    h.object = Handle<Object>(c->ownerOrNull());
+    h.collider = eng::Handle<Collider>(c);
+    h.object = eng::Handle<eng::Object>(c->ownerOrNull());
     h.part = c->part;
     h.distance = distance;
     h.point = origin + dir * distance;
@@ -163,8 +163,9 @@ RaycastHit makeHit(Collider* c, Vec3 origin, Vec3 dir, float distance, Vec3 norm
 
 } // namespace
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                                std::uint32_t mask, bool hitTriggers) const {
+std::optional<RaycastHit> PhysicsWorld::raycast(eng::Vec3 origin, eng::Vec3 direction,
+                                                float maxDistance, std::uint32_t mask,
+                                                bool hitTriggers) const {
     float len = clampDistance(maxDistance);
     if (!usableDirection(direction) || len <= 0) return std::nullopt;
     btVector3 from = bt::vec(origin), to = bt::vec(origin + direction * len);
@@ -175,8 +176,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     return makeHit(h.collider, origin, direction, h.fraction * len, h.normal);
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                                 std::uint32_t mask, bool hitTriggers) const {
+std::vector<RaycastHit> PhysicsWorld::raycastAll(eng::Vec3 origin, eng::Vec3 direction,
+                                                 float maxDistance, std::uint32_t mask,
+                                                 bool hitTriggers) const {
     std::vector<RaycastHit> out;
     float len = clampDistance(maxDistance);
     if (!usableDirection(direction) || len <= 0) return out;
@@ -194,9 +196,9 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     return out;
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction,
-                                                   float maxDistance, std::uint32_t mask,
-                                                   bool hitTriggers) const {
+std::optional<RaycastHit> PhysicsWorld::sphereCast(eng::Vec3 origin, float radius,
+                                                   eng::Vec3 direction, float maxDistance,
+                                                   std::uint32_t mask, bool hitTriggers) const {
     float len = clampDistance(maxDistance);
     if (!usableDirection(direction) || len <= 0 || !(radius > 0)) return std::nullopt;
     btSphereShape sphere(radius);
@@ -210,8 +212,8 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Ve
     return h;
 }
 
-std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 centre, float radius, std::uint32_t mask,
-                                                   bool hitTriggers) const {
+std::vector<Collider*> PhysicsWorld::overlapSphere(eng::Vec3 centre, float radius,
+                                                   std::uint32_t mask, bool hitTriggers) const {
     if (!(radius > 0)) return {};
     btSphereShape sphere(radius);
     btCollisionObject probe;
@@ -224,4 +226,4 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 centre, float radius, st
     return cb.found;
 }
 
-} // namespace eng
+} // namespace physics

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace physics {
 
 namespace {
 
@@ -58,7 +58,7 @@ void PhysicsWorld::updateTriggers() {
         TriggerContacts contacts(*t, t->object_.get());
         impl_->dynamics.contactTest(t->object_.get(), contacts);
         for (Collider* c : contacts.found)
-            now.push_back(Pair{t->id_, c->id_, Handle<Collider>(t), Handle<Collider>(c)});
+            now.push_back(Pair{t->id_, c->id_, eng::Handle<Collider>(t), eng::Handle<Collider>(c)});
     }
     std::sort(now.begin(), now.end());
 
@@ -110,18 +110,18 @@ void PhysicsWorld::endPairsOf(Collider& c) {
                   [&](const Pair& p) { return p.triggerId == c.id_ || p.otherId == c.id_; });
 }
 
-void PhysicsWorld::deliver(Notice kind, const Handle<Collider>& receiver,
-                           const Handle<Collider>& other) {
+void PhysicsWorld::deliver(Notice kind, const eng::Handle<Collider>& receiver,
+                           const eng::Handle<Collider>& other) {
     Collider* r = receiver.get();
     if (!r || !other) return;
-    Object* o = r->ownerOrNull();
+    eng::Object* o = r->ownerOrNull();
     if (!o) return;
-    std::vector<Handle<Behaviour>> targets;
-    for (Behaviour* b : o->getAll<Behaviour>())
+    std::vector<eng::Handle<eng::Behaviour>> targets;
+    for (eng::Behaviour* b : o->getAll<eng::Behaviour>())
         targets.emplace_back(b);
     static constexpr const char* kStep[] = {"onTriggerEnter", "onTriggerStay", "onTriggerExit"};
     for (auto& h : targets) {
-        Behaviour* b = h.get();
+        eng::Behaviour* b = h.get();
         Collider* with = other.get();
         if (!with) return;
         if (!b || !b->woken() || !b->isActiveAndEnabled()) continue;
@@ -141,4 +141,4 @@ void PhysicsWorld::deliver(Notice kind, const Handle<Collider>& receiver,
     }
 }
 
-} // namespace eng
+} // namespace physics

@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace physics {
 
 namespace {
 
@@ -49,7 +49,7 @@ struct WakeBodies : btBroadphaseAabbCallback {
 
 // ---------------------------------------------------------------- life
 
-PhysicsWorld& PhysicsWorld::of(World& world) {
+PhysicsWorld& PhysicsWorld::of(eng::World& world) {
     if (PhysicsWorld* pw = find(world)) return *pw;
     std::unique_ptr<PhysicsWorld> pw(new PhysicsWorld(world));
     PhysicsWorld& ref = *pw;
@@ -58,11 +58,11 @@ PhysicsWorld& PhysicsWorld::of(World& world) {
     return ref;
 }
 
-PhysicsWorld* PhysicsWorld::find(World& world) {
+PhysicsWorld* PhysicsWorld::find(eng::World& world) {
     return world.services().find<PhysicsWorld>();
 }
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(&world), impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld(eng::World& world) : world_(&world), impl_(std::make_unique<Impl>()) {
     auto& d = impl_->dynamics;
     d.setGravity(btVector3(0, -9.81f, 0));
     d.getPairCache()->setOverlapFilterCallback(&impl_->filter);
@@ -91,11 +91,11 @@ std::size_t PhysicsWorld::bulletObjectCount() const {
     return std::size_t(impl_->dynamics.getNumCollisionObjects());
 }
 
-Vec3 PhysicsWorld::gravity() const {
+eng::Vec3 PhysicsWorld::gravity() const {
     return bt::vec(impl_->dynamics.getGravity());
 }
 
-void PhysicsWorld::setGravity(Vec3 g) {
+void PhysicsWorld::setGravity(eng::Vec3 g) {
     impl_->dynamics.setGravity(bt::vec(g));
     // Bodies take the world's gravity when added; give it to those already here.
     for (Rigidbody* b : bodies_)
@@ -124,7 +124,7 @@ void PhysicsWorld::unregisterBody(Rigidbody& b) {
     forgetBody(b);
 }
 
-void PhysicsWorld::updateObject(Object& o) {
+void PhysicsWorld::updateObject(eng::Object& o) {
     if (tearingDown_) return;
     // Copy: delivering "left" below runs game code, which may add components.
     auto comps = o.components();
@@ -187,8 +187,8 @@ void PhysicsWorld::setColliderMode(Collider& c, Collider::Mode m, Rigidbody* bod
 }
 
 void PhysicsWorld::buildStandalone(Collider& c) {
-    Object& o = c.object();
-    const Mat4& m = o.worldMatrix();
+    eng::Object& o = c.object();
+    const eng::Mat4& m = o.worldMatrix();
     bt::Pose p = bt::pose(m);
     c.shapeScale_ = p.scale;
     c.shape_ = c.makeShape(p.scale);
@@ -236,7 +236,7 @@ void PhysicsWorld::setBodyMembers(Rigidbody& b, std::vector<Collider*> members, 
 void PhysicsWorld::buildBody(Rigidbody& b) {
     dropBody(b);
     b.needsRebuild_ = false;
-    const Mat4& m = b.object().worldMatrix();
+    const eng::Mat4& m = b.object().worldMatrix();
     bt::Pose p = bt::pose(m);
     b.shapeScale_ = p.scale;
     b.compound_ = std::make_unique<btCompoundShape>();
@@ -270,7 +270,7 @@ void PhysicsWorld::buildBody(Rigidbody& b) {
     if (b.freezeRotation_) rb.setAngularFactor(0);
     if (!b.kinematic_) {
         rb.setLinearVelocity(bt::vec(b.velocity_));
-        rb.setAngularVelocity(bt::vec(b.freezeRotation_ ? Vec3(0) : b.angularVelocity_));
+        rb.setAngularVelocity(bt::vec(b.freezeRotation_ ? eng::Vec3(0) : b.angularVelocity_));
     }
     b.syncedMatrix_ = m;
 }
@@ -319,7 +319,7 @@ void PhysicsWorld::forgetBody(Rigidbody& b) {
 
 // ---------------------------------------------------------------- step
 
-void PhysicsWorld::placeStandalone(Collider& c, const Mat4& m) {
+void PhysicsWorld::placeStandalone(Collider& c, const eng::Mat4& m) {
     if (!c.object_) return;
     bt::Pose p = bt::pose(m);
     auto& d = impl_->dynamics;
@@ -332,8 +332,9 @@ void PhysicsWorld::placeStandalone(Collider& c, const Mat4& m) {
         d.addCollisionObject(c.object_.get(), group(c.layers_), group(c.mask_));
         c.object_->setActivationState(restingState(c));
     }
-    btTransform t = c.followsRotation() ? bt::transform(Vec3(m * Vec4(c.center_, 1)), p.rotation)
-                                        : bt::transform(p.position + c.center_, Quat(1, 0, 0, 0));
+    btTransform t = c.followsRotation()
+                        ? bt::transform(eng::Vec3(m * eng::Vec4(c.center_, 1)), p.rotation)
+                        : bt::transform(p.position + c.center_, eng::Quat(1, 0, 0, 0));
     c.object_->setWorldTransform(t);
     d.updateSingleAabb(c.object_.get());
     if (dynamicBodies_ > 0) {
@@ -345,18 +346,18 @@ void PhysicsWorld::placeStandalone(Collider& c, const Mat4& m) {
 }
 
 void PhysicsWorld::syncStandalone(Collider& c) {
-    Object* o = c.ownerOrNull();
+    eng::Object* o = c.ownerOrNull();
     if (!o) return;
-    const Mat4& m = o->worldMatrix();
+    const eng::Mat4& m = o->worldMatrix();
     if (m == c.syncedMatrix_) return;
     c.syncedMatrix_ = m;
     placeStandalone(c, m);
 }
 
 void PhysicsWorld::syncBody(Rigidbody& b) {
-    Object* o = b.ownerOrNull();
+    eng::Object* o = b.ownerOrNull();
     if (!o || !b.body_) return;
-    const Mat4& m = o->worldMatrix();
+    const eng::Mat4& m = o->worldMatrix();
     btRigidBody& body = *b.body_;
     if (m == b.syncedMatrix_) {
         // A kinematic body that stood still for a whole step (its speed has gone to zero)
@@ -397,12 +398,12 @@ void PhysicsWorld::fixedStep(float dt) {
     ++steps_;
     syncTransforms();
     for (Rigidbody* b : bodies_) {
-        Vec3 force = b->force_, torque = b->torque_;
-        b->force_ = b->torque_ = Vec3(0);
+        eng::Vec3 force = b->force_, torque = b->torque_;
+        b->force_ = b->torque_ = eng::Vec3(0);
         if (!b->body_ || b->kinematic_) continue;
         btRigidBody& rb = *b->body_;
-        if (force != Vec3(0)) rb.applyCentralForce(bt::vec(force));
-        if (torque != Vec3(0) && !b->freezeRotation_) rb.applyTorque(bt::vec(torque));
+        if (force != eng::Vec3(0)) rb.applyCentralForce(bt::vec(force));
+        if (torque != eng::Vec3(0) && !b->freezeRotation_) rb.applyTorque(bt::vec(torque));
         if (!rb.isActive()) continue;
         if (b->drag > 0) rb.setLinearVelocity(rb.getLinearVelocity() / (1 + b->drag * dt));
         if (b->angularDrag > 0)
@@ -411,7 +412,7 @@ void PhysicsWorld::fixedStep(float dt) {
     impl_->dynamics.stepSimulation(dt, 0);
     for (Rigidbody* b : bodies_) {
         if (!b->body_ || b->kinematic_ || !b->body_->isActive()) continue;
-        Object* o = b->ownerOrNull();
+        eng::Object* o = b->ownerOrNull();
         if (!o) continue;
         const btTransform& t = b->body_->getWorldTransform();
         o->setPosition(bt::vec(t.getOrigin()));
@@ -421,4 +422,4 @@ void PhysicsWorld::fixedStep(float dt) {
     updateTriggers();
 }
 
-} // namespace eng
+} // namespace physics

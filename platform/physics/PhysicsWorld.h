@@ -39,52 +39,53 @@
 
 class btDiscreteDynamicsWorld;
 
-namespace eng {
+namespace physics {
 
 class Collider;
 class Rigidbody;
 
-class PhysicsWorld final : public FixedStepHook, public Tracked {
+class PhysicsWorld final : public eng::FixedStepHook, public eng::Tracked {
 public:
     // Longest distance a query looks; longer requests are cut to this.
     static constexpr float kMaxQueryDistance = 10000.f;
 
-    static PhysicsWorld& of(World& world);
+    static PhysicsWorld& of(eng::World& world);
     // The world's physics if it has been made, else nullptr.
-    static PhysicsWorld* find(World& world);
+    static PhysicsWorld* find(eng::World& world);
 
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    World& world() const { return *world_; }
+    eng::World& world() const { return *world_; }
 
     void fixedStep(float dt) override;
     // Brings every collider and body to its object's current pose without stepping, for
     // queries right after code moved things.
     void syncTransforms();
 
-    Vec3 gravity() const;
-    void setGravity(Vec3 g);
+    eng::Vec3 gravity() const;
+    void setGravity(eng::Vec3 g);
 
     // First non-trigger collider (triggers too if hitTriggers) on the ray within maxDistance
     // whose layers meet mask. A ray that starts inside a convex collider does not report it.
-    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction,
+    std::optional<RaycastHit> raycast(eng::Vec3 origin, eng::Vec3 direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       std::uint32_t mask = kAllLayers,
                                       bool hitTriggers = false) const;
     // Every collider on the ray, nearest first, each once.
-    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction,
+    std::vector<RaycastHit> raycastAll(eng::Vec3 origin, eng::Vec3 direction,
                                        float maxDistance = std::numeric_limits<float>::infinity(),
                                        std::uint32_t mask = kAllLayers,
                                        bool hitTriggers = false) const;
     // First collider met by a sphere of `radius` swept from origin along direction.
-    std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction,
+    std::optional<RaycastHit> sphereCast(eng::Vec3 origin, float radius, eng::Vec3 direction,
                                          float maxDistance = std::numeric_limits<float>::infinity(),
                                          std::uint32_t mask = kAllLayers,
                                          bool hitTriggers = false) const;
     // Colliders overlapping a sphere, in the order they joined the world.
-    std::vector<Collider*> overlapSphere(Vec3 centre, float radius, std::uint32_t mask = kAllLayers,
+    std::vector<Collider*> overlapSphere(eng::Vec3 centre, float radius,
+                                         std::uint32_t mask = kAllLayers,
                                          bool hitTriggers = false) const;
 
     // --- diagnostics and tools ---
@@ -102,14 +103,14 @@ private:
     struct Impl;
     struct Pair {
         std::uint64_t triggerId, otherId;
-        Handle<Collider> trigger, other;
+        eng::Handle<Collider> trigger, other;
         bool operator<(const Pair& b) const {
             return triggerId != b.triggerId ? triggerId < b.triggerId : otherId < b.otherId;
         }
     };
     enum class Notice { Enter, Stay, Exit };
 
-    explicit PhysicsWorld(World& world);
+    explicit PhysicsWorld(eng::World& world);
 
     void registerCollider(Collider& c);
     void unregisterCollider(Collider& c);
@@ -117,7 +118,7 @@ private:
     void unregisterBody(Rigidbody& b);
     // Works out which colliders of the object are in the world, alone or as parts of its body,
     // after anything about them changed.
-    void updateObject(Object& o);
+    void updateObject(eng::Object& o);
     void setColliderMode(Collider& c, Collider::Mode mode, Rigidbody* body);
     void buildStandalone(Collider& c);
     void dropStandalone(Collider& c);
@@ -130,13 +131,14 @@ private:
     void syncStandalone(Collider& c);
     void syncBody(Rigidbody& b);
     // Places a standalone collider's Bullet object for a world matrix of its object.
-    void placeStandalone(Collider& c, const Mat4& m);
+    void placeStandalone(Collider& c, const eng::Mat4& m);
     void updateTriggers();
     void endPairsOf(Collider& c);
-    void deliver(Notice kind, const Handle<Collider>& receiver, const Handle<Collider>& other);
+    void deliver(Notice kind, const eng::Handle<Collider>& receiver,
+                 const eng::Handle<Collider>& other);
     bool pairLive(std::uint64_t triggerId, std::uint64_t otherId) const;
 
-    World* world_;
+    eng::World* world_;
     std::unique_ptr<Impl> impl_;
     std::vector<Collider*> colliders_;  // attached, in attach order
     std::vector<Collider*> standalone_; // in the world as their own Bullet objects
@@ -149,4 +151,4 @@ private:
     bool tearingDown_ = false;
 };
 
-} // namespace eng
+} // namespace physics

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace eng {
+namespace physics {
 
 // Contacts worth computing in the broadphase: layers meet both ways, at least one side is a
 // dynamic body, and neither is a trigger (trigger contacts are looked up by PhysicsWorld
@@ -46,7 +46,8 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
-    std::vector<std::pair<Handle<Collider>, Handle<Collider>>> pendingExits; // (receiver, leaver)
+    std::vector<std::pair<eng::Handle<Collider>, eng::Handle<Collider>>>
+        pendingExits; // (receiver, leaver)
 };
 
-} // namespace eng
+} // namespace physics

@@ -7,17 +7,17 @@
 
 #include <string>
 
-namespace eng {
+namespace physics {
 
 class Collider;
 
 struct RaycastHit {
-    Handle<Collider> collider;
-    Handle<Object> object; // the collider's object
-    std::string part;      // the collider's body part label, empty if it has none
-    Vec3 point{0};         // where the ray (or the swept sphere) touched the surface
-    Vec3 normal{0};        // surface normal there, facing the caster
-    float distance = 0;    // along the cast direction from its origin
+    eng::Handle<Collider> collider;
+    eng::Handle<eng::Object> object; // the collider's object
+    std::string part;                // the collider's body part label, empty if it has none
+    eng::Vec3 point{0};              // where the ray (or the swept sphere) touched the surface
+    eng::Vec3 normal{0};             // surface normal there, facing the caster
+    float distance = 0;              // along the cast direction from its origin
 };
 
-} // namespace eng
+} // namespace physics

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace physics {
 
 namespace {
 constexpr float kMinMass = 1e-4f;
@@ -53,15 +53,15 @@ void Rigidbody::setUseGravity(bool use) {
 void Rigidbody::setFreezeRotation(bool freeze) {
     if (freeze == freezeRotation_) return;
     freezeRotation_ = freeze;
-    if (freeze) angularVelocity_ = Vec3(0);
+    if (freeze) angularVelocity_ = eng::Vec3(0);
     settingsChanged();
 }
 
-Vec3 Rigidbody::velocity() const {
+eng::Vec3 Rigidbody::velocity() const {
     return body_ ? bt::vec(body_->getLinearVelocity()) : velocity_;
 }
 
-void Rigidbody::setVelocity(Vec3 v) {
+void Rigidbody::setVelocity(eng::Vec3 v) {
     velocity_ = v;
     if (body_ && !kinematic_) {
         body_->setLinearVelocity(bt::vec(v));
@@ -69,12 +69,12 @@ void Rigidbody::setVelocity(Vec3 v) {
     }
 }
 
-Vec3 Rigidbody::angularVelocity() const {
+eng::Vec3 Rigidbody::angularVelocity() const {
     return body_ ? bt::vec(body_->getAngularVelocity()) : angularVelocity_;
 }
 
-void Rigidbody::setAngularVelocity(Vec3 w) {
-    if (freezeRotation_) w = Vec3(0);
+void Rigidbody::setAngularVelocity(eng::Vec3 w) {
+    if (freezeRotation_) w = eng::Vec3(0);
     angularVelocity_ = w;
     if (body_ && !kinematic_) {
         body_->setAngularVelocity(bt::vec(w));
@@ -82,7 +82,7 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
     }
 }
 
-void Rigidbody::addForce(Vec3 force, ForceMode mode) {
+void Rigidbody::addForce(eng::Vec3 force, ForceMode mode) {
     if (kinematic_) return;
     switch (mode) {
     case ForceMode::Force:
@@ -101,9 +101,9 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     if (body_) body_->activate(true);
 }
 
-void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
+void Rigidbody::addTorque(eng::Vec3 torque, ForceMode mode) {
     if (kinematic_ || freezeRotation_) return;
-    auto inverseInertia = [&](Vec3 t) {
+    auto inverseInertia = [&](eng::Vec3 t) {
         if (!body_) return t / mass_;
         return bt::vec(body_->getInvInertiaTensorWorld() * bt::vec(t));
     };
@@ -124,16 +124,16 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
     if (body_) body_->activate(true);
 }
 
-void Rigidbody::addExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::addExplosionForce(float force, eng::Vec3 centre, float radius,
+                                  float upwardsModifier, ForceMode mode) {
     if (kinematic_ || !attached() || radius <= 0) return;
-    Vec3 from = centre - Vec3(0, upwardsModifier, 0);
-    Vec3 at = object().position();
+    eng::Vec3 from = centre - eng::Vec3(0, upwardsModifier, 0);
+    eng::Vec3 at = object().position();
     float dist = glm::length(at - centre);
     if (dist >= radius) return;
-    Vec3 dir = at - from;
+    eng::Vec3 dir = at - from;
     float len = glm::length(dir);
-    dir = len > 1e-6f ? dir / len : Vec3(0, 1, 0);
+    dir = len > 1e-6f ? dir / len : eng::Vec3(0, 1, 0);
     addForce(dir * (force * (1.f - dist / radius)), mode);
 }
 
@@ -145,4 +145,4 @@ void Rigidbody::wakeUp() {
     if (body_) body_->activate(true);
 }
 
-} // namespace eng
+} // namespace physics

@@ -17,7 +17,7 @@ class btRigidBody;
 class btCompoundShape;
 class btCollisionShape;
 
-namespace eng {
+namespace physics {
 
 class PhysicsWorld;
 class Collider;
@@ -47,19 +47,19 @@ public:
     float drag = 0.f;
     float angularDrag = 0.05f;
 
-    // World-space velocity in metres per second; for a kinematic body, the speed at which
+    // eng::World-space velocity in metres per second; for a kinematic body, the speed at which
     // code moved it over the last step.
-    Vec3 velocity() const;
-    void setVelocity(Vec3 v);
+    eng::Vec3 velocity() const;
+    void setVelocity(eng::Vec3 v);
     // Radians per second about world axes.
-    Vec3 angularVelocity() const;
-    void setAngularVelocity(Vec3 w);
+    eng::Vec3 angularVelocity() const;
+    void setAngularVelocity(eng::Vec3 w);
 
-    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
-    void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    void addForce(eng::Vec3 force, ForceMode mode = ForceMode::Force);
+    void addTorque(eng::Vec3 torque, ForceMode mode = ForceMode::Force);
     // A push away from `centre`, falling off linearly to nothing at `radius`; the push points
     // from a centre lowered by `upwardsModifier` so that blasts lift what they hit.
-    void addExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier = 0.f,
+    void addExplosionForce(float force, eng::Vec3 centre, float radius, float upwardsModifier = 0.f,
                            ForceMode mode = ForceMode::Force);
 
     bool isSleeping() const;
@@ -83,17 +83,17 @@ private:
     bool freezeRotation_ = false;
 
     // Values kept while the body is out of the simulation, and forces waiting for the step.
-    Vec3 velocity_{0};
-    Vec3 angularVelocity_{0};
-    Vec3 force_{0};
-    Vec3 torque_{0};
+    eng::Vec3 velocity_{0};
+    eng::Vec3 angularVelocity_{0};
+    eng::Vec3 force_{0};
+    eng::Vec3 torque_{0};
 
     std::vector<Collider*> members_;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes_;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> body_;
-    Mat4 syncedMatrix_{0}; // object pose last read (kinematic) or written (dynamic)
-    Vec3 shapeScale_{1};
+    eng::Mat4 syncedMatrix_{0}; // object pose last read (kinematic) or written (dynamic)
+    eng::Vec3 shapeScale_{1};
 };
 
-} // namespace eng
+} // namespace physics

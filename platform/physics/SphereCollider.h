@@ -4,21 +4,21 @@
 
 #include "Collider.h"
 
-namespace eng {
+namespace physics {
 
 class SphereCollider : public Collider {
 public:
-    explicit SphereCollider(float radius = 0.5f, Vec3 center = Vec3(0))
+    explicit SphereCollider(float radius = 0.5f, eng::Vec3 center = eng::Vec3(0))
         : Collider(center), radius_(radius) {}
 
     float radius() const { return radius_; }
     void setRadius(float radius);
 
 protected:
-    std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
+    std::unique_ptr<btCollisionShape> makeShape(eng::Vec3 scale) const override;
 
 private:
     float radius_;
 };
 
-} // namespace eng
+} // namespace physics

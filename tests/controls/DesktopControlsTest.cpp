@@ -19,6 +19,7 @@
 #include <string>
 
 using namespace eng;
+using namespace physics;
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 using namespace eng;
+using namespace physics;
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 using namespace eng;
+using namespace physics;
 
 namespace {
 

@@ -530,7 +530,7 @@ TEST_F(BulletFixture, TheFilmCameraIsPulledOutOfStaticWallsOnly) {
         if (c.wall) {
             // Its near face 1 m behind the subject, the camera 3 m behind.
             wall = &box("Wall", {20, 1, -1.5f}, {4, 4, 1});
-            if (c.wallMoves) wall->add<eng::Rigidbody>(1.f).setKinematic(true);
+            if (c.wallMoves) wall->add<physics::Rigidbody>(1.f).setKinematic(true);
         }
         frames(2);
         cam.setLocalPosition({0, 0, -3});

@@ -84,7 +84,7 @@ TEST_F(FpsPlayerTest, lookTurnsByRateTimesSensitivityPerScaledSecond) {
     };
     for (const Case& c : cases) {
         eng::World world;
-        eng::PhysicsWorld::of(world);
+        physics::PhysicsWorld::of(world);
         RecordingHooks hooks{world};
         auto& p = kits::FpsPlayer::create(world, {0, 0, 0});
         auto& input = p.object().add<TestInput>();

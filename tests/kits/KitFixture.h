@@ -105,12 +105,12 @@ inline kits::WeaponSpec testKnife() {
 class KitFixture : public ::testing::Test {
 public:
     eng::World w;
-    eng::PhysicsWorld& physics = eng::PhysicsWorld::of(w);
+    physics::PhysicsWorld& physics = physics::PhysicsWorld::of(w);
 
     eng::Object& box(const std::string& name, eng::Vec3 centre, eng::Vec3 size) {
         auto& o = w.create(name);
         o.setPosition(centre);
-        o.add<eng::BoxCollider>(size);
+        o.add<physics::BoxCollider>(size);
         return o;
     }
     void floor() { box("Floor", {0, -0.5f, 0}, {200, 1, 200}); }

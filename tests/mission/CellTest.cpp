@@ -53,7 +53,7 @@ struct CellRun {
 
             auto& c = w.create("Cell");
             c.setPosition(kCellAt);
-            c.add<eng::BoxCollider>(eng::Vec3(4, 3, 4), eng::Vec3(0, 1.5f, 0)).setTrigger(true);
+            c.add<physics::BoxCollider>(eng::Vec3(4, 3, 4), eng::Vec3(0, 1.5f, 0)).setTrigger(true);
             c.add<eng::AudioSource>();
             auto& cellScript = c.add<Cell>();
             cellScript.ChargeTime = chargeTime;
@@ -160,7 +160,8 @@ TEST(PowerCell, ChargesInScaledTimeAndCollectingCompletesTheMission) {
     EXPECT_FALSE(r.shown("CellObj"));
     EXPECT_FALSE(r.shown("CellCollector"));
     EXPECT_FALSE(r.region->activeSelf());
-    EXPECT_FALSE(r.cell->object().get<eng::Collider>()->enabled()) << "the volume stops reporting";
+    EXPECT_FALSE(r.cell->object().get<physics::Collider>()->enabled())
+        << "the volume stops reporting";
     r.run(5.8f);
     EXPECT_EQ(r.w.sceneName(), "Mission");
     r.run(0.4f);

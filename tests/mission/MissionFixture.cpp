@@ -31,7 +31,7 @@ void registerScenes(eng::World& w, const FixtureOptions& opts, Fixture& out,
     w.registerScene("Mission", [&w, opts, &out, extra](eng::SceneBuild&) {
         auto& floor = w.create("Floor");
         floor.setPosition({0, -0.5f, 0});
-        floor.add<eng::BoxCollider>(eng::Vec3(400, 1, 400));
+        floor.add<physics::BoxCollider>(eng::Vec3(400, 1, 400));
         auto& player = kits::FpsPlayer::create(w, {0, 0, 0}).object();
         auto* inv = player.get<kits::WeaponInventory>();
         kits::WeaponSpec pistol;

@@ -76,7 +76,7 @@ struct RefillRun {
             const eng::Vec3 ahead = gm.PlayerPos[1]->forward();
             auto& s = w.create("RefillAmmo");
             s.setPosition(from + ahead * kStationAhead);
-            s.add<eng::BoxCollider>(eng::Vec3(2.5f, 2.5f, 2.5f), eng::Vec3(0, 1.25f, 0))
+            s.add<physics::BoxCollider>(eng::Vec3(2.5f, 2.5f, 2.5f), eng::Vec3(0, 1.25f, 0))
                 .setTrigger(true);
             s.add<eng::AudioSource>();
             auto& refill = s.add<RefillAmmo>();
@@ -367,14 +367,14 @@ struct ArmRun {
     eng::World w;
     Fixture f;
     eng::Handle<RefillAmmo> station;
-    eng::Handle<eng::BoxCollider> armed;
+    eng::Handle<physics::BoxCollider> armed;
     eng::Handle<eng::Object> crate;
     int secondTriggerEntries = 0;
 
     class Counter : public eng::Behaviour {
     public:
         int* entries = nullptr;
-        void onTriggerEnter(eng::Collider&) override { ++*entries; }
+        void onTriggerEnter(physics::Collider&) override { ++*entries; }
     };
 
     ArmRun(eng::Vec3 armAt, eng::Vec3 dropAt) {
@@ -383,15 +383,16 @@ struct ArmRun {
             gm.RefillCircle = &ringObj.add<eng::Image>();
             auto& s = w.create("RefillAmmo");
             s.setPosition(dropAt);
-            s.add<eng::BoxCollider>(eng::Vec3(3, 3, 3), eng::Vec3(0, 1.5f, 0)).setTrigger(true);
+            s.add<physics::BoxCollider>(eng::Vec3(3, 3, 3), eng::Vec3(0, 1.5f, 0)).setTrigger(true);
             station = &s.add<RefillAmmo>();
 
             auto& edge = w.create("Edge");
             edge.setPosition(armAt);
-            edge.add<eng::BoxCollider>(eng::Vec3(3, 3, 3), eng::Vec3(0, 1.5f, 0)).setTrigger(true);
+            edge.add<physics::BoxCollider>(eng::Vec3(3, 3, 3), eng::Vec3(0, 1.5f, 0))
+                .setTrigger(true);
             auto& second = w.create("SecondTrigger");
             second.setPosition(armAt + eng::Vec3(0, 0, 3));
-            auto& box = second.add<eng::BoxCollider>(eng::Vec3(3, 3, 3), eng::Vec3(0, 1.5f, 0));
+            auto& box = second.add<physics::BoxCollider>(eng::Vec3(3, 3, 3), eng::Vec3(0, 1.5f, 0));
             box.setTrigger(true);
             box.setEnabled(false);
             second.add<Counter>().entries = &secondTriggerEntries;
@@ -409,8 +410,8 @@ struct ArmRun {
     void dropCrate(eng::Vec3 at) {
         auto& c = w.create("FallingCrate");
         c.setPosition(at + eng::Vec3(0, 6, 0));
-        c.add<eng::BoxCollider>(eng::Vec3(0.5f));
-        c.add<eng::Rigidbody>(5.f);
+        c.add<physics::BoxCollider>(eng::Vec3(0.5f));
+        c.add<physics::Rigidbody>(5.f);
         crate = &c;
     }
     GameManager& gm() { return *f.gm; }

@@ -12,6 +12,7 @@
 #include <cmath>
 
 using namespace eng;
+using namespace physics;
 using namespace physicstest;
 
 namespace {

@@ -27,7 +27,7 @@ inline eng::Object& staticBox(eng::World& w, const std::string& name, eng::Vec3 
                               eng::Vec3 size) {
     auto& o = w.create(name);
     o.setPosition(centre);
-    o.add<eng::BoxCollider>(size);
+    o.add<physics::BoxCollider>(size);
     return o;
 }
 
@@ -35,14 +35,15 @@ inline eng::Object& staticBox(eng::World& w, const std::string& name, eng::Vec3 
 class TriggerLog : public eng::Behaviour {
 public:
     explicit TriggerLog(Notes& notes) : notes_(notes) {}
-    void onTriggerEnter(eng::Collider& c) override { note("enter", c, onEnter); }
-    void onTriggerStay(eng::Collider& c) override { note("stay", c, onStay); }
-    void onTriggerExit(eng::Collider& c) override { note("exit", c, onExit); }
+    void onTriggerEnter(physics::Collider& c) override { note("enter", c, onEnter); }
+    void onTriggerStay(physics::Collider& c) override { note("stay", c, onStay); }
+    void onTriggerExit(physics::Collider& c) override { note("exit", c, onExit); }
 
-    std::function<void(eng::Collider&)> onEnter, onStay, onExit;
+    std::function<void(physics::Collider&)> onEnter, onStay, onExit;
 
 private:
-    void note(const char* what, eng::Collider& c, const std::function<void(eng::Collider&)>& then) {
+    void note(const char* what, physics::Collider& c,
+              const std::function<void(physics::Collider&)>& then) {
         notes_.push_back(object().name() + " " + what + " " + c.object().name());
         if (then) then(c);
     }

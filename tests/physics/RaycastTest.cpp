@@ -13,6 +13,7 @@
 #include <optional>
 
 using namespace eng;
+using namespace physics;
 using namespace physicstest;
 
 namespace {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace eng;
+using namespace physics;
 using namespace physicstest;
 
 namespace {
