@@ -17,11 +17,11 @@
 
 // The configured identifiers: the game's id with the video service and the two ad units of
 // the mobile service (the interstitial is requested with the banner's unit).
-namespace adconfig {
+namespace ads::config {
 inline constexpr const char* kGameId = "lastshot-house-1";
 inline constexpr const char* kBannerUnitId = "lastshot-house-banner";
 inline constexpr const char* kRewardedUnitId = "lastshot-house-rewarded";
-} // namespace adconfig
+} // namespace ads::config
 
 class AdManager : public eng::Behaviour, public kits::VideoAdsListener {
 public:
@@ -39,14 +39,14 @@ public:
     std::atomic<bool> isRewarded{false};
     RewardVideoCallback RewardSuccessEvent;
     static eng::InstanceSlot<AdManager> instance;
-    std::string gameId = adconfig::kGameId;
+    std::string gameId = ads::config::kGameId;
     bool testMode = false;
     std::string placement_video = "Rewarded_Android";
     std::string placementId = "Banner_Android";
     std::string placement_Interstitial = "Interstitial_Android";
 
-    std::string bannerAdUnitId = adconfig::kBannerUnitId;
-    std::string rewardedAdUnitId = adconfig::kRewardedUnitId;
+    std::string bannerAdUnitId = ads::config::kBannerUnitId;
+    std::string rewardedAdUnitId = ads::config::kRewardedUnitId;
     // A stored callback that no notification has answered after this many seconds of real
     // time is answered "not rewarded", so a service that never answers freezes nothing.
     float callbackTimeout = 120.f;

@@ -45,7 +45,7 @@ struct Scene {
         auto& gm = w.create("GameManager").add<GameManager>();
         auto& canvas = eng::ui::canvas(w, "CanvasMain", 1);
         auto& hud = eng::ui::element(w, canvas, "HUD", eng::Anchors::stretch(), {0, 0}, {0, 0});
-        controls::buildMissionControls(w, hud, bridge, gm);
+        scenes::buildMissionControls(w, hud, bridge, gm);
         w.advance(1.f / 60);
         w.setTimeScale(1.f);
     }

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace entrance {
+namespace results::entrance {
 
 namespace {
 std::string positionText(eng::Vec3 p) {
@@ -40,4 +40,4 @@ void run(const std::vector<eng::Handle<eng::Object>>& list, const ListStep& how)
     }
 }
 
-} // namespace entrance
+} // namespace results::entrance

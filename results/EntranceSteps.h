@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace entrance {
+namespace results::entrance {
 
 enum class Motion { FromY, FromX, ScaleFromZero };
 
@@ -36,4 +36,4 @@ struct Lists {
 // Sends one tween per live entry; entry k waits firstDelay + k * step.
 void run(const std::vector<eng::Handle<eng::Object>>& list, const ListStep& how);
 
-} // namespace entrance
+} // namespace results::entrance

@@ -7,7 +7,7 @@
 
 #include "engine/Behaviour.h"
 
-class Trackstweener : public eng::Behaviour, public entrance::Lists {
+class Trackstweener : public eng::Behaviour, public results::entrance::Lists {
 public:
     void onEnable() override;
 

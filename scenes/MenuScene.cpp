@@ -297,7 +297,7 @@ eng::Object& settingsPanel(eng::World& w, eng::Object& canvas) {
         &choiceButton(w, page, settings, "Highh", "HIGH", {285, -20}, high ? kWhite : kNotChosen);
 
     // How fast the view turns and whether it is inverted.
-    eng::Object& look = controls::buildLookSettings(w, page, {0, -150});
+    eng::Object& look = buildLookSettings(w, page, {0, -150});
 
     eng::Object& privacy = parts::soundButton(w, page, Anchors::center(), {-150, -260}, {320, 80},
                                               parts::kGrey, settings, "Privacy", "PRIVACY POLICY");

@@ -22,7 +22,7 @@
 #include "kits/OnScreenStick.h"
 #include "mission/GameManager.h"
 
-namespace controls {
+namespace scenes {
 
 namespace {
 
@@ -92,19 +92,18 @@ eng::Object& buildLookSettings(eng::World& w, eng::Object& parent, eng::Vec2 at)
     auto& caption =
         eng::ui::label(w, box, "Caption", eng::Anchors::left(), {50, 0}, {100, 60}, "LOOK", 26);
     caption.setBold(true);
-    auto& down =
-        scenes::parts::button(w, box, eng::Anchors::left(), {165, 0}, {kMinControl, kMinControl},
-                              key, look, "SensitivityDown", "-");
+    auto& down = parts::button(w, box, eng::Anchors::left(), {165, 0}, {kMinControl, kMinControl},
+                               key, look, "SensitivityDown", "-");
     down.object().setName("SensitivityDown");
     auto& value = eng::ui::label(w, box, "SensitivityText", eng::Anchors::left(), {280, 0},
                                  {110, 60}, "100%", 28);
     value.setBold(true);
     look.SensitivityText = &value;
-    auto& up = scenes::parts::button(w, box, eng::Anchors::left(), {395, 0},
-                                     {kMinControl, kMinControl}, key, look, "SensitivityUp", "+");
+    auto& up = parts::button(w, box, eng::Anchors::left(), {395, 0}, {kMinControl, kMinControl},
+                             key, look, "SensitivityUp", "+");
     up.object().setName("SensitivityUp");
-    auto& invert = scenes::parts::button(w, box, eng::Anchors::right(), {-80, 0},
-                                         {160, kMinControl}, key, look, "ToggleInvert", "");
+    auto& invert = parts::button(w, box, eng::Anchors::right(), {-80, 0}, {160, kMinControl}, key,
+                                 look, "ToggleInvert", "");
     invert.object().setName("ToggleInvert");
     if (auto* t = invert.object().find("Text")) {
         look.InvertText = t->get<eng::Label>();
@@ -223,4 +222,4 @@ MissionControls buildMissionControls(eng::World& w, eng::Object& hud, InputContr
     return out;
 }
 
-} // namespace controls
+} // namespace scenes

@@ -24,7 +24,7 @@ class Object;
 class InputControl;
 class GameManager;
 
-namespace controls {
+namespace scenes {
 
 // 9 mm on a 4.5-inch 854 x 480 screen (218 pixels an inch, 0.667 pixels a canvas unit) is
 // 116 units; a little more keeps the edges clear of a thumb's slip.
@@ -74,4 +74,4 @@ eng::Object& buildLookSettings(eng::World& world, eng::Object& parent, eng::Vec2
 MissionControls buildMissionControls(eng::World& world, eng::Object& hud, InputControl& bridge,
                                      GameManager& gm);
 
-} // namespace controls
+} // namespace scenes

@@ -1084,8 +1084,8 @@ void briefing(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
                                 {680, 160}, "", 28);
     gm.MissionTextHUD = &text;
     // Every panel control a thumb's width high.
-    opButton(w, brief, eng::Anchors::bottom(), {0, 75}, {260, controls::kMinControl},
-             {0.2f, 0.55f, 0.25f, 1}, gm, "ShowMission", "ShowMission", false, "START");
+    opButton(w, brief, eng::Anchors::bottom(), {0, 75}, {260, kMinControl}, {0.2f, 0.55f, 0.25f, 1},
+             gm, "ShowMission", "ShowMission", false, "START");
     if (eng::Object* b = brief.find("ShowMission"))
         if (eng::Object* t = b->find("Text")) t->get<eng::Label>()->setFontSize(34);
     gm.MissionObjects = &brief;
@@ -1097,7 +1097,7 @@ void pausePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
     auto& pause = panel(w, canvasMain, "PausePanel", {720, 440}, {0.08f, 0.1f, 0.13f, 0.94f});
     eng::ui::label(w, pause, "Title", eng::Anchors::top(), {0, -50}, {480, 50}, "PAUSED", 40)
         .setBold(true);
-    const eng::Vec2 size{200, controls::kMinControl};
+    const eng::Vec2 size{200, kMinControl};
     opButton(w, pause, eng::Anchors::center(), {-215, 20}, size, {0.2f, 0.55f, 0.25f, 1}, gm,
              "Resume", "PauseGame", false, "RESUME");
     opButton(w, pause, eng::Anchors::center(), {0, 20}, size, {0.25f, 0.4f, 0.65f, 1}, gm, "Replay",
@@ -1107,7 +1107,7 @@ void pausePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
     for (const char* name : {"Resume", "Replay", "Home"})
         if (eng::Object* b = pause.find(name))
             if (eng::Object* t = b->find("Text")) t->get<eng::Label>()->setFontSize(32);
-    controls::buildLookSettings(w, pause, {0, -125});
+    buildLookSettings(w, pause, {0, -125});
     pause.setActive(false);
     gm.PausePanel = &pause;
 }
@@ -1124,9 +1124,9 @@ void revivePanel(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
     eng::ui::label(w, save, "Text", eng::Anchors::center(), {0, 20}, {540, 60},
                    "Watch a short video to get back up and finish the job?", 24);
     // Reviving takes a rewarded video; the text says so before the player taps.
-    opButton(w, save, eng::Anchors::bottom(), {-130, 75}, {220, controls::kMinControl},
+    opButton(w, save, eng::Anchors::bottom(), {-130, 75}, {220, kMinControl},
              {0.2f, 0.55f, 0.25f, 1}, gm, "saveAndResume", "saveAndResume", {}, "REVIVE");
-    opButton(w, save, eng::Anchors::bottom(), {130, 75}, {220, controls::kMinControl},
+    opButton(w, save, eng::Anchors::bottom(), {130, 75}, {220, kMinControl},
              {0.55f, 0.25f, 0.2f, 1}, gm, "LetHimDie", "LetHimDie", {}, "GIVE UP");
     for (const char* name : {"saveAndResume", "LetHimDie"})
         if (eng::Object* b = save.find(name))
@@ -1204,7 +1204,7 @@ void interface(ThemeBuild& b, GameManager& gm) {
         eng::ui::element(w, canvasMain, "GameCanvas", eng::Anchors::stretch(), {0, 0}, {0, 0});
     gm.GameCanvas = &game;
     // Made before the HUD so the controls stay on top of it.
-    controls::buildScopeView(w, game, gm);
+    buildScopeView(w, game, gm);
     auto& hud = eng::ui::element(w, game, "HUD", eng::Anchors::stretch(), {0, 0}, {0, 0});
     gm.HUD = &hud;
 
@@ -1237,7 +1237,7 @@ void controller(ThemeBuild& b) {
     }
     interface(b, gm);
     if (auto* bridge = b.player ? b.player->get<InputControl>() : nullptr) {
-        controls::MissionControls mc = controls::buildMissionControls(b.w, *gm.HUD, *bridge, gm);
+        MissionControls mc = buildMissionControls(b.w, *gm.HUD, *bridge, gm);
         gm.ZoomBtn = mc.zoom;
     }
 }

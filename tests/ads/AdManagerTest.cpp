@@ -163,12 +163,12 @@ TEST(AdManager, StartSetsUpBothServicesAndRequestsEachAdvertInOrder) {
               (std::vector<std::string>{"initialize", "rewarded.subscribe", "closed.subscribe",
                                         "video.load", "banner.create", "banner.load",
                                         "interstitial.create", "interstitial.load"}));
-    EXPECT_EQ(r.mobile.video->lastUnit, adconfig::kRewardedUnitId);
-    EXPECT_EQ(r.mobile.bannerUnit, adconfig::kBannerUnitId);
-    EXPECT_EQ(r.mobile.interstitialUnit, adconfig::kBannerUnitId);
+    EXPECT_EQ(r.mobile.video->lastUnit, ads::config::kRewardedUnitId);
+    EXPECT_EQ(r.mobile.bannerUnit, ads::config::kBannerUnitId);
+    EXPECT_EQ(r.mobile.interstitialUnit, ads::config::kBannerUnitId);
     EXPECT_TRUE(r.mobile.bannerSize.smart);
     EXPECT_EQ(r.mobile.bannerPosition, kits::AdPosition::Bottom);
-    EXPECT_EQ(r.video.gameId, adconfig::kGameId);
+    EXPECT_EQ(r.video.gameId, ads::config::kGameId);
     EXPECT_FALSE(r.video.testMode);
     EXPECT_EQ(r.video.listener, r.manager);
     EXPECT_TRUE(AdManager::bannerAdRequested);

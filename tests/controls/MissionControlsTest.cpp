@@ -44,7 +44,7 @@ struct Mission : ::testing::Test {
     GameManager* gm = nullptr;
     LevelProbe* level = nullptr;
     Object* hud = nullptr;
-    controls::MissionControls c;
+    scenes::MissionControls c;
 
     Mission() {
         PhysicsWorld::of(w);
@@ -59,7 +59,7 @@ struct Mission : ::testing::Test {
         auto& canvas = eng::ui::canvas(w, "CanvasMain", 1);
         hud = &eng::ui::element(w, canvas, "HUD", Anchors::stretch(), {0, 0}, {0, 0});
         gm->HUD = hud;
-        c = controls::buildMissionControls(w, *hud, *bridge, *gm);
+        c = scenes::buildMissionControls(w, *hud, *bridge, *gm);
         w.advance(1.f / 60);
         w.setTimeScale(1.f);
     }

@@ -82,7 +82,7 @@ void expectDelay(const std::map<std::string, float>& dep, const std::string& nam
 
 enum class List { Top, Left, Scale, Down, Right };
 
-Handles& listOf(entrance::Lists& t, List l) {
+Handles& listOf(results::entrance::Lists& t, List l) {
     switch (l) {
     case List::Top:
         return t.movefrom_obj;
