@@ -13,4 +13,6 @@ inline constexpr std::string_view levelComplete = "LevelComplete";
 inline constexpr std::string_view levelFailed = "LevelFailed";
 // A test bench of the device layer, opened only with --scene.
 inline constexpr std::string_view deviceCheck = "DeviceCheck";
+// The people and effects of the missions side by side, opened only with --scene.
+inline constexpr std::string_view gallery = "Gallery";
 } // namespace flow::scene

@@ -1,6 +1,7 @@
 #include "SceneRegistry.h"
 
 #include "DeviceCheck.h"
+#include "Gallery.h"
 #include "LevelCompleteScene.h"
 #include "LevelFailedScene.h"
 #include "LevelSelectionScene.h"
@@ -35,6 +36,7 @@ void registerScenes(eng::World& world) {
     world.registerScene(std::string(flow::scene::levelComplete), buildLevelComplete);
     world.registerScene(std::string(flow::scene::levelFailed), buildLevelFailed);
     world.registerScene(std::string(flow::scene::deviceCheck), buildDeviceCheck);
+    world.registerScene(std::string(flow::scene::gallery), buildGallery);
     for (const ThemeContent* theme : themeContents())
         registerTheme(world, *theme);
     registerTemplates(world);

@@ -658,8 +658,11 @@ eng::Object& soldier(ThemeBuild& b, eng::Object& parent, const SoldierPlacement&
     return enemy.object();
 }
 
-eng::Humanoid::Style walkerStyle(ThemeBuild& b, const WalkerPlacement& wp) {
+} // namespace
+
+eng::Humanoid::Style walkerStyle(eng::World& w, const WalkerPlacement& wp) {
     using K = WalkerPlacement::Kind;
+    using Headwear = eng::Humanoid::Style::Headwear;
     switch (wp.kind) {
     case K::Civilian: {
         eng::Humanoid::Style s = kits::Enemy::civilianStyle();
@@ -667,31 +670,52 @@ eng::Humanoid::Style walkerStyle(ThemeBuild& b, const WalkerPlacement& wp) {
                             {0.3f, 0.55f, 0.7f, 1},
                             {0.7f, 0.3f, 0.35f, 1},
                             {0.85f, 0.85f, 0.8f, 1}};
-        s.shirt = wp.shirt ? *wp.shirt : shirts[static_cast<int>(b.rand01() * 4) % 4];
-        s.height = wp.height > 0 ? wp.height : 1.7f + b.rand01() * 0.15f;
+        const int pick = wp.shirt ? -1 : static_cast<int>(worldRand01(w) * 4) % 4;
+        s.shirt = wp.shirt ? *wp.shirt : shirts[pick];
+        s.height = wp.height > 0 ? wp.height : 1.7f + worldRand01(w) * 0.15f;
+        // Some wear a cap against the sun.
+        if (pick == 1) {
+            s.headwear = Headwear::Cap;
+            s.headwearColor = {0.85f, 0.85f, 0.82f, 1};
+        }
         return s;
     }
     case K::Fleeing: {
-        // The man everyone guards: a dark suit.
+        // The man everyone guards: a dark suit, white collar and a red tie.
         eng::Humanoid::Style s;
         s.shirt = {0.12f, 0.13f, 0.16f, 1};
         s.trousers = {0.1f, 0.1f, 0.12f, 1};
         s.hair = {0.05f, 0.05f, 0.05f, 1};
+        s.tie = {0.7f, 0.08f, 0.08f, 1};
+        s.shoes = {0.04f, 0.03f, 0.03f, 1};
         return s;
     }
     case K::Bomber: {
+        // A bulky padded coat, too warm for the weather, and a knitted cap.
         eng::Humanoid::Style s = kits::Enemy::civilianStyle();
-        s.shirt = {0.55f, 0.5f, 0.42f, 1};
+        s.shirt = {0.5f, 0.44f, 0.32f, 1};
+        s.trousers = {0.25f, 0.24f, 0.22f, 1};
         s.longSleeves = true;
+        s.coat = true;
+        s.headwear = Headwear::Beanie;
+        s.headwearColor = {0.3f, 0.3f, 0.32f, 1};
         return s;
     }
     case K::Gunman:
         break;
     }
+    // A gunman: black hood over the face, a dark jacket and boots, no uniform.
     eng::Humanoid::Style s = kits::Enemy::soldierStyle();
-    s.shirt = {0.2f, 0.22f, 0.26f, 1};
+    s.shirt = {0.16f, 0.17f, 0.2f, 1};
+    s.trousers = {0.2f, 0.21f, 0.24f, 1};
+    s.shirtTexture = s.trousersTexture = "fabric";
+    s.headwear = Headwear::Balaclava;
+    s.headwearColor = {0.07f, 0.07f, 0.08f, 1};
+    s.vest = false;
     return s;
 }
+
+namespace {
 
 // The bomber's vest, strapped to its chest so it bends and falls with the figure.
 void bombVest(ThemeBuild& b, kits::Enemy& bomber) {
@@ -727,7 +751,7 @@ eng::Object& walker(ThemeBuild& b, eng::Object& parent, const WalkerPlacement& w
     setup.deathByAnimation = true;
     setup.bomber = wp.kind == K::Bomber;
     setup.armed = wp.kind == K::Gunman;
-    setup.style = walkerStyle(b, wp);
+    setup.style = walkerStyle(b.w, wp);
     const V start = wp.path.empty() ? V(0) : wp.path.front();
     float heading = 0;
     if (wp.path.size() >= 2) {

@@ -9,6 +9,7 @@
 
 #include "ThemeContent.h"
 
+#include "engine/Humanoid.h"
 #include "engine/SceneBuild.h"
 
 #include <memory>
@@ -52,6 +53,11 @@ std::vector<Facade> facadeCycle(float length, const std::vector<float>& widths,
 
 // A walk round a stretch of raised pavement at `x` (kerb side out, back along the fronts).
 std::vector<eng::Vec3> pavementLoop(float x, float z0, float z1, float kerb = 0.18f);
+
+// How a walker of wp's kind is dressed (a civilian's shirt and height drawn from the world's
+// generator unless the placement names them): civilians in everyday colors, the guarded
+// target in a suit, a bomber in a padded coat and knitted cap, a gunman hooded in black.
+eng::Humanoid::Style walkerStyle(eng::World& world, const WalkerPlacement& wp);
 
 // A number in [0, 1) from the world's seeded generator.
 float worldRand01(eng::World& world);

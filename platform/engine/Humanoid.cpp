@@ -32,6 +32,10 @@ struct Part {
     }
 };
 
+Color darker(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
 Object& joint(World& w, Object& parent, const char* name, Vec3 at) {
     Object& o = w.create(name, &parent);
     o.setLocalPosition(at);
@@ -71,6 +75,57 @@ HumanoidJoints Humanoid::build(World& w, Object* parent, const Style& s) {
     hp.mesh("RightEye", box, {0.045f, 0.125f, 0.112f}, {0.032f, 0.018f, 0.01f}, eye, "white",
             false);
 
+    using Headwear = Style::Headwear;
+    switch (s.headwear) {
+    case Headwear::Helmet: // a rounded shell over the crown and ears, with a brim line
+        hp.mesh("Helmet", ball, {0, 0.17f, -0.005f}, {0.25f, 0.19f, 0.27f}, s.headwearColor,
+                s.headwearTexture);
+        hp.mesh("HelmetRim", box, {0, 0.12f, -0.005f}, {0.25f, 0.025f, 0.27f},
+                darker(s.headwearColor, 0.8f), "white", false);
+        break;
+    case Headwear::Cap:
+        hp.mesh("Cap", ball, {0, 0.18f, -0.01f}, {0.22f, 0.13f, 0.24f}, s.headwearColor,
+                s.headwearTexture);
+        hp.mesh("CapPeak", box, {0, 0.175f, 0.12f}, {0.17f, 0.015f, 0.1f}, s.headwearColor, "white",
+                false);
+        break;
+    case Headwear::Beanie:
+        hp.mesh("Beanie", ball, {0, 0.19f, -0.01f}, {0.22f, 0.17f, 0.24f}, s.headwearColor,
+                s.headwearTexture);
+        break;
+    case Headwear::Balaclava: // the whole head covered but for a slit at the eyes
+        hp.mesh("Balaclava", ball, {0, 0.11f, 0.005f}, {0.215f, 0.255f, 0.235f}, s.headwearColor,
+                s.headwearTexture);
+        hp.mesh("EyeSlit", box, {0, 0.125f, 0.112f}, {0.14f, 0.035f, 0.012f}, s.skin, "white",
+                false);
+        break;
+    case Headwear::None:
+        break;
+    }
+
+    Part tp{w, spine};
+    tp.mesh("Belt", box, {0, -0.06f, 0}, {0.35f, 0.05f, 0.21f}, s.belt, "white", false);
+    Part cp{w, chest};
+    if (s.tie.a > 0.f) {
+        cp.mesh("Collar", box, {0, 0.27f, 0.1f}, {0.14f, 0.05f, 0.03f}, {0.92f, 0.92f, 0.9f, 1},
+                "white", false);
+        cp.mesh("Tie", box, {0, 0.13f, 0.115f}, {0.05f, 0.26f, 0.015f}, s.tie, "white", false);
+    }
+    if (s.coat) {
+        // Bulkier than the shirt, and skirts that hang over the hips.
+        cp.mesh("Coat", box, {0, 0.12f, -0.005f}, {0.46f, 0.38f, 0.28f}, s.shirt, s.shirtTexture);
+        Part{w, hips}.mesh("CoatSkirt", box, {0, -0.12f, -0.005f}, {0.4f, 0.34f, 0.26f}, s.shirt,
+                           s.shirtTexture);
+        cp.mesh("CoatCollar", box, {0, 0.29f, -0.02f}, {0.3f, 0.07f, 0.22f}, darker(s.shirt, 0.85f),
+                s.shirtTexture, false);
+    }
+    if (s.vest) {
+        cp.mesh("Vest", box, {0, 0.12f, 0}, {0.43f, 0.32f, 0.27f}, s.vestColor, "fabric");
+        for (int i = 0; i < 3; ++i)
+            cp.mesh("Pouch", box, {-0.12f + 0.12f * static_cast<float>(i), 0.02f, 0.145f},
+                    {0.09f, 0.11f, 0.05f}, darker(s.vestColor, 0.85f), "fabric", false);
+    }
+
     j.hips = &hips;
     j.spine = &spine;
     j.chest = &chest;
@@ -90,8 +145,17 @@ HumanoidJoints Humanoid::build(World& w, Object* parent, const Style& s) {
         Part{w, l}.mesh(std::string(lower) + "Mesh", lowerArm, {0, -0.12f, 0}, Vec3(1), forearm,
                         forearmTex);
         Object& h = joint(w, l, hand, {0, -0.26f, 0});
-        Part{w, h}.mesh(std::string(hand) + "Mesh", box, {0, -0.05f, 0.005f}, {0.06f, 0.1f, 0.08f},
-                        s.skin, "white");
+        // A palm, the fingers curled a little forward as a block, and a thumb on the inside.
+        Part hand_{w, h};
+        hand_.mesh(std::string(hand) + "Mesh", box, {0, -0.045f, 0.005f}, {0.035f, 0.08f, 0.085f},
+                   s.skin, "white");
+        Object& fingers = hand_.mesh(std::string(hand) + "Fingers", box, {0, -0.1f, 0.018f},
+                                     {0.03f, 0.06f, 0.075f}, s.skin, "white", false);
+        fingers.setLocalRotation(quatFromEuler({-15.f, 0, 0}));
+        Object& thumb =
+            hand_.mesh(std::string(hand) + "Thumb", box, {-side * 0.022f, -0.05f, 0.045f},
+                       {0.022f, 0.055f, 0.024f}, s.skin, "white", false);
+        thumb.setLocalRotation(quatFromEuler({-25.f, 0, side * 20.f}));
         ju = &u;
         jl = &l;
         jh = &h;
@@ -113,6 +177,9 @@ HumanoidJoints Humanoid::build(World& w, Object* parent, const Style& s) {
         Object& f = joint(w, l, foot, {0, -0.38f, 0});
         Part{w, f}.mesh(std::string(foot) + "Mesh", box, {0, -0.04f, 0.05f}, {0.1f, 0.08f, 0.26f},
                         s.shoes, "white");
+        if (s.boots)
+            Part{w, l}.mesh(std::string(foot) + "Boot", box, {0, -0.32f, 0}, {0.125f, 0.16f, 0.14f},
+                            s.shoes, "white", false);
         ju = &u;
         jl = &l;
         jf = &f;

@@ -34,6 +34,23 @@ public:
         std::string trousersTexture = "fabric";
         bool longSleeves = true; // false: bare forearms in skin color
         float height = 1.8f;     // the whole figure scales to this
+
+        // What sets one kind of person apart from another at a glance.
+        enum class Headwear { None, Helmet, Cap, Beanie, Balaclava };
+        Headwear headwear = Headwear::None;
+        Color headwearColor{0.2f, 0.2f, 0.2f, 1.f};
+        std::string headwearTexture = "fabric";
+        // A load-bearing vest over the chest with pouches (soldiers).
+        bool vest = false;
+        Color vestColor{0.25f, 0.27f, 0.2f, 1.f};
+        // A long coat over the trunk that hangs to mid-thigh, in the shirt's color (the padded
+        // coat of a man hiding a vest of charges).
+        bool coat = false;
+        // A tie in this color down the shirt's front, when its alpha is above 0 (the suit).
+        Color tie{0, 0, 0, 0};
+        // Boots to the shin instead of low shoes.
+        bool boots = false;
+        Color belt{0.1f, 0.08f, 0.07f, 1.f};
     };
 
     // Builds the figure under parent (or as a root of the scene when parent is null).

@@ -22,20 +22,28 @@
 namespace kits {
 
 eng::Humanoid::Style Enemy::soldierStyle() {
+    // Uniform: olive camouflage, a helmet, a vest of pouches and boots.
     eng::Humanoid::Style s;
-    s.shirt = {0.33f, 0.37f, 0.24f, 1};
-    s.trousers = {0.25f, 0.27f, 0.19f, 1};
+    s.shirt = {0.45f, 0.5f, 0.34f, 1};
+    s.trousers = {0.4f, 0.44f, 0.3f, 1};
     s.shoes = {0.08f, 0.07f, 0.06f, 1};
-    s.shirtTexture = "fabric";
-    s.trousersTexture = "fabric";
+    s.shirtTexture = "camo";
+    s.trousersTexture = "camo";
+    s.headwear = eng::Humanoid::Style::Headwear::Helmet;
+    s.headwearColor = {0.3f, 0.34f, 0.22f, 1};
+    s.vest = true;
+    s.vestColor = {0.24f, 0.26f, 0.18f, 1};
+    s.boots = true;
     return s;
 }
 
 eng::Humanoid::Style Enemy::civilianStyle() {
+    // Everyday clothes: a bright short-sleeved shirt, jeans, bare head.
     eng::Humanoid::Style s;
     s.shirt = {0.75f, 0.62f, 0.3f, 1};
     s.trousers = {0.2f, 0.25f, 0.45f, 1};
     s.longSleeves = false;
+    s.belt = {0.3f, 0.2f, 0.12f, 1};
     return s;
 }
 
@@ -126,6 +134,7 @@ Enemy::HitResult Enemy::takeHit(float damage, const std::string& part, eng::Vec3
     auto* hooks = world().service<MissionHooks>();
     if (part == "Bomber") {
         if (hooks && !dead_) hooks->bomberPartHit(object());
+        if (auto* pose = pose_.get(); pose && !dead_) pose->flinch(direction, 0.6f);
         return r;
     }
     if (dead_) return r;
@@ -136,9 +145,10 @@ Enemy::HitResult Enemy::takeHit(float damage, const std::string& part, eng::Vec3
     if (hitPoints <= 0) {
         r.killed = true;
         killed(direction);
-    } else if (!civilian && returnsFire) {
+    } else {
+        if (auto* pose = pose_.get()) pose->flinch(direction, r.head ? 1.3f : 1.f);
         // Shot at, a soldier shoots back.
-        StartShooting();
+        if (!civilian && returnsFire) StartShooting();
     }
     return r;
 }

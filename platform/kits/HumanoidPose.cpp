@@ -34,7 +34,44 @@ void HumanoidPose::fall(eng::Vec3 away, bool ragDoll) {
         eng::Vec3 local = glm::inverse(root->rotation()) * away;
         fallYaw_ = glm::degrees(std::atan2(local.x, local.z));
     }
-    fallSide_ = world().randomRange(-20.f, 20.f);
+    // A body goes down on its face or its back, turned at most 30 degrees off the push: the
+    // limbs' keys are laid out for those two, where they lie flat on the ground.
+    // The rest of the push's heading turns the whole body about the vertical as it goes.
+    const float base = std::abs(fallYaw_) < 90.f ? 0.f : 180.f;
+    fallTurn_ = std::clamp(std::remainder(fallYaw_ - base, 360.f), -30.f, 30.f);
+    fallYaw_ = base;
+    fallSide_ = world().randomRange(-5.f, 5.f);
+}
+
+namespace {
+
+constexpr float kFlinchIn = 0.06f; // seconds to the deepest point of a flinch
+constexpr float kFlinchOut = 0.3f; // seconds back from it
+
+// Turns a joint a little further from the pose it was just given.
+void add(const eng::Handle<eng::Object>& j, eng::Vec3 euler) {
+    if (auto* o = j.get()) o->setLocalRotation(o->localRotation() * eng::quatFromEuler(euler));
+}
+
+} // namespace
+
+void HumanoidPose::flinch(eng::Vec3 push, float strength) {
+    if (falling_ || !std::isfinite(strength) || strength <= 0.f) return;
+    eng::Vec3 local(0, 0, -1); // no push given: a blow from the front
+    if (auto* root = joints_.root.get(); root && std::isfinite(push.x) && std::isfinite(push.z) &&
+                                         glm::length(eng::Vec3(push.x, 0, push.z)) > 1e-4f) {
+        const eng::Vec3 l = glm::inverse(root->rotation()) * eng::Vec3(push.x, 0, push.z);
+        local = glm::normalize(eng::Vec3(l.x, 0, l.z));
+    }
+    flinchPush_ = local;
+    flinchStrength_ = std::min(strength, 1.5f);
+    flinchTime_ = 0.f;
+}
+
+float HumanoidPose::flinchAmount() const {
+    if (flinchTime_ < 0.f || falling_) return 0.f;
+    if (flinchTime_ < kFlinchIn) return flinchTime_ / kFlinchIn;
+    return std::max(0.f, 1.f - (flinchTime_ - kFlinchIn) / kFlinchOut);
 }
 
 void HumanoidPose::update() {
@@ -48,6 +85,18 @@ void HumanoidPose::update() {
     }
     clock_ += dt;
     pose(clock_, dt);
+    if (flinchTime_ >= 0.f) {
+        flinchTime_ += dt;
+        const float k = smooth(flinchAmount()) * flinchStrength_;
+        // Bent along the push at the waist and the chest, the head thrown further.
+        const float fwd = flinchPush_.z * k, side = flinchPush_.x * k;
+        add(joints_.spine, {12.f * fwd, 0, -8.f * side});
+        add(joints_.chest, {10.f * fwd, 6.f * side, -8.f * side});
+        add(joints_.head, {16.f * fwd, 0, -12.f * side});
+        add(joints_.leftUpperArm, {-10.f * k, 0, -8.f * k});
+        add(joints_.rightUpperArm, {-10.f * k, 0, 8.f * k});
+        if (flinchTime_ > kFlinchIn + kFlinchOut) flinchTime_ = -1.f;
+    }
 }
 
 void HumanoidPose::pose(float t, float dt) {
@@ -121,23 +170,80 @@ void HumanoidPose::pose(float t, float dt) {
 void HumanoidPose::poseFall(float k) {
     auto* root = joints_.root.get();
     if (!root) return;
-    float e = ragDoll_ ? k * k : smooth(k);
-    // The root pivots at the feet: tip the figure 90 degrees over, in the fall's heading.
-    eng::Quat heading = eng::quatFromEuler({0, fallYaw_, 0});
-    eng::Quat tip = eng::quatFromEuler({90.f * e, 0, fallSide_ * e});
-    root->setLocalRotation(heading * tip * glm::inverse(heading));
-    // A collapse first buckles the knees and drops the hips before the body goes over.
-    float knees = ragDoll_ ? 15.f * e : 70.f * std::sin(std::min(k, 1.f) * 3.14159f) + 10.f * e;
-    rot(joints_.leftUpperLeg, {-knees * 0.6f, 0, 0});
-    rot(joints_.rightUpperLeg, {-knees * 0.5f, 0, 0});
+    // Two keyed movements that overlap: the legs give way first (knees buckle, hips sink, the
+    // trunk folds), then the body goes over in the fall's heading, pivoting at the feet, and
+    // the limbs go slack. A rag doll goes over at once and faster.
+    const float buckle = smooth(ragDoll_ ? k / 0.3f : k / 0.45f);
+    const float tip = ragDoll_ ? k * k : smooth((k - 0.2f) / 0.8f);
+    const eng::Quat heading = eng::quatFromEuler({0, fallYaw_, 0});
+    const eng::Quat over = eng::quatFromEuler({90.f * tip, 0, fallSide_ * tip});
+    const eng::Quat turn = eng::quatFromEuler({0, fallTurn_ * tip, 0});
+    root->setLocalRotation(turn * heading * over * glm::inverse(heading));
+
+    if (auto* hips = joints_.hips.get()) {
+        if (!hipsRestKnown_) {
+            hipsRest_ = hips->localPosition();
+            hipsRestKnown_ = true;
+        }
+        hips->setLocalPosition(hipsRest_ - eng::Vec3(0, 0.28f * buckle * (1 - tip), 0));
+    }
+    // Face down, bent knees lift the shins off the ground; on the back they would dig into
+    // it, so those legs straighten as the body lands.
+    const bool faceDown = std::cos(glm::radians(fallYaw_)) > 0.f;
+    const float knees = (ragDoll_ ? 35.f : 85.f) * buckle * (1 - (faceDown ? 0.5f : 0.9f) * tip);
+    rot(joints_.leftUpperLeg, {-knees * 0.65f, 0, -4.f * tip});
+    rot(joints_.rightUpperLeg, {-knees * 0.5f, 0, 6.f * tip});
     rot(joints_.leftLowerLeg, {knees, 0, 0});
-    rot(joints_.rightLowerLeg, {knees * 0.9f, 0, 0});
-    rot(joints_.leftUpperArm, {-40.f * e, 0, -50.f * e});
-    rot(joints_.rightUpperArm, {-30.f * e, 0, 60.f * e});
-    rot(joints_.leftLowerArm, {-20.f * e, 0, 0});
-    rot(joints_.rightLowerArm, {-25.f * e, 0, 0});
-    rot(joints_.head, {-25.f * e, 20.f * e, 0});
-    rot(joints_.chest, {-10.f * e, 0, 0});
+    rot(joints_.rightLowerLeg, {knees * 0.85f, 0, 0});
+    rot(joints_.leftFoot, {20.f * tip, 0, 0});
+    rot(joints_.rightFoot, {25.f * tip, 0, 0});
+    rot(joints_.hips, {0, 0, 0});
+    rot(joints_.spine, {18.f * buckle * (1 - tip), 0, 4.f * tip});
+    rot(joints_.chest, {10.f * buckle * (1 - tip), 8.f * tip, 0});
+    rot(joints_.neck, {0, 0, 0});
+    rot(joints_.head, {22.f * buckle * (1 - tip), 25.f * tip, 0});
+    // Arms first thrown up by the blow, then flung out to the sides, slack: out to the side
+    // they lie flat whichever way the body lands.
+    rot(joints_.leftUpperArm, {-35.f * buckle * (1 - tip), 0, -15.f - 60.f * tip});
+    rot(joints_.rightUpperArm, {-25.f * buckle * (1 - tip), 0, 15.f + 70.f * tip});
+    rot(joints_.leftLowerArm, {-30.f * buckle * (1 - tip) - 10.f * tip, 0, 0});
+    rot(joints_.rightLowerArm, {-40.f * buckle * (1 - tip) - 15.f * tip, 0, 0});
+
+    // Keep every part above the ground: lift the figure by as much as the deepest part would
+    // sink (the body lying on its side or back, a bent knee, a hand flung out). The ground is
+    // where the figure stood.
+    if (!rootRestKnown_) {
+        rootRest_ = root->localPosition();
+        rootRestKnown_ = true;
+    }
+    root->setLocalPosition(rootRest_);
+    const eng::Object* parent = root->parent();
+    const float ground = parent ? parent->position().y : 0.f;
+    const float scale = root->lossyScale().y;
+    struct Clearance {
+        const eng::Handle<eng::Object>* joint;
+        float metres; // from the joint to the surface of the part round it
+    };
+    const Clearance parts[] = {
+        {&joints_.hips, 0.13f},          {&joints_.chest, 0.13f},
+        {&joints_.head, 0.12f},          {&joints_.leftHand, 0.05f},
+        {&joints_.rightHand, 0.05f},     {&joints_.leftFoot, 0.07f},
+        {&joints_.rightFoot, 0.07f},     {&joints_.leftLowerLeg, 0.08f},
+        {&joints_.rightLowerLeg, 0.08f}, {&joints_.leftLowerArm, 0.06f},
+        {&joints_.rightLowerArm, 0.06f},
+    };
+    float lift = 0.f;
+    for (const Clearance& c : parts)
+        if (const auto* j = c.joint->get())
+            lift = std::max(lift, ground + c.metres * scale - j->position().y);
+    if (lift > 0.f && parent) {
+        // The lift is in world metres; the root's position is in its parent's frame.
+        const eng::Vec3 up = glm::inverse(parent->rotation()) * eng::Vec3(0, lift, 0);
+        const float parentScale = std::max(parent->lossyScale().y, 1e-4f);
+        root->setLocalPosition(rootRest_ + up / parentScale);
+    } else if (lift > 0.f) {
+        root->setLocalPosition(rootRest_ + eng::Vec3(0, lift, 0));
+    }
 }
 
 } // namespace kits

@@ -25,6 +25,12 @@ public:
     // The fall has ended and the figure lies still.
     bool fallen() const { return falling_ && fallTime_ >= fallDuration(); }
 
+    // A hit that does not bring the figure down: the body jerks along `push` (the shot's world
+    // direction) for a third of a second, the head snapping with it.
+    void flinch(eng::Vec3 push, float strength = 1.f);
+    // How far into its flinch the figure is now, 0 (none) .. 1 (at its deepest).
+    float flinchAmount() const;
+
     const eng::HumanoidJoints& joints() const { return joints_; }
 
     void update() override;
@@ -41,11 +47,17 @@ private:
     float runBlend_ = 0.f; // 0 walking .. 1 running, eased
     eng::Vec3 hipsRest_{0};
     bool hipsRestKnown_ = false;
+    eng::Vec3 rootRest_{0}; // where the figure stood on its parent when it began to fall
+    bool rootRestKnown_ = false;
     bool falling_ = false;
     bool ragDoll_ = false;
     float fallTime_ = 0.f;
-    float fallSide_ = 0.f; // sideways twist of the fall, degrees
-    float fallYaw_ = 0.f;  // heading of the fall relative to the figure, degrees
+    float fallSide_ = 0.f;    // sideways twist of the fall, degrees
+    float fallYaw_ = 0.f;     // heading of the fall relative to the figure: 0 face down, 180 back
+    float fallTurn_ = 0.f;    // turn of the body about the vertical as it falls, degrees
+    float flinchTime_ = -1.f; // seconds since the last flinch began; below 0 none
+    float flinchStrength_ = 0.f;
+    eng::Vec3 flinchPush_{0}; // the push in the figure's own frame, unit length
 };
 
 } // namespace kits

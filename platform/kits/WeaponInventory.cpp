@@ -6,6 +6,7 @@
 #include "Enemy.h"
 #include "FpsPlayer.h"
 #include "HitMark.h"
+#include "ImpactEffects.h"
 #include "InputRecord.h"
 #include "KitLayers.h"
 #include "MissionHooks.h"
@@ -315,6 +316,8 @@ void WeaponInventory::hitSomething(const physics::RaycastHit& hit, eng::Vec3 dir
     if (!obj) return;
     Enemy* enemy = obj->getInParent<Enemy>();
     if (!enemy) {
+        ImpactEffects::in(world()).hit(ImpactEffects::Surface::Hard, hit.point, hit.normal,
+                                       direction);
         HitMark::create(world(), HitMark::Kind::Scorch, hit.point, hit.normal);
         HitMark::create(world(), HitMark::Kind::Spark, hit.point, hit.normal);
         return;
@@ -325,6 +328,9 @@ void WeaponInventory::hitSomething(const physics::RaycastHit& hit, eng::Vec3 dir
             fb->playerHit(hitKindOf(r.head, r.killed), hit.point);
     HitMark::create(world(), r.applied ? HitMark::Kind::Blood : HitMark::Kind::Spark, hit.point,
                     hit.normal);
+    ImpactEffects::in(world()).hit(r.applied ? ImpactEffects::Surface::Flesh
+                                             : ImpactEffects::Surface::Hard,
+                                   hit.point, hit.normal, direction);
     if (lastTarget && (r.head || r.killed)) {
         lastHitPoint_ = hit.point;
         lastHitObject_ = obj;

@@ -83,5 +83,66 @@ TEST_F(HumanoidPoseTest, dieTriggerFallsTheFigureOnce) {
     EXPECT_LT(std::abs(up.y), 0.35f);
 }
 
+TEST_F(HumanoidPoseTest, aHitThatDoesNotKillJerksTheBodyAlongTheShotAndItRecovers) {
+    kits::Enemy::Setup s;
+    s.civilian = true;
+    auto& e = kits::Enemy::create(w, {0, 0, 0}, 0, s);
+    auto* pose = e.object().get<kits::HumanoidPose>();
+    auto* enemy = e.object().get<kits::Enemy>();
+    frames(10);
+    const eng::Vec3 headBefore = pose->joints().head->position();
+    // Shot from in front: the bullet travels toward -z, into the figure's face.
+    enemy->takeHit(10.f, "Body", {0, 1.2f, 0.2f}, {0, 0, -1});
+    frames(3); // 0.06 s: at the deepest
+    EXPECT_GT(pose->flinchAmount(), 0.8f);
+    const eng::Vec3 headHit = pose->joints().head->position();
+    EXPECT_LT(headHit.z, headBefore.z - 0.05f) << "the head is thrown back with the shot";
+    EXPECT_FALSE(pose->dying());
+    frames(int(0.5f / kFrame));
+    EXPECT_EQ(pose->flinchAmount(), 0.f);
+    EXPECT_NEAR(pose->joints().head->position().z, headBefore.z, 0.02f) << "and comes back";
+}
+
+TEST_F(HumanoidPoseTest, aDeathCrumplesToTheGroundAndStaysThere) {
+    struct Case {
+        const char* name;
+        bool ragDoll;
+        eng::Vec3 away;
+    };
+    for (const Case c : {Case{"played fall, face down", false, {0.3f, 0, 1}},
+                         Case{"played fall, on the back", false, {0, 0, -1}},
+                         Case{"rag doll", true, {-1, 0, 0.2f}}}) {
+        SCOPED_TRACE(c.name);
+        auto& e = kits::Enemy::create(w, {0, 0, 0}, 30, {});
+        auto* pose = e.object().get<kits::HumanoidPose>();
+        frames(5);
+        pose->fall(c.away, c.ragDoll);
+        // Part way down the knees have bent: a crumple, not a plank tipping over.
+        frames(int(0.3f / kFrame));
+        EXPECT_GT(degreesOf(pose->joints().leftLowerLeg), 20.f);
+        frames(int(1.5f / kFrame));
+        ASSERT_TRUE(pose->fallen());
+        auto lowestAndHighest = [&] {
+            float lo = 1e9f, hi = -1e9f;
+            for (const auto* j : {&pose->joints().head, &pose->joints().chest, &pose->joints().hips,
+                                  &pose->joints().leftHand, &pose->joints().rightFoot,
+                                  &pose->joints().leftLowerLeg}) {
+                lo = std::min(lo, (*j)->position().y);
+                hi = std::max(hi, (*j)->position().y);
+            }
+            return std::pair{lo, hi};
+        };
+        const auto [lo, hi] = lowestAndHighest();
+        EXPECT_GT(lo, -0.08f) << "nothing sinks into the ground";
+        EXPECT_LT(hi, 0.6f) << "lying down";
+        EXPECT_LT(pose->joints().head->position().y, 0.45f);
+        const eng::Vec3 head = pose->joints().head->position();
+        frames(int(3.f / kFrame));
+        EXPECT_LT(glm::distance(pose->joints().head->position(), head), 0.01f) << "and stays";
+        e.object().destroy();
+        frames(1);
+    }
+}
+
 } // namespace
 } // namespace kittest

@@ -1,6 +1,7 @@
 // The scenes in a headless world: the registry, the road from "Loading" to "Menu" and its
 // exit page, the bindings table, and "DeviceCheck"'s controls.
 #include "TapOn.h"
+#include "kits/HumanoidPose.h"
 #include "scenes/DeviceProbe.h"
 #include "scenes/InputBindings.h"
 #include "scenes/SceneRegistry.h"
@@ -32,8 +33,30 @@ struct Scenes : ::testing::Test {
 } // namespace
 
 TEST_F(Scenes, TheRegistryHoldsTheFirstScenesAndTheDeviceCheck) {
-    for (const char* s : {"Loading", "Menu", "DeviceCheck"})
+    for (const char* s : {"Loading", "Menu", "DeviceCheck", "Gallery"})
         EXPECT_TRUE(world.hasScene(s)) << s;
+}
+
+TEST_F(Scenes, TheGalleryPlaysItsShotsFallAndBlastAndEndsWithOneLyingDown) {
+    ASSERT_TRUE(world.loadSceneNow("Gallery"));
+    for (int i = 0; i < 20; ++i)
+        frame();
+    auto* effects = world.find("Effects");
+    ASSERT_NE(effects, nullptr);
+    auto* blast = effects->find("Blast");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_FALSE(blast->activeSelf()) << "not yet at 1 s";
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_TRUE(blast->activeSelf());
+    auto* fallen = world.find("CivilianInACap");
+    ASSERT_NE(fallen, nullptr);
+    auto* pose = fallen->get<kits::HumanoidPose>();
+    ASSERT_NE(pose, nullptr);
+    EXPECT_TRUE(pose->fallen());
+    EXPECT_FALSE(world.find("Gunman")->get<kits::HumanoidPose>()->dying())
+        << "a flinch, not a death";
+    EXPECT_EQ(world.log().count("rror"), 0u);
 }
 
 TEST_F(Scenes, LoadingLeadsToMenuWhoseExitPageAsksTheDeviceToQuit) {
