@@ -21,29 +21,46 @@ struct SoldierPlacement {
 
 // Things that stand along the street and in missions. Every kind is built by the theme kit.
 enum class PropKind {
-    Lamp,      // a street lamp on a pole
-    Bin,       // a litter bin (position: the bin's centre)
-    Car,       // a parked car
-    Marquee,   // a lit sign jutting from a house front, its lights running upwards
-    WallFan,   // a fan spinning in a housing on a house front (flag: turns backwards)
-    Crate,     // a stack of three crates
-    Barrier,   // two concrete road barriers
-    Sandbags,  // a low wall of sandbags
-    Barrel,    // three oil drums
-    Container, // a shipping container (flag: a second one stacked on it)
-    Crane,     // a gantry crane straddling the quay
-    Hull,      // a moored ship's hull, `size` times 40 m long
-    Bollard,   // a mooring bollard
-    Palm,      // a palm tree
-    Stall,     // a market stall under a cloth awning
-    Wall,      // a stretch of wall, `size` metres long (flag: head high, for alleys)
-    Arch,      // an arch over a way, `size` metres wide
-    Pine,      // a pine tree, scaled by `size`
-    Rock,      // a rock face, scaled by `size`
-    Bunker,    // a concrete bunker with a firing slit
-    Tower,     // a watch tower on legs
-    Fence,     // a stretch of wire fence on posts, `size` metres long
-    Drift,     // a low mound of snow, scaled by `size`
+    Lamp,         // a street lamp on a pole
+    Bin,          // a litter bin (position: the bin's centre)
+    Car,          // a parked car
+    Marquee,      // a lit sign jutting from a house front, its lights running upwards
+    WallFan,      // a fan spinning in a housing on a house front (flag: turns backwards)
+    Crate,        // a stack of three crates
+    Barrier,      // two concrete road barriers
+    Sandbags,     // a low wall of sandbags
+    Barrel,       // three oil drums
+    Container,    // a shipping container (flag: a second one stacked on it)
+    Crane,        // a gantry crane straddling the quay
+    Hull,         // a moored ship's hull, `size` times 40 m long
+    Bollard,      // a mooring bollard
+    Palm,         // a palm tree
+    Stall,        // a market stall under a cloth awning
+    Wall,         // a stretch of wall, `size` metres long (flag: head high, for alleys)
+    Arch,         // an arch over a way, `size` metres wide
+    Pine,         // a pine tree, scaled by `size`
+    Rock,         // a rock face, scaled by `size`
+    Bunker,       // a concrete bunker with a firing slit
+    Tower,        // a watch tower on legs
+    Fence,        // a stretch of wire fence on posts, `size` metres long
+    Drift,        // a low mound of snow, scaled by `size`
+    PipeRack,     // a steel rack carrying pipes along it, `size` metres long
+    Tank,         // a storage tank with a ring walk round its top, scaled by `size`
+    Catwalk,      // a walkway on legs with rails, `size` metres long (flag: the upper level)
+    Floodlight,   // a mast with a lamp head and its pool of light, `size` the pool's radius
+    SteamVent,    // a stack of short pipes on a plinth that steam rises from
+    JungleTree,   // a tall tree with a broad layered crown, scaled by `size`
+    Bush,         // undergrowth that hides but does not stop a bullet, scaled by `size`
+    StiltHut,     // a hut on stilts with a thatched roof
+    Planks,       // a plank bridge with rope rails over water, `size` metres long
+    Hangar,       // an aircraft hangar with its doors open, `size` metres wide
+    Aircraft,     // a parked twin-engined aircraft
+    FuelTruck,    // a fuel truck: a cab and a tank on wheels
+    ControlTower, // an airfield's control tower with its glass cab
+    Stripe,       // a painted mark on the ground, `size` metres long
+    Sign,         // a lit sign on a house front, `size` metres wide
+    Glare,        // a light's streak on wet ground, `size` metres long
+    Water,        // a strip of moving water 40 m wide, `size` metres long
 };
 
 struct PropPlacement {

@@ -12,6 +12,10 @@
 #include "Theme2.h"
 #include "Theme3.h"
 #include "Theme4.h"
+#include "Theme5.h"
+#include "Theme6.h"
+#include "Theme7.h"
+#include "Theme8.h"
 #include "ThemeKit.h"
 #include "WeaponSelectionScene.h"
 
@@ -24,7 +28,9 @@ namespace scenes {
 
 const std::vector<const ThemeContent*>& themeContents() {
     static const std::vector<const ThemeContent*> all = {&theme1Content(), &theme2Content(),
-                                                         &theme3Content(), &theme4Content()};
+                                                         &theme3Content(), &theme4Content(),
+                                                         &theme5Content(), &theme6Content(),
+                                                         &theme7Content(), &theme8Content()};
     return all;
 }
 

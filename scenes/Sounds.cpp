@@ -732,6 +732,126 @@ std::vector<float> mountainAmbient(float seconds) {
     return joinLoop(std::move(b), 1.f);
 }
 
+// Rain: broadband noise with its lowest and highest parts taken off, and drops ticking on
+// near surfaces now and then.
+void addRain(std::vector<float>& b, float level, std::uint32_t seed) {
+    Noise noise(seed);
+    OnePole lo, hi;
+    lo.cutoff(700.f);
+    hi.cutoff(7000.f);
+    Noise drops(seed + 1);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float n = hi.low(lo.high(noise.next()));
+        b[i] += level * n;
+    }
+    for (float at = 0.05f; at < float(b.size()) / kRate - 0.1f;
+         at += 0.05f + 0.25f * drops.uniform()) {
+        const std::size_t s = std::size_t(at * kRate);
+        const float hz = 2500.f + 2500.f * drops.uniform();
+        const float gain = level * (0.3f + 0.5f * drops.uniform());
+        for (std::size_t j = 0; j < std::size_t(0.02f * kRate) && s + j < b.size(); ++j) {
+            const float t = float(j) / kRate;
+            b[s + j] += gain * std::sin(2 * kPi * hz * t) * std::exp(-t * 260.f);
+        }
+    }
+}
+
+// The plant at night: a deep electrical hum with its harmonics beating slowly, the rumble of
+// machinery inside the halls, and steam hissing from the vents now and then.
+std::vector<float> plantAmbient(float seconds) {
+    auto b = silence(seconds + 1.f);
+    Noise noise(241u);
+    OnePole rumble;
+    rumble.cutoff(90.f);
+    OnePole hissHp;
+    hissHp.cutoff(2500.f);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float hum = std::sin(2 * kPi * 50.f * t) + 0.6f * std::sin(2 * kPi * 100.3f * t) +
+                          0.3f * std::sin(2 * kPi * 150.f * t) +
+                          0.15f * std::sin(2 * kPi * 200.6f * t);
+        b[i] = 0.14f * hum * (0.85f + 0.15f * std::sin(2 * kPi * 0.3f * t));
+        b[i] += 0.9f * rumble.low(noise.next());
+        // Hiss: a vent blows for about a second every few seconds.
+        const float cycle = std::fmod(t, 3.3f);
+        const float blow = cycle < 1.2f ? std::sin(kPi * cycle / 1.2f) : 0.f;
+        b[i] += 0.22f * blow * hissHp.high(noise.next());
+    }
+    Noise clank(251u);
+    for (float at = 1.1f; at < seconds; at += 2.7f)
+        addClick(b, at, 0.08f, 220.f, 530.f, 0.12f, 90.f, clank);
+    normalise(b, 0.4f);
+    return joinLoop(std::move(b), 1.f);
+}
+
+// The jungle in the rain: rain on leaves, cicadas swelling and fading in a high, buzzing
+// chorus, and a frog now and then.
+std::vector<float> jungleAmbient(float seconds) {
+    auto b = silence(seconds + 1.f);
+    addRain(b, 0.8f, 261u);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float swell = std::pow(0.5f + 0.5f * std::sin(2 * kPi * t / 4.3f), 3.f);
+        const float buzz = 0.5f + 0.5f * std::sin(2 * kPi * 47.f * t);
+        b[i] += 0.09f * swell * buzz *
+                (std::sin(2 * kPi * 4400.f * t) + 0.5f * std::sin(2 * kPi * 5150.f * t));
+    }
+    for (float at : {0.9f, 1.25f, 5.2f, 5.5f, 5.8f}) {
+        for (std::size_t i = std::size_t(at * kRate); i < b.size(); ++i) {
+            const float t = float(i) / kRate - at;
+            if (t > 0.18f) break;
+            const float pulse = 0.5f + 0.5f * std::sin(2 * kPi * 28.f * t);
+            b[i] += 0.25f * envelope(t, 0.01f, 0.06f) * pulse * std::sin(2 * kPi * 180.f * t);
+        }
+    }
+    normalise(b, 0.42f);
+    return joinLoop(std::move(b), 1.f);
+}
+
+// The airfield: wind across open ground and an engine running up far off, its roar swelling
+// and its turbine whine rising and falling.
+std::vector<float> airfieldAmbient(float seconds) {
+    auto b = silence(seconds + 1.f);
+    addWind(b, 0.9f, 250.f, 900.f, 271u);
+    Noise noise(281u);
+    Svf roar;
+    roar.set(380.f, 1.2f);
+    float phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float run = 0.5f + 0.5f * std::sin(2 * kPi * t / 9.f - 1.2f);
+        roar.step(noise.next());
+        b[i] += 0.55f * (0.3f + 0.7f * run) * roar.bandOut;
+        phase += 2 * kPi * (2100.f + 700.f * run) / kRate;
+        b[i] += 0.025f * run * std::sin(phase);
+    }
+    normalise(b, 0.4f);
+    return joinLoop(std::move(b), 1.f);
+}
+
+// The city at night in the rain: rain on the street, the low rumble of traffic a few blocks
+// off, and a siren far away.
+std::vector<float> cityAmbient(float seconds) {
+    auto b = silence(seconds + 1.f);
+    addRain(b, 0.7f, 291u);
+    Noise noise(301u);
+    OnePole traffic;
+    traffic.cutoff(160.f);
+    float phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float pass = 0.6f + 0.4f * std::sin(2 * kPi * t / 5.1f);
+        b[i] += 1.4f * pass * traffic.low(noise.next());
+        // The siren wails between two notes, faint and far.
+        const float wail = 700.f + 250.f * std::sin(2 * kPi * 0.4f * t);
+        phase += 2 * kPi * wail / kRate;
+        const float far = std::max(0.f, std::sin(2 * kPi * t / 8.f));
+        b[i] += 0.03f * far * std::sin(phase);
+    }
+    normalise(b, 0.4f);
+    return joinLoop(std::move(b), 1.f);
+}
+
 // A short tick for a hit, pitched up for a head shot; a kill rings twice.
 std::vector<float> markerTone(float seconds, float hz, int rings) {
     auto b = silence(seconds);
@@ -811,6 +931,10 @@ constexpr Recipe kRecipes[] = {
     {sound::harbourAmbient, 8.f, harbourAmbient},
     {sound::desertAmbient, 8.f, desertAmbient},
     {sound::mountainAmbient, 8.f, mountainAmbient},
+    {sound::plantAmbient, 8.f, plantAmbient},
+    {sound::jungleAmbient, 8.f, jungleAmbient},
+    {sound::airfieldAmbient, 9.f, airfieldAmbient},
+    {sound::cityAmbient, 8.f, cityAmbient},
     {sound::hitMarker, 0.12f, [](float s) { return markerTone(s, 1900, 1); }},
     {sound::headShotMarker, 0.16f, [](float s) { return markerTone(s, 2600, 1); }},
     {sound::killMarker, 0.24f, [](float s) { return markerTone(s, 2300, 2); }},

@@ -80,7 +80,8 @@ struct BuildingRow {
     float baseHeight = 3.6f;                                // 0: none
     Surface roof{{0.7f, 0.68f, 0.64f, 1}, "concrete", 0};
     bool shopfronts = true;
-    std::vector<eng::Color> awnings; // in turn along the row; empty: no awnings
+    std::optional<eng::Color> shopfrontLight; // set: the shop windows are lit in this light
+    std::vector<eng::Color> awnings;          // in turn along the row; empty: no awnings
 };
 
 // The same prop repeated along the street: at x, from z `from` while below `to`, every `step`.
@@ -90,11 +91,15 @@ struct PropRow {
     float from = 0, to = 0, step = 10;
 };
 
-// Falling particles over the player (snow): how many, how far round, how fast they fall.
+// Particles round the player: snow or rain falling, or steam rising from vents. How many, how
+// far round, how fast they fall (or rise).
 struct Weather {
+    enum class Kind { Snow, Rain, Steam };
+    Kind kind = Kind::Snow;
     int flakes = 0; // 0: none
     float radius = 18, height = 12, fallSpeed = 1.2f;
     eng::Color color{1, 1, 1, 0.9f};
+    std::vector<eng::Vec3> vents; // steam: where it rises from
 };
 
 struct ThemeContent {

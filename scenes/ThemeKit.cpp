@@ -118,6 +118,11 @@ struct ThemeBuild {
     }
 };
 
+// A color darkened (k < 1) or lightened, its alpha kept.
+C shade(C c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
 // --- light and ground ---
 
 void light(ThemeBuild& b) {
@@ -151,8 +156,9 @@ void ground(ThemeBuild& b) {
         b.solid("Kerb", {side * g.kerbX, 0.1f, mid}, {0.3f, 0.2f, length}, g.kerb);
     }
     // Walls across both ends keep the player on the street.
+    const float across = std::max(24.f, 2 * (g.pavementX + g.pavementWidth / 2) + 2);
     for (float z : {g.start, g.end})
-        b.solid("EndWall", {0, 2.5f, z}, {24, 5, 0.6f}, g.endWall);
+        b.solid("EndWall", {0, 2.5f, z}, {across, 5, 0.6f}, g.endWall);
     auto& field = b.part("Field", eng::Mesh::plane({g.fieldSize, g.fieldSize}), {0, -0.03f, mid},
                          V(1), g.field);
     field.castsShadows = false;
@@ -184,9 +190,17 @@ void building(ThemeBuild& b, const BuildingRow& row, const Facade& f, float z, f
     if (row.baseHeight > 0)
         b.part("Base", eng::Mesh::box(), {0, row.baseHeight / 2, 0},
                {depth + 0.3f, row.baseHeight, width - 0.1f}, row.base, &root);
-    if (row.shopfronts)
-        b.part("Shopfront", eng::Mesh::box(), {-side * (depth / 2 + 0.16f), 1.55f, 0},
-               {0.06f, 2.3f, (width - 0.3f) * 0.62f}, {0.16f, 0.2f, 0.25f, 1}, "metal", &root);
+    if (row.shopfronts) {
+        auto& front =
+            b.part("Shopfront", eng::Mesh::box(), {-side * (depth / 2 + 0.16f), 1.55f, 0},
+                   {0.06f, 2.3f, (width - 0.3f) * 0.62f}, {0.16f, 0.2f, 0.25f, 1}, "metal", &root);
+        if (row.shopfrontLight) {
+            // A lit window at night: its own light, a little warmer or cooler house by house.
+            front.material.unlit = true;
+            front.material.texture = "window";
+            front.material.color = shade(*row.shopfrontLight, 0.8f + 0.1f * float(n % 3));
+        }
+    }
     if (!row.awnings.empty())
         b.part("Awning", eng::Mesh::box(), {-side * (depth / 2 + 0.8f), 3.1f, 0},
                {1.4f, 0.12f, (width - 0.3f) * 0.7f},
@@ -316,11 +330,6 @@ void wallFan(ThemeBuild& b, V at, bool backwards) {
         rotor.add<rotateNew>();
 }
 
-// A color darkened (k < 1) or lightened, its alpha kept.
-C shade(C c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-
 // --- the props of the harbour, the desert town and the mountain base ---
 
 void container(ThemeBuild& b, eng::Object& root, C paint, float y) {
@@ -439,6 +448,281 @@ void tower(ThemeBuild& b, eng::Object& root) {
     lamp.material.unlit = true;
 }
 
+// --- the props of the plant, the jungle camp, the airfield and the city at night ---
+
+// A flat, see-through patch of light that neither casts a shadow nor stops anything: a
+// floodlight's pool, a cone of light, a reflection on wet ground.
+eng::MeshRenderer& glow(ThemeBuild& b, const std::string& name, std::shared_ptr<const eng::Mesh> m,
+                        V at, V scale, C color, eng::Object* parent) {
+    auto& r = b.part(name, std::move(m), at, scale, color, "white", parent);
+    r.material.unlit = true;
+    r.castsShadows = false;
+    return r;
+}
+
+void pipeRack(ThemeBuild& b, eng::Object& root, float length, C paint) {
+    const int bents = std::max(2, static_cast<int>(length / 6.f) + 1);
+    const C steel{0.36f, 0.37f, 0.4f, 1};
+    for (int i = 0; i < bents; ++i) {
+        const float z = -length / 2 + length * float(i) / float(bents - 1);
+        for (float x : {-1.6f, 1.6f})
+            b.solid("Post", {x, 2.6f, z}, {0.3f, 5.2f, 0.3f}, steel, "metal", &root);
+        for (float y : {2.8f, 5.f})
+            b.part("Beam", eng::Mesh::box(), {0, y, z}, {3.6f, 0.25f, 0.3f}, steel, "metal", &root);
+    }
+    // Pipes of three sizes along both tiers, the big one in the rack's own paint.
+    struct Pipe {
+        float x, y, r;
+        C c;
+    };
+    const Pipe pipes[] = {{-0.9f, 3.25f, 0.38f, paint},
+                          {0.3f, 3.15f, 0.25f, {0.55f, 0.56f, 0.55f, 1}},
+                          {1.1f, 3.1f, 0.18f, {0.7f, 0.62f, 0.2f, 1}},
+                          {-0.6f, 5.35f, 0.22f, {0.5f, 0.5f, 0.52f, 1}},
+                          {0.6f, 5.4f, 0.3f, shade(paint, 0.8f)}};
+    for (const Pipe& p : pipes)
+        b.part("Pipe", eng::Mesh::cylinder(p.r, length + 0.6f, 12), {p.x, p.y, 0}, V(1), p.c,
+               "metal", &root)
+            .object()
+            .setLocalEulerAngles({90, 0, 0});
+}
+
+void tank(ThemeBuild& b, eng::Object& root, float s, C paint) {
+    const float r = 4.5f * s, h = 9.f * s;
+    b.part("Shell", eng::Mesh::cylinder(r, h, 24), {0, h / 2, 0}, V(1), paint, "metal", &root);
+    b.part("Dome", eng::Mesh::sphere(r, 24, 8), {0, h, 0}, {1, 0.18f, 1}, shade(paint, 0.9f),
+           "metal", &root);
+    // A darker band of rust and dirt round the foot, the ring walk and its rail round the top.
+    b.part("Foot", eng::Mesh::cylinder(r + 0.03f, 1.2f, 24), {0, 0.6f, 0}, V(1),
+           shade(paint, 0.55f), "metal", &root);
+    b.part("Walk", eng::Mesh::cylinder(r + 0.7f, 0.12f, 24), {0, h - 0.2f, 0}, V(1),
+           {0.3f, 0.3f, 0.32f, 1}, "metal", &root);
+    b.part("Ladder", eng::Mesh::box(), {0, h / 2, -r - 0.15f}, {0.5f, h, 0.1f},
+           {0.75f, 0.6f, 0.15f, 1}, "checker", &root)
+        .material.textureScale = {1, h * 2};
+    root.add<physics::BoxCollider>(V(1.6f * r, h, 1.6f * r), V(0, h / 2, 0));
+}
+
+void catwalk(ThemeBuild& b, eng::Object& root, float length, bool upper) {
+    const float y = upper ? 6.f : 3.f;
+    const C steel{0.3f, 0.32f, 0.3f, 1}, rail{0.85f, 0.65f, 0.12f, 1};
+    b.solid("Deck", {0, y, 0}, {1.6f, 0.12f, length}, {0.42f, 0.43f, 0.42f, 1}, "checker", &root)
+        .material.textureScale = {2, length * 2};
+    const int legs = std::max(2, static_cast<int>(length / 5.f) + 1);
+    for (int i = 0; i < legs; ++i) {
+        const float z = -length / 2 + length * float(i) / float(legs - 1);
+        for (float x : {-0.7f, 0.7f})
+            b.part("Leg", eng::Mesh::box(), {x, y / 2, z}, {0.12f, y, 0.12f}, steel, "metal",
+                   &root);
+    }
+    // The rails are thin, so a bullet and an eye pass between them.
+    for (float x : {-0.78f, 0.78f}) {
+        b.part("Rail", eng::Mesh::box(), {x, y + 1.05f, 0}, {0.06f, 0.06f, length}, rail, "white",
+               &root);
+        b.part("Rail", eng::Mesh::box(), {x, y + 0.55f, 0}, {0.05f, 0.05f, length}, rail, "white",
+               &root);
+    }
+}
+
+void floodlight(ThemeBuild& b, eng::Object& root, C light, float pool) {
+    b.part("Mast", eng::Mesh::cylinder(0.12f, 8.f, 8), {0, 4.f, 0}, V(1), {0.3f, 0.3f, 0.32f, 1},
+           "metal", &root)
+        .object()
+        .add<physics::BoxCollider>(V(0.25f, 8.f, 0.25f));
+    b.part("Head", eng::Mesh::box(), {0, 8.1f, 0.3f}, {1.2f, 0.6f, 0.3f}, {0.2f, 0.2f, 0.22f, 1},
+           "metal", &root);
+    glow(b, "Lens", eng::Mesh::box(), {0, 8.05f, 0.46f}, {1.05f, 0.45f, 0.04f}, light, &root);
+    // The beam and the pool it throws: the lit ground stands out of the dark round it.
+    C beam = light;
+    beam.a = 0.07f;
+    glow(b, "Beam", eng::Mesh::cylinder(pool * 0.55f, 7.9f, 16), {0, 4.05f, pool * 0.35f},
+         {1, 1, 0.9f}, beam, &root)
+        .object()
+        .setLocalEulerAngles({-12, 0, 0});
+    C lit = light;
+    lit.a = 0.3f;
+    glow(b, "Pool", eng::Mesh::cylinder(pool, 0.02f, 24), {0, 0.22f, pool * 0.6f}, V(1), lit,
+         &root);
+    lit.a = 0.22f;
+    glow(b, "Core", eng::Mesh::cylinder(pool * 0.5f, 0.02f, 20), {0, 0.24f, pool * 0.55f}, V(1),
+         lit, &root);
+}
+
+void steamVent(ThemeBuild& b, eng::Object& root) {
+    b.solid("Plinth", {0, 0.3f, 0}, {1.6f, 0.6f, 1.6f}, {0.45f, 0.45f, 0.44f, 1}, "concrete",
+            &root);
+    for (int i = 0; i < 3; ++i)
+        b.part("Stack", eng::Mesh::cylinder(0.16f + 0.04f * float(i), 1.2f + 0.5f * float(i), 12),
+               {-0.4f + 0.4f * float(i), 0.6f + 0.6f + 0.25f * float(i), 0.1f * float(i)}, V(1),
+               {0.5f, 0.48f, 0.45f, 1}, "metal", &root);
+}
+
+void jungleTree(ThemeBuild& b, eng::Object& root, float s) {
+    b.part("Trunk", eng::Mesh::cylinder(0.3f * s, 9.f * s, 10), {0, 4.5f * s, 0}, V(1),
+           {0.32f, 0.26f, 0.18f, 1}, "wood", &root);
+    // Roots spread at the foot; the crown is layers of leaf clumps, darkest underneath.
+    for (float a : {0.f, 120.f, 240.f}) {
+        auto& fin = b.part("Root", eng::Mesh::box(), {0, 0.5f * s, 0},
+                           {0.16f * s, 1.f * s, 1.6f * s}, {0.3f, 0.24f, 0.17f, 1}, "wood", &root);
+        fin.object().setLocalEulerAngles({0, a, 0});
+    }
+    const C leaves[] = {{0.1f, 0.26f, 0.1f, 1}, {0.16f, 0.36f, 0.13f, 1}, {0.22f, 0.42f, 0.16f, 1}};
+    const V clumps[] = {
+        {0, 8.2f, 0}, {1.8f, 8.8f, 0.6f}, {-1.5f, 9.2f, -0.8f}, {0.3f, 10.2f, 1.2f}};
+    for (int i = 0; i < 4; ++i)
+        b.part("Leaves", eng::Mesh::sphere(1.f, 12, 8), clumps[i] * s,
+               V(2.8f * s, 1.4f * s, 2.8f * s), leaves[std::min(i, 2)], "grass", &root);
+    root.add<physics::BoxCollider>(V(0.7f * s, 9.f * s, 0.7f * s), V(0, 4.5f * s, 0));
+}
+
+void bush(ThemeBuild& b, eng::Object& root, float s) {
+    const C leaves[] = {{0.14f, 0.34f, 0.12f, 1}, {0.2f, 0.42f, 0.14f, 1}, {0.12f, 0.28f, 0.1f, 1}};
+    const V at[] = {{0, 0.7f, 0}, {0.9f, 0.55f, 0.3f}, {-0.8f, 0.6f, -0.2f}};
+    for (int i = 0; i < 3; ++i)
+        b.part("Leaves", eng::Mesh::sphere(1.f, 10, 7), at[i] * s, V(1.1f * s, 0.9f * s, 1.f * s),
+               leaves[i], "grass", &root)
+            .castsShadows = false;
+}
+
+void stiltHut(ThemeBuild& b, eng::Object& root, C walls) {
+    const C pole{0.36f, 0.28f, 0.2f, 1}, thatch{0.62f, 0.52f, 0.3f, 1};
+    for (float x : {-1.8f, 1.8f})
+        for (float z : {-1.6f, 1.6f})
+            b.solid("Stilt", {x, 1.25f, z}, {0.2f, 2.5f, 0.2f}, pole, "wood", &root);
+    b.solid("Floor", {0, 2.6f, 0}, {4.2f, 0.2f, 3.8f}, {0.45f, 0.34f, 0.22f, 1}, "wood", &root);
+    // Walls on three sides; the fourth is open onto a porch.
+    b.solid("Back", {0, 3.75f, -1.75f}, {4.f, 2.1f, 0.12f}, walls, "wood", &root);
+    for (float x : {-1.95f, 1.95f})
+        b.solid("Side", {x, 3.75f, 0}, {0.12f, 2.1f, 3.5f}, walls, "wood", &root);
+    for (float s : {-1.f, 1.f}) {
+        auto& slope = b.part("Thatch", eng::Mesh::box(), {s * 1.25f, 5.35f, 0}, {2.9f, 0.18f, 4.6f},
+                             thatch, "fabric", &root);
+        slope.object().setLocalEulerAngles({0, 0, -s * 32.f});
+    }
+    auto& ladder = b.part("Ladder", eng::Mesh::box(), {0.8f, 1.3f, 2.5f}, {0.6f, 2.8f, 0.08f}, pole,
+                          "checker", &root);
+    ladder.object().setLocalEulerAngles({-22, 0, 0});
+    ladder.material.textureScale = {1, 6};
+}
+
+void planks(ThemeBuild& b, eng::Object& root, float length) {
+    const C wood{0.5f, 0.38f, 0.24f, 1}, rope{0.62f, 0.55f, 0.38f, 1};
+    for (float z = -length / 2; z < length / 2; z += 0.5f)
+        b.part("Plank", eng::Mesh::box(), {0, 0.32f, z + 0.22f}, {2.4f, 0.08f, 0.4f},
+               shade(wood, 0.9f + 0.2f * b.rand01()), "wood", &root);
+    b.solid("Walk", {0, 0.25f, 0}, {2.4f, 0.1f, length}, shade(wood, 0.6f), "wood", &root);
+    for (float x : {-1.3f, 1.3f}) {
+        for (float z = -length / 2; z <= length / 2 + 0.01f; z += length / 4)
+            b.part("Post", eng::Mesh::cylinder(0.07f, 1.5f, 8), {x, 0.75f, z}, V(1), wood, "wood",
+                   &root);
+        b.part("Rope", eng::Mesh::box(), {x, 1.3f, 0}, {0.04f, 0.04f, length}, rope, "white",
+               &root);
+    }
+}
+
+void hangar(ThemeBuild& b, eng::Object& root, float width, C paint) {
+    const float depth = 30.f, h = 12.f;
+    // Back and side walls, a barrel roof, and the open front showing the dark inside.
+    b.solid("Back", {0, h / 2, -depth / 2}, {width, h, 0.4f}, paint, "corrugated", &root)
+        .material.textureScale = {0.5f, 0.3f};
+    for (float x : {-width / 2, width / 2})
+        b.tiled(b.solid("Side", {x, h / 2, 0}, {0.4f, h, depth}, paint, "corrugated", &root), 0.4f);
+    // A low barrel vault: the cylinder squashed to a quarter of its height.
+    auto& roof = b.part("Roof", eng::Mesh::cylinder(width / 2, depth, 24), {0, h, 0}, {1, 1, 0.25f},
+                        shade(paint, 0.85f), "corrugated", &root);
+    roof.object().setLocalEulerAngles({90, 0, 0});
+    b.part("Inside", eng::Mesh::box(), {0, h / 2, -depth / 2 + 0.3f},
+           {width - 0.6f, h - 0.2f, 0.1f}, {0.06f, 0.06f, 0.07f, 1}, "white", &root);
+    b.part("Floor", eng::Mesh::box(), {0, 0.01f, 0}, {width, 0.02f, depth}, {0.2f, 0.2f, 0.21f, 1},
+           "concrete", &root);
+    // The doors stand slid back at both sides of the opening, and lamps hang inside.
+    for (float s : {-1.f, 1.f})
+        b.tiled(b.solid("Door", {s * (width / 2 - 2.5f), h * 0.42f, depth / 2 + 0.3f},
+                        {5.f, h * 0.84f, 0.3f}, shade(paint, 0.75f), "corrugated", &root),
+                0.4f);
+    for (float x : {-width / 4, width / 4})
+        glow(b, "Lamp", eng::Mesh::box(), {x, h - 1.f, 0}, {2.f, 0.15f, 0.6f}, {1, 0.95f, 0.8f, 1},
+             &root);
+}
+
+void aircraft(ThemeBuild& b, eng::Object& root, C paint) {
+    const C grey = shade(paint, 0.8f);
+    b.part("Fuselage", eng::Mesh::cylinder(1.3f, 18.f, 16), {0, 2.6f, 0}, V(1), paint, "metal",
+           &root)
+        .object()
+        .setLocalEulerAngles({90, 0, 0});
+    b.part("Nose", eng::Mesh::sphere(1.3f, 16, 10), {0, 2.6f, 9.f}, {1, 1, 1.8f}, paint, "metal",
+           &root);
+    b.part("Cockpit", eng::Mesh::box(), {0, 3.3f, 9.2f}, {1.6f, 0.5f, 1.4f}, {0.1f, 0.14f, 0.2f, 1},
+           "metal", &root);
+    b.part("Wing", eng::Mesh::box(), {0, 2.3f, 1.f}, {22.f, 0.3f, 3.6f}, grey, "metal", &root);
+    b.part("Tailplane", eng::Mesh::box(), {0, 3.f, -8.2f}, {7.f, 0.2f, 1.8f}, grey, "metal", &root);
+    b.part("Fin", eng::Mesh::box(), {0, 5.f, -8.3f}, {0.25f, 3.6f, 2.2f}, paint, "metal", &root);
+    for (float x : {-5.f, 5.f}) {
+        b.part("Engine", eng::Mesh::cylinder(0.65f, 3.2f, 12), {x, 1.9f, 1.6f}, V(1), grey, "metal",
+               &root)
+            .object()
+            .setLocalEulerAngles({90, 0, 0});
+        b.part("Gear", eng::Mesh::box(), {x * 0.4f, 0.7f, 1.f}, {0.3f, 1.4f, 0.3f},
+               {0.15f, 0.15f, 0.15f, 1}, "metal", &root);
+    }
+    b.part("Gear", eng::Mesh::box(), {0, 0.7f, 7.f}, {0.25f, 1.4f, 0.25f}, {0.15f, 0.15f, 0.15f, 1},
+           "metal", &root);
+    // Cover is the fuselage and the engines' nacelles under the wing, not the empty air round.
+    root.add<physics::BoxCollider>(V(2.6f, 2.6f, 18.f), V(0, 2.6f, 0));
+}
+
+void fuelTruck(ThemeBuild& b, eng::Object& root, C paint) {
+    b.solid("Cab", {0, 1.4f, 3.2f}, {2.3f, 2.2f, 2.f}, paint, "metal", &root);
+    b.part("Windscreen", eng::Mesh::box(), {0, 1.9f, 4.22f}, {2.f, 0.8f, 0.04f},
+           {0.12f, 0.16f, 0.2f, 1}, "metal", &root);
+    b.solid("Chassis", {0, 0.75f, -0.5f}, {2.2f, 0.4f, 7.f}, {0.15f, 0.15f, 0.16f, 1}, "metal",
+            &root);
+    auto& tankBody = b.part("Tank", eng::Mesh::cylinder(1.15f, 5.2f, 16), {0, 2.1f, -1.2f}, V(1),
+                            {0.88f, 0.88f, 0.86f, 1}, "metal", &root);
+    tankBody.object().setLocalEulerAngles({90, 0, 0});
+    tankBody.object().add<physics::BoxCollider>(V(2.3f, 5.2f, 2.3f));
+    b.part("Stripe", eng::Mesh::cylinder(1.17f, 0.6f, 16), {0, 2.1f, -1.2f}, V(1), paint, "white",
+           &root)
+        .object()
+        .setLocalEulerAngles({90, 0, 0});
+    for (float x : {-1.05f, 1.05f})
+        for (float z : {3.f, -2.f, -3.3f})
+            b.part("Wheel", eng::Mesh::cylinder(0.5f, 0.35f, 14), {x, 0.5f, z}, V(1),
+                   {0.07f, 0.07f, 0.07f, 1}, "white", &root)
+                .object()
+                .setLocalEulerAngles({0, 0, 90});
+}
+
+void controlTower(ThemeBuild& b, eng::Object& root) {
+    const C concrete{0.82f, 0.82f, 0.8f, 1};
+    b.tiled(b.solid("Shaft", {0, 8.f, 0}, {4.f, 16.f, 4.f}, concrete, "concrete", &root), 0.3f);
+    b.solid("Base", {0, 2.f, 0}, {9.f, 4.f, 7.f}, concrete, "window", &root)
+        .material.textureScale = {3, 1};
+    b.part("Balcony", eng::Mesh::box(), {0, 16.2f, 0}, {7.4f, 0.3f, 7.4f}, shade(concrete, 0.8f),
+           "concrete", &root);
+    auto& cab = b.part("Cab", eng::Mesh::cylinder(3.2f, 3.f, 8), {0, 17.8f, 0}, V(1),
+                       {0.35f, 0.55f, 0.6f, 1}, "window", &root);
+    cab.material.textureScale = {4, 1};
+    b.part("Roof", eng::Mesh::cylinder(3.6f, 0.4f, 8), {0, 19.5f, 0}, V(1), {0.3f, 0.3f, 0.32f, 1},
+           "metal", &root);
+    glow(b, "Beacon", eng::Mesh::sphere(0.3f, 10, 8), {0, 20.f, 0}, V(1), {1, 0.2f, 0.15f, 1},
+         &root);
+    b.part("Mast", eng::Mesh::cylinder(0.06f, 3.f, 6), {1.2f, 21.f, 0}, V(1),
+           {0.4f, 0.4f, 0.42f, 1}, "metal", &root);
+}
+
+// A lit sign on a house front: a frame, a glowing face whose light runs along it, and its
+// reflection under it on the wet pavement.
+void sign(ThemeBuild& b, eng::Object& root, C light, float width) {
+    b.part("Frame", eng::Mesh::box(), {0, 0, 0}, {0.2f, 1.1f, width + 0.2f},
+           {0.08f, 0.08f, 0.09f, 1}, "metal", &root);
+    auto& face = glow(b, "Face", eng::Mesh::box(), {0, 0, 0}, {0.24f, 0.85f, width}, light, &root);
+    face.material.texture = "window";
+    face.material.textureScale = {1, width / 1.2f};
+    face.object().add<offsetmover>().scrollSpeed = 0.15f;
+}
+
 void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
     using K = PropKind;
     switch (p.kind) {
@@ -548,6 +832,78 @@ void themeProp(ThemeBuild& b, eng::Object* parent, const PropPlacement& p) {
                &root);
         root.add<physics::BoxCollider>(V(3.6f * p.size, 0.9f * p.size, 2.2f * p.size),
                                        V(0, 0.25f * p.size, 0));
+        break;
+    }
+    case K::PipeRack:
+        pipeRack(b, propRoot(b, "PipeRack", parent, p), p.size,
+                 p.color.value_or(C{0.55f, 0.22f, 0.16f, 1}));
+        break;
+    case K::Tank:
+        tank(b, propRoot(b, "Tank", parent, p), p.size, p.color.value_or(C{0.7f, 0.72f, 0.7f, 1}));
+        break;
+    case K::Catwalk:
+        catwalk(b, propRoot(b, "Catwalk", parent, p), p.size, p.flag);
+        break;
+    case K::Floodlight:
+        floodlight(b, propRoot(b, "Floodlight", parent, p),
+                   p.color.value_or(C{1.f, 0.62f, 0.22f, 1}), p.size);
+        break;
+    case K::SteamVent:
+        steamVent(b, propRoot(b, "SteamVent", parent, p));
+        break;
+    case K::JungleTree:
+        jungleTree(b, propRoot(b, "JungleTree", parent, p), p.size);
+        break;
+    case K::Bush:
+        bush(b, propRoot(b, "Bush", parent, p), p.size);
+        break;
+    case K::StiltHut:
+        stiltHut(b, propRoot(b, "StiltHut", parent, p), p.color.value_or(C{0.55f, 0.45f, 0.3f, 1}));
+        break;
+    case K::Planks:
+        planks(b, propRoot(b, "Bridge", parent, p), p.size);
+        break;
+    case K::Hangar:
+        hangar(b, propRoot(b, "Hangar", parent, p), p.size,
+               p.color.value_or(C{0.55f, 0.6f, 0.62f, 1}));
+        break;
+    case K::Aircraft:
+        aircraft(b, propRoot(b, "Aircraft", parent, p),
+                 p.color.value_or(C{0.85f, 0.86f, 0.88f, 1}));
+        break;
+    case K::FuelTruck:
+        fuelTruck(b, propRoot(b, "FuelTruck", parent, p),
+                  p.color.value_or(C{0.85f, 0.6f, 0.1f, 1}));
+        break;
+    case K::ControlTower:
+        controlTower(b, propRoot(b, "ControlTower", parent, p));
+        break;
+    case K::Stripe: {
+        auto& root = propRoot(b, "Stripe", parent, p);
+        b.part("Paint", eng::Mesh::box(), {0, 0.012f, 0}, {0.9f, 0.02f, p.size},
+               p.color.value_or(C{0.92f, 0.92f, 0.9f, 1}), "concrete", &root)
+            .castsShadows = false;
+        break;
+    }
+    case K::Water: {
+        auto& root = propRoot(b, "Water", parent, p);
+        auto& water = b.part("Surface", eng::Mesh::box(), {0, 0.02f, 0}, {40.f, 0.02f, p.size},
+                             p.color.value_or(C{0.45f, 0.55f, 0.5f, 1}), "water", &root);
+        water.castsShadows = false;
+        b.tiled(water, 0.06f);
+        water.object().add<offsetmover>().scrollSpeed = 0.05f;
+        break;
+    }
+    case K::Sign:
+        sign(b, propRoot(b, "Sign", parent, p), p.color.value_or(C{1.f, 0.3f, 0.5f, 1}), p.size);
+        break;
+    case K::Glare: {
+        auto& root = propRoot(b, "Glare", parent, p);
+        C c = p.color.value_or(C{1.f, 0.8f, 0.45f, 1});
+        c.a = 0.28f;
+        glow(b, "Streak", eng::Mesh::box(), {0, 0.015f, 0}, {0.9f, 0.01f, p.size}, c, &root);
+        c.a = 0.16f;
+        glow(b, "Halo", eng::Mesh::box(), {0, 0.012f, 0}, {2.2f, 0.01f, p.size * 0.6f}, c, &root);
         break;
     }
     default:

@@ -291,6 +291,40 @@ Rgba rock(float u, float v, int x, int y, int) {
     return add(c, grain(x, y, 163) * 0.05f);
 }
 
+Rgba mud(float u, float v, int x, int y, int) {
+    float f = fbm(u, v, 4, 4, 5, 171);
+    Rgba c = mix(rgb(0.3f, 0.22f, 0.14f), rgb(0.46f, 0.36f, 0.24f), f);
+    // Tyre ruts along the track and standing water in the low places.
+    float rut = std::abs(std::sin((u + 0.04f * fbm(u, v, 2, 2, 2, 172)) * 2 * 6.28318f));
+    c = scale(c, 0.85f + 0.15f * rut);
+    float pool = fbm(u, v, 3, 3, 3, 173);
+    c = mix(c, rgb(0.22f, 0.25f, 0.24f), smooth(0.64f, 0.7f, pool) * 0.7f);
+    return add(c, grain(x, y, 174) * 0.05f);
+}
+
+Rgba leaves(float u, float v, int x, int y, int) {
+    // Overlapping broad leaves: cells of noise, each a leaf lit by its own tilt.
+    float f = fbm(u, v, 6, 6, 4, 181);
+    float leaf = noise(u * 24, v * 24, 24, 24, 182);
+    Rgba c = mix(rgb(0.1f, 0.24f, 0.08f), rgb(0.3f, 0.5f, 0.18f), leaf);
+    c = scale(c, 0.75f + 0.5f * f);
+    // Veins: thin darker lines where the leaf noise folds.
+    float vein = std::abs(noise(u * 48, v * 48, 48, 48, 183) - 0.5f);
+    c = scale(c, 0.85f + 0.15f * smooth(0.0f, 0.06f, vein));
+    return add(c, grain(x, y, 184) * 0.04f);
+}
+
+Rgba wet(float u, float v, int x, int y, int) {
+    // Dark wet asphalt, puddles holding the sky's sheen, a fine sparkle of wet stone.
+    Rgba c = rgb(0.13f, 0.13f, 0.15f);
+    c = add(c, (fbm(u, v, 4, 4, 5, 191) - 0.5f) * 0.05f);
+    float puddle = fbm(u, v, 3, 3, 4, 192);
+    float sheen = smooth(0.58f, 0.66f, puddle);
+    c = mix(c, rgb(0.3f, 0.32f, 0.4f), sheen * 0.8f);
+    if (rnd(x, y, 193) > 0.97f) c = add(c, 0.12f);
+    return add(c, grain(x, y, 194) * 0.02f);
+}
+
 Rgba checker(float u, float v, int, int, int) {
     bool dark = ((static_cast<int>(u * 8) + static_cast<int>(v * 8)) & 1) != 0;
     float b = dark ? 0.38f : 0.88f;
@@ -389,8 +423,8 @@ struct Entry {
 
 // One entry a line: the table reads as a list of names.
 // clang-format off
-const std::array<Entry, 27>& table() {
-    static const std::array<Entry, 27> t = {{
+const std::array<Entry, 30>& table() {
+    static const std::array<Entry, 30> t = {{
         {"white", white, false, 0},
         {"asphalt", asphalt, false, 0},
         {"concrete", concrete, false, 0},
@@ -409,6 +443,9 @@ const std::array<Entry, 27>& table() {
         {"stucco", stucco, false, 0},
         {"corrugated", corrugated, false, 0},
         {"rock", rock, false, 0},
+        {"mud", mud, false, 0},
+        {"leaves", leaves, false, 0},
+        {"wet", wet, false, 0},
         {"circle", circle, true, 0},
         {"ring", ring, true, 0},
         {"rounded", rounded, true, 0.25f},

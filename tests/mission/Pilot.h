@@ -92,9 +92,18 @@ public:
                                              : chooseTarget(*gm, fps->object().position(), head,
                                                             specialOnly, sparesBomber);
         kits::InputRecord* rec = fps->input();
+        if (target && reloadHeld_) {
+            ic->call("Reload", false);
+            reloadHeld_ = false;
+        }
         if (rec->zoomHold != head) ic->call("Zoom"); // the zoom control, for a head shot
         if (!target) {
             ic->call("Fire", false);
+            // Between fights an empty magazine is reloaded, as a player would: the reload
+            // control is held for a frame.
+            const bool empty = gm->curBulletsLeft == 0 && gm->curAmmo > 0;
+            if (empty != reloadHeld_) ic->call("Reload", empty);
+            reloadHeld_ = empty;
             return;
         }
         eng::Object* eye = fps->cameraObject();
@@ -129,6 +138,7 @@ public:
 
 private:
     bool firedLast_ = false;
+    bool reloadHeld_ = false;
 
     // A fleeing target first, then the nearest hostile; a bomber only once it is close
     // enough for a sure head shot (`head` says so).
