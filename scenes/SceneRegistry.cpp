@@ -27,10 +27,9 @@
 namespace scenes {
 
 const std::vector<const ThemeContent*>& themeContents() {
-    static const std::vector<const ThemeContent*> all = {&theme1Content(), &theme2Content(),
-                                                         &theme3Content(), &theme4Content(),
-                                                         &theme5Content(), &theme6Content(),
-                                                         &theme7Content(), &theme8Content()};
+    static const std::vector<const ThemeContent*> all = {
+        &theme1Content(), &theme2Content(), &theme3Content(), &theme4Content(),
+        &theme5Content(), &theme6Content(), &theme7Content(), &theme8Content()};
     return all;
 }
 

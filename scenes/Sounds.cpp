@@ -732,13 +732,27 @@ std::vector<float> mountainAmbient(float seconds) {
     return joinLoop(std::move(b), 1.f);
 }
 
+// A loop may start anywhere along itself: this one is turned to start where the wave is near
+// zero and flattest, so the point where it comes round is as quiet as any other.
+std::vector<float> startAtQuietPoint(std::vector<float> b) {
+    if (b.size() < 2) return b;
+    std::size_t best = 1;
+    float bestScore = 1e9f;
+    for (std::size_t i = 1; i < b.size(); ++i) {
+        const float score = std::abs(b[i] - b[i - 1]) + std::abs(b[i]);
+        if (score < bestScore) bestScore = score, best = i;
+    }
+    std::rotate(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(best), b.end());
+    return b;
+}
+
 // Rain: broadband noise with its lowest and highest parts taken off, and drops ticking on
 // near surfaces now and then.
 void addRain(std::vector<float>& b, float level, std::uint32_t seed) {
     Noise noise(seed);
     OnePole lo, hi;
-    lo.cutoff(700.f);
-    hi.cutoff(7000.f);
+    lo.cutoff(500.f);
+    hi.cutoff(3200.f);
     Noise drops(seed + 1);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float n = hi.low(lo.high(noise.next()));
@@ -747,7 +761,7 @@ void addRain(std::vector<float>& b, float level, std::uint32_t seed) {
     for (float at = 0.05f; at < float(b.size()) / kRate - 0.1f;
          at += 0.05f + 0.25f * drops.uniform()) {
         const std::size_t s = std::size_t(at * kRate);
-        const float hz = 2500.f + 2500.f * drops.uniform();
+        const float hz = 1600.f + 1600.f * drops.uniform();
         const float gain = level * (0.3f + 0.5f * drops.uniform());
         for (std::size_t j = 0; j < std::size_t(0.02f * kRate) && s + j < b.size(); ++j) {
             const float t = float(j) / kRate;
@@ -781,7 +795,7 @@ std::vector<float> plantAmbient(float seconds) {
     for (float at = 1.1f; at < seconds; at += 2.7f)
         addClick(b, at, 0.08f, 220.f, 530.f, 0.12f, 90.f, clank);
     normalise(b, 0.4f);
-    return joinLoop(std::move(b), 1.f);
+    return startAtQuietPoint(joinLoop(std::move(b), 1.f));
 }
 
 // The jungle in the rain: rain on leaves, cicadas swelling and fading in a high, buzzing
@@ -805,7 +819,7 @@ std::vector<float> jungleAmbient(float seconds) {
         }
     }
     normalise(b, 0.42f);
-    return joinLoop(std::move(b), 1.f);
+    return startAtQuietPoint(joinLoop(std::move(b), 1.f));
 }
 
 // The airfield: wind across open ground and an engine running up far off, its roar swelling
@@ -826,7 +840,7 @@ std::vector<float> airfieldAmbient(float seconds) {
         b[i] += 0.025f * run * std::sin(phase);
     }
     normalise(b, 0.4f);
-    return joinLoop(std::move(b), 1.f);
+    return startAtQuietPoint(joinLoop(std::move(b), 1.f));
 }
 
 // The city at night in the rain: rain on the street, the low rumble of traffic a few blocks
@@ -849,7 +863,7 @@ std::vector<float> cityAmbient(float seconds) {
         b[i] += 0.03f * far * std::sin(phase);
     }
     normalise(b, 0.4f);
-    return joinLoop(std::move(b), 1.f);
+    return startAtQuietPoint(joinLoop(std::move(b), 1.f));
 }
 
 // A short tick for a hit, pitched up for a head shot; a kill rings twice.

@@ -67,9 +67,10 @@ std::vector<MissionContent> missions() {
     // 23: the boiler house: a bomber comes through the steam, guards high and low.
     m[2].playerPosition = V(2, 0, 44);
     m[2].playerHeading = -5;
-    m[2].briefing = "The boiler house. Five guards hold the yard between the tanks, one on each "
-                    "catwalk, and a man in overalls is coming through the steam. His vest takes "
-                    "body shots: only a head shot stops him.";
+    m[2].briefing =
+        "The boiler house. Five guards hold the yard between the tanks, one on each "
+        "catwalk, and a man in overalls is coming up behind you through the steam. His vest takes "
+        "body shots: only a head shot stops him.";
     m[2].targetKills = 6;
     m[2].soldiers = {{V(-2, 0, 62), 180, true, {V(-2, 0, 62), V(2, 0, 62)}},
                      {V(4, 0, 70), 200, true, {}},
@@ -113,9 +114,10 @@ std::vector<MissionContent> missions() {
     // 25: the night shift's last stand at the south gate.
     m[4].playerPosition = V(0, 0, -6);
     m[4].playerHeading = 180;
-    m[4].briefing = "The whole guard is coming up from the south gate: seven men, two runners "
-                    "and a bomber behind them, and the fitter is still out by the tanks. Ten "
-                    "must fall.";
+    m[4].briefing =
+        "The whole guard is coming up from the south gate: seven men, two runners "
+        "and a bomber working round behind you, and the fitter is still out by the tanks. Ten "
+        "must fall.";
     m[4].targetKills = 10;
     m[4].soldiers = {{V(-3, 0, -24), 0, true, {}},
                      {V(2, 0, -30), 350, true, {V(2, 0, -30), V(5, 0, -30)}},
@@ -204,10 +206,6 @@ ThemeContent make() {
             {K::Floodlight, V(-8.3f, kKerb, z), 90, C{0.85f, 0.92f, 1.f, 1}, false, 6.f});
     for (float z : {-44.f, 12.f, 66.f, 118.f})
         t.props.push_back({K::SteamVent, V(-8.6f, kKerb, z), 0});
-    t.weather.kind = Weather::Kind::Steam;
-    t.weather.flakes = 90;
-    t.weather.vents = {V(-8.6f, 1.8f, -44), V(-8.6f, 1.8f, 12), V(-8.6f, 1.8f, 66),
-                       V(-8.6f, 1.8f, 118), V(6, 1.8f, 56)};
     t.ambientSound = std::string(sound::plantAmbient);
     t.cameraPosition = {-8, 12, -46};
     t.cameraLookAt = {1, 1, 0};

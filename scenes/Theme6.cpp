@@ -72,9 +72,10 @@ std::vector<MissionContent> missions() {
     // 28: the huts: a bomber comes out of the trees, guards in the huts' shade.
     m[2].playerPosition = V(2, 0, 44);
     m[2].playerHeading = -5;
-    m[2].briefing = "The huts. Five guards hold the clearing under the stilts, and a man with a "
-                    "loaded vest is coming down the track through the rain. Only a head shot "
-                    "stops him.";
+    m[2].briefing =
+        "The huts. Five guards hold the clearing under the stilts, and a man with a "
+        "loaded vest is coming up the track behind you through the rain. Only a head shot "
+        "stops him.";
     m[2].targetKills = 6;
     m[2].soldiers = {{V(-2, 0, 62), 180, true, {V(-2, 0, 62), V(2, 0, 62)}},
                      {V(4, 0, 70), 200, true, {}},
@@ -117,9 +118,10 @@ std::vector<MissionContent> missions() {
     // 30: the camp rises: everyone from the south track at once.
     m[4].playerPosition = V(0, 0, -6);
     m[4].playerHeading = 180;
-    m[4].briefing = "The whole camp is coming up the south track: eight men in the bush, two "
-                    "runners and a bomber behind them. A villager is still on the west bank. "
-                    "Eleven must fall.";
+    m[4].briefing =
+        "The whole camp is coming up the south track: eight men in the bush, two "
+        "runners, and a bomber coming round behind you. A villager is still on the west bank. "
+        "Eleven must fall.";
     m[4].targetKills = 11;
     m[4].soldiers = {
         {V(-3, 0, -24), 0, true, {}},  {V(2, 0, -30), 350, true, {V(2, 0, -30), V(5, 0, -30)}},

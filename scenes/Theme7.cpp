@@ -63,7 +63,7 @@ std::vector<MissionContent> missions() {
     m[2].playerPosition = V(2, 0, 44);
     m[2].playerHeading = -5;
     m[2].briefing = "The apron. Five guards hold the ground round the parked aircraft, and a "
-                    "man in a ground crew's jacket is walking out towards you. His vest takes "
+                    "man in a ground crew's jacket is walking up behind you. His vest takes "
                     "body shots: only a head shot stops him.";
     m[2].targetKills = 6;
     m[2].soldiers = {{V(-3, 0, 64), 180, true, {V(-3, 0, 64), V(2, 0, 64)}},
@@ -97,9 +97,10 @@ std::vector<MissionContent> missions() {
     // 35: the runway fight: everything they have left, from the south end.
     m[4].playerPosition = V(0, 0, -6);
     m[4].playerHeading = 180;
-    m[4].briefing = "Everything they have left is coming up the runway from the south: eight "
-                    "guards, two runners and a bomber behind them, and a mechanic is still on "
-                    "the apron. Eleven must fall.";
+    m[4].briefing =
+        "Everything they have left is coming up the runway from the south: eight "
+        "guards and two runners, a bomber is coming round behind you, and a mechanic is still on "
+        "the apron. Eleven must fall.";
     m[4].targetKills = 11;
     m[4].soldiers = {
         {V(-4, 0, -24), 0, true, {}},   {V(3, 0, -30), 350, true, {V(3, 0, -30), V(7, 0, -30)}},

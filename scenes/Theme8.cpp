@@ -110,12 +110,12 @@ std::vector<MissionContent> missions() {
     m[2].refillStation = V(3.5f, 0, 47.5f);
     m[2].difficulty = level(38);
 
-    // 39: a bomber walks down the avenue among their last gunmen.
+    // 39: their last gunmen up the avenue, a bomber round behind, a power cell to hold.
     m[3].playerPosition = V(0, 0, -6);
     m[3].playerHeading = 180;
-    m[3].briefing = "A bomber is walking up the avenue from the south with seven gunmen and two "
-                    "runners round him. His vest takes body shots: only a head shot stops him. "
-                    "Nine must fall.";
+    m[3].briefing = "Seven gunmen and two runners are coming up the avenue from the south, and "
+                    "a bomber is working his way round behind you: only a head shot stops him. "
+                    "Nine must fall, or charge the power cell beside you and hold the avenue.";
     m[3].targetKills = 9;
     m[3].soldiers = {
         {V(-3, 0, -24), 0, true, {}},  {V(2, 0, -30), 350, true, {V(2, 0, -30), V(5, 0, -30)}},
@@ -133,28 +133,29 @@ std::vector<MissionContent> missions() {
          0,
          2,
          true}};
+    m[3].cell = CellObjective{V(2.5f, 0, -7.5f), 60.f, {V(-6, 0, -54), V(6, 0, -54)}, 5.f, 9};
     m[3].refillStation = V(-3, 0, -5);
     m[3].difficulty = level(39);
 
     // 40: the last stand: the most of them at once, their leader running among the crowd,
     // a bomber, and a power cell to hold while they come in waves.
     m[4].playerPosition = V(0, 0, 92);
-    m[4].briefing = "The square at the north end: this is where it ends. Ten gunmen, two "
-                    "runners and a bomber are between you and their leader, who will run "
-                    "through the crowd at the first shot: stop him. Thirteen must fall, or "
-                    "charge the power cell and hold the square while they come in waves.";
+    m[4].briefing = "The square at the north end: this is where it ends. Ten gunmen and two "
+                    "runners stand between you and their leader, who runs through the crowd "
+                    "at the first shot: stop him. A bomber is coming up behind you. Thirteen "
+                    "must fall, or charge the power cell and hold the square against the waves.";
     m[4].targetKills = 13;
     m[4].soldiers = {{V(-4, 0, 116), 170, true, {}},
                      {V(3, 0, 120), 185, true, {V(3, 0, 120), V(6, 0, 120)}},
-                     // The rear holds its fire until it is fired on.
+                     // The rear and the roofs hold their fire until they are fired on.
                      {V(6, 0, 128), 200, false, {}},
                      {V(-6, 0, 124), 165, false, {}},
                      {V(-2, 0, 134), 180, false, {}},
                      {V(2, 0, 142), 180, false, {}},
                      {V(5, 0, 138), 190, false, {}},
                      {V(-5, 0, 140), 170, false, {}},
-                     {eastRoof(112), 240, true, {}},
-                     {eastRoof(126), 250, true, {}}};
+                     {eastRoof(112), 240, false, {}},
+                     {eastRoof(126), 250, false, {}}};
     m[4].cover = {{K::Car, V(-7, 0, 102), 0, C{0.7f, 0.6f, 0.1f, 1}},
                   {K::Barrier, V(5, 0, 104), 0},
                   {K::Bin, V(-6.5f, 0, 110), 0}};

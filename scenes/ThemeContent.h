@@ -91,15 +91,13 @@ struct PropRow {
     float from = 0, to = 0, step = 10;
 };
 
-// Particles round the player: snow or rain falling, or steam rising from vents. How many, how
-// far round, how fast they fall (or rise).
+// Particles falling round the player, snow or rain: how many, how far round, how fast.
 struct Weather {
-    enum class Kind { Snow, Rain, Steam };
+    enum class Kind { Snow, Rain };
     Kind kind = Kind::Snow;
     int flakes = 0; // 0: none
     float radius = 18, height = 12, fallSpeed = 1.2f;
     eng::Color color{1, 1, 1, 0.9f};
-    std::vector<eng::Vec3> vents; // steam: where it rises from
 };
 
 struct ThemeContent {

@@ -7,6 +7,7 @@
 #include "BackKey.h"
 #include "ExplosionBurst.h"
 #include "MissionControls.h"
+#include "Rainfall.h"
 #include "ScreenParts.h"
 #include "Snowfall.h"
 #include "Sounds.h"
@@ -26,6 +27,7 @@
 #include "engine/Mesh.h"
 #include "engine/MeshPart.h"
 #include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Shadow.h"
 #include "engine/Slider.h"
@@ -532,13 +534,7 @@ void floodlight(ThemeBuild& b, eng::Object& root, C light, float pool) {
     b.part("Head", eng::Mesh::box(), {0, 8.1f, 0.3f}, {1.2f, 0.6f, 0.3f}, {0.2f, 0.2f, 0.22f, 1},
            "metal", &root);
     glow(b, "Lens", eng::Mesh::box(), {0, 8.05f, 0.46f}, {1.05f, 0.45f, 0.04f}, light, &root);
-    // The beam and the pool it throws: the lit ground stands out of the dark round it.
-    C beam = light;
-    beam.a = 0.07f;
-    glow(b, "Beam", eng::Mesh::cylinder(pool * 0.55f, 7.9f, 16), {0, 4.05f, pool * 0.35f},
-         {1, 1, 0.9f}, beam, &root)
-        .object()
-        .setLocalEulerAngles({-12, 0, 0});
+    // The pool it throws: the lit ground stands out of the dark round it.
     C lit = light;
     lit.a = 0.3f;
     glow(b, "Pool", eng::Mesh::cylinder(pool, 0.02f, 24), {0, 0.22f, pool * 0.6f}, V(1), lit,
@@ -548,9 +544,34 @@ void floodlight(ThemeBuild& b, eng::Object& root, C light, float pool) {
          lit, &root);
 }
 
+// A vent on its plinth, steam rising from it in slow puffs that drift with the wind, swell and
+// thin out.
 void steamVent(ThemeBuild& b, eng::Object& root) {
     b.solid("Plinth", {0, 0.3f, 0}, {1.6f, 0.6f, 1.6f}, {0.45f, 0.45f, 0.44f, 1}, "concrete",
             &root);
+    auto& steam = b.w.create("Steam", &root);
+    steam.setLocalPosition({0, 2.3f, 0.1f});
+    auto& ps = steam.add<eng::ParticleSystem>();
+    eng::ParticleEmitter& e = ps.emitter;
+    e.rate = 6.f;
+    e.lifetime = 3.5f;
+    e.lifetimeSpread = 0.2f;
+    e.shape = {0.25f, 0.f, 0.25f};
+    e.velocity = {0.f, 1.5f, 0.f};
+    e.velocitySpread = {0.3f, 0.3f, 0.3f};
+    e.gravity = {0.35f, 0.2f, 0.1f};
+    e.drag = 0.3f;
+    e.sizeStart = 0.5f;
+    e.sizeEnd = 2.8f;
+    e.sizeSpread = 0.2f;
+    e.colorStart = {0.8f, 0.76f, 0.7f, 0.f};
+    e.colorMid = {0.8f, 0.76f, 0.7f, 0.34f};
+    e.colorEnd = {0.7f, 0.68f, 0.66f, 0.f};
+    e.midPoint = 0.2f;
+    e.texture = "puff";
+    e.maxParticles = 32;
+    ps.seed(static_cast<std::uint32_t>(b.rand01() * 1e6f) + 1u);
+    ps.emitting = true;
     for (int i = 0; i < 3; ++i)
         b.part("Stack", eng::Mesh::cylinder(0.16f + 0.04f * float(i), 1.2f + 0.5f * float(i), 12),
                {-0.4f + 0.4f * float(i), 0.6f + 0.6f + 0.25f * float(i), 0.1f * float(i)}, V(1),
@@ -1650,7 +1671,16 @@ void atmosphere(ThemeBuild& b) {
         src.volume = 0.55f;
         src.playOnAwake = clip != nullptr;
     }
-    if (c.weather.flakes > 0) {
+    if (c.weather.flakes > 0 && c.weather.kind == Weather::Kind::Rain) {
+        auto& o = b.w.create("Rainfall");
+        auto& rain = o.add<Rainfall>();
+        rain.drops = c.weather.flakes;
+        rain.radius = c.weather.radius;
+        rain.height = c.weather.height;
+        rain.fallSpeed = c.weather.fallSpeed;
+        rain.color = c.weather.color;
+        rain.follow = {b.levelCamera, b.player};
+    } else if (c.weather.flakes > 0) {
         auto& o = b.w.create("Snowfall");
         auto& snow = o.add<Snowfall>();
         snow.flakes = c.weather.flakes;

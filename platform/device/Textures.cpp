@@ -414,6 +414,14 @@ Rgba puff(float u, float v, int, int, int) {
     return {1, 1, 1, t * t * (3 - 2 * t)};
 }
 
+// A raindrop's streak: a thin soft line down the middle, fading at both ends.
+Rgba streak(float u, float v, int, int, int) {
+    float across = std::abs(u - 0.5f) * 16.f;
+    float line = clamp01(1.f - across);
+    float ends = smooth(0.f, 0.25f, v) * smooth(0.f, 0.25f, 1.f - v);
+    return {1, 1, 1, line * ends};
+}
+
 struct Entry {
     const char* name;
     Pattern pattern;
@@ -423,8 +431,8 @@ struct Entry {
 
 // One entry a line: the table reads as a list of names.
 // clang-format off
-const std::array<Entry, 30>& table() {
-    static const std::array<Entry, 30> t = {{
+const std::array<Entry, 31>& table() {
+    static const std::array<Entry, 31> t = {{
         {"white", white, false, 0},
         {"asphalt", asphalt, false, 0},
         {"concrete", concrete, false, 0},
@@ -455,6 +463,7 @@ const std::array<Entry, 30>& table() {
         {"scope", scope, true, 0},
         {"vignette", vignette, true, 0},
         {"puff", puff, true, 0},
+        {"streak", streak, true, 0},
     }};
     return t;
 }

@@ -148,4 +148,4 @@ TEST_P(LateCells, ChargingAndCollectingTheCellWins) {
     EXPECT_EQ(GameManager::instance.record()->EnemiesKilled, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pilot21To40, LateCells, ::testing::Values(24, 29, 34, 40));
+INSTANTIATE_TEST_SUITE_P(Pilot21To40, LateCells, ::testing::Values(24, 29, 34, 39, 40));

@@ -65,7 +65,9 @@ TEST(Sounds, EveryClipIsThereAndClean) {
                                       sound::desertAmbient, sound::mountainAmbient,
                                       sound::hitMarker,     sound::headShotMarker,
                                       sound::killMarker,    sound::hurt,
-                                      sound::heartbeat};
+                                      sound::heartbeat,     sound::plantAmbient,
+                                      sound::jungleAmbient, sound::airfieldAmbient,
+                                      sound::cityAmbient};
     EXPECT_EQ(clips().size(), std::size(names));
     for (auto name : names) {
         const auto& c = clip(name);
@@ -79,7 +81,9 @@ TEST(Sounds, EveryClipIsThereAndClean) {
         EXPECT_LE(peak, 1.f) << name;
         EXPECT_GT(peak, 0.3f) << name << " is nearly silent";
         const bool ambient = name == sound::harbourAmbient || name == sound::desertAmbient ||
-                             name == sound::mountainAmbient;
+                             name == sound::mountainAmbient || name == sound::plantAmbient ||
+                             name == sound::jungleAmbient || name == sound::airfieldAmbient ||
+                             name == sound::cityAmbient;
         if (ambient) { // an ambient loop runs from its last sample straight into its first
             EXPECT_LT(std::abs(c.samples().back() - c.samples().front()), 0.05f)
                 << name << " clicks where it loops";

@@ -32,19 +32,6 @@ namespace {
 
 using scenes::ThemeContent;
 
-const ThemeContent& shipped(int theme) {
-    switch (theme) {
-    case 1:
-        return scenes::theme1Content();
-    case 2:
-        return scenes::theme2Content();
-    case 3:
-        return scenes::theme3Content();
-    default:
-        return scenes::theme4Content();
-    }
-}
-
 // A copy of "Theme2" renamed, so a test registers it beside the shipped scenes.
 ThemeContent broken(const std::function<void(ThemeContent&)>& edit) {
     ThemeContent t = scenes::theme2Content();
@@ -60,8 +47,8 @@ std::size_t linesNaming(const eng::Log& log, const std::string& fragment) {
 } // namespace
 
 TEST(ThemeKit, ShippedTablesCheckCleanAndBuildEveryMission) {
-    for (int theme = 1; theme <= 4; ++theme) {
-        ThemeContent t = shipped(theme);
+    for (const ThemeContent* shippedTable : scenes::themeContents()) {
+        ThemeContent t = *shippedTable;
         EXPECT_TRUE(scenes::checkTheme(t).empty()) << t.name;
         eng::World w;
         scenes::registerScenes(w);
@@ -173,8 +160,9 @@ TEST(ThemeKit, AMistypedAmbientLoopFallsBackToTheWindWithALogLine) {
 }
 
 TEST(ThemeKit, ARefusedThemeShowsNotAvailableOnTheLevelPage) {
+    // Every set has its theme now: this world holds the harbour only.
     eng::World w;
-    scenes::registerScenes(w);
+    ASSERT_TRUE(scenes::registerTheme(w, scenes::theme2Content()));
     EXPECT_TRUE(w.hasScene("Theme2"));
     EXPECT_FALSE(w.hasScene("Theme5"));
     // The level page's own check: a theme scene that is not registered stays on the page.
