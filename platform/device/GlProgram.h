@@ -28,6 +28,7 @@ public:
     void set(const char* u, float v) { glUniform1f(location(u), v); }
     void set(const char* u, const glm::vec2& v) { glUniform2f(location(u), v.x, v.y); }
     void set(const char* u, const glm::vec3& v) { glUniform3f(location(u), v.x, v.y, v.z); }
+    void set(const char* u, const glm::vec4& v) { glUniform4f(location(u), v.x, v.y, v.z, v.w); }
     void set(const char* u, const glm::mat4& m) {
         glUniformMatrix4fv(location(u), 1, GL_FALSE, &m[0][0]);
     }

@@ -586,6 +586,13 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
     mesh_.set("uToSun", toSun);
     mesh_.set("uSunColor", sunColor);
     mesh_.set("uAmbient", rgb(rs.ambient));
+    {
+        const auto& pl = rs.pointLight;
+        const bool on = pl.intensity > 0.f && pl.range > 0.f && std::isfinite(pl.intensity) &&
+                        std::isfinite(pl.range) && finite(pl.position);
+        mesh_.set("uPointLight", glm::vec4(on ? pl.position : Vec3(0), on ? pl.range : 0.f));
+        mesh_.set("uPointColor", rgb(pl.color) * (on ? pl.intensity : 0.f));
+    }
     mesh_.set("uCameraPosition", eye);
     mesh_.set("uFog", rs.fog ? 1 : 0);
     mesh_.set("uFogColor", rgb(rs.fogColor));

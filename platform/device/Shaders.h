@@ -94,6 +94,8 @@ uniform vec3 uCameraPosition;
 uniform bool uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform vec4 uPointLight; // position, range (0: off)
+uniform vec3 uPointColor;
 
 out vec4 fragColor;
 
@@ -134,6 +136,12 @@ void main() {
         // Sky light from above, less of it from below.
         vec3 ambient = uAmbient * (0.72 + 0.28 * n.y);
         color = albedo.rgb * (ambient + uSunColor * ndl * sun);
+        if (uPointLight.w > 0.0) {
+            vec3 d = uPointLight.xyz - vWorldPosition;
+            float dist = length(d);
+            float fall = clamp(1.0 - dist / uPointLight.w, 0.0, 1.0);
+            color += albedo.rgb * uPointColor * (fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0));
+        }
         // A faint highlight; left out where every fragment's arithmetic is paid on the CPU.
         if (uFullShading) {
             vec3 toEye = normalize(uCameraPosition - vWorldPosition);

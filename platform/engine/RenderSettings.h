@@ -1,4 +1,5 @@
-// Scene-wide look: sun light, ambient light, fog, sky color and the quality switch. The
+// Scene-wide look: sun light, ambient light, fog, sky color, a short point light and the
+// quality switch. The
 // renderer reads it every frame; scenes and the settings panel write it.
 #pragma once
 
@@ -17,6 +18,16 @@ struct RenderSettings {
     float fogStart = 40.f;
     float fogEnd = 160.f;
     bool highQuality = true; // low: no shadows, shorter fog, lower resolution scale
+
+    // One short light of the moment (a muzzle flash, a blast) that lights what is near it,
+    // falling to nothing at `range` metres; off while its intensity is 0.
+    struct PointLight {
+        Vec3 position{0};
+        Color color{1.f, 0.75f, 0.4f, 1.f};
+        float range = 6.f;
+        float intensity = 0.f;
+    };
+    PointLight pointLight;
 };
 
 } // namespace eng

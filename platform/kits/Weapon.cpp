@@ -1,14 +1,15 @@
 #include "Weapon.h"
 
 #include "WeaponModel.h"
+
 #include "engine/Mesh.h"
 #include "engine/MeshPart.h"
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
 
-#include <map>
-
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace kits {
 
@@ -28,8 +29,24 @@ void Weapon::fillUp() {
     spareBullets = spec.maxAmmo;
 }
 
+void Weapon::findMovingParts() {
+    magazine_ = object().find(kMagazinePart);
+    pump_ = object().find(kPumpPart);
+    if (auto* m = magazine_.get()) magazineHome_ = m->localPosition();
+    if (auto* p = pump_.get()) pumpHome_ = p->localPosition();
+}
+
+bool WeaponLook::usable() const {
+    auto positive = [](float v) { return std::isfinite(v) && v > 0 && v < 5; };
+    auto size = [](float v) { return std::isfinite(v) && v >= 0 && v < 5; };
+    return positive(body.x) && positive(body.y) && positive(body.z) && size(barrelLength) &&
+           size(barrelRadius) && size(magazineLength);
+}
+
 eng::Object* Weapon::buildModel(eng::World& w, eng::Object& model, const WeaponSpec& spec,
                                 bool withArms) {
+    if (!spec.look.usable())
+        w.log().info("Weapon " + spec.name + " has no model of its own; shown with a plain one");
     std::vector<ModelPart> parts = weaponParts(spec);
     if (withArms) {
         auto arms = armsParts(spec);

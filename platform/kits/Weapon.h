@@ -32,9 +32,20 @@ public:
                                    bool withArms = false);
     eng::Object* muzzleFlash() const { return flash_.get(); }
     void setMuzzleFlash(eng::Object* flash) { flash_ = flash; }
+    // The parts that move on their own (see WeaponModel.h), found once the model is built,
+    // with where they rest; null when the weapon has none.
+    void findMovingParts();
+    eng::Object* magazinePart() const { return magazine_.get(); }
+    eng::Vec3 magazineHome() const { return magazineHome_; }
+    eng::Object* pumpPart() const { return pump_.get(); }
+    eng::Vec3 pumpHome() const { return pumpHome_; }
 
 private:
     eng::Handle<eng::Object> flash_;
+    eng::Handle<eng::Object> magazine_;
+    eng::Handle<eng::Object> pump_;
+    eng::Vec3 magazineHome_{0};
+    eng::Vec3 pumpHome_{0};
 };
 
 } // namespace kits

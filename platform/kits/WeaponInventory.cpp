@@ -11,6 +11,7 @@
 #include "KitLayers.h"
 #include "MissionHooks.h"
 #include "Weapon.h"
+#include "WeaponModel.h"
 
 #include "engine/Audio.h"
 #include "engine/SettingsStore.h"
@@ -25,7 +26,7 @@ namespace kits {
 namespace {
 
 // Where the weapon in hand sits in the camera's view: right of centre, low, ahead.
-const eng::Vec3 kHeld{0.13f, -0.12f, 0.3f};
+const eng::Vec3 kHeld{0.12f, -0.1f, 0.3f};
 // Models are made at true size; held this close they are drawn at half, which looks right
 // at the usual field of view without clipping into the near plane.
 constexpr float kHeldScale = 0.5f;
@@ -114,10 +115,12 @@ void WeaponInventory::buildSlots() {
         eng::Object& model = world().create(specs[i].name, &holder);
         auto& w = model.add<Weapon>(specs[i]);
         w.setMuzzleFlash(Weapon::buildModel(world(), model, specs[i], true));
+        w.findMovingParts();
         model.setActive(i == current_);
         slots_.emplace_back(&w);
     }
     if (p) p->zoomFov = specs[current_].zoomFov;
+    effects_.build(world(), *parent);
 }
 
 void WeaponInventory::show(int index) {
@@ -132,10 +135,121 @@ void WeaponInventory::show(int index) {
 }
 
 void WeaponInventory::setHolderDrop(float k) {
+    drop_ = k;
+    poseHolder(0);
+}
+
+float WeaponInventory::reloadShare() const {
+    Weapon* w = currentWeapon();
+    if (!reloading_ || !w || w->spec.reloadTime <= 0) return 0;
+    return std::clamp(1.f - reloadLeft_ / w->spec.reloadTime, 0.f, 1.f);
+}
+
+namespace {
+
+float smooth(float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    return t * t * (3 - 2 * t);
+}
+
+float wrapDegrees(float d) {
+    while (d > 180)
+        d -= 360;
+    while (d < -180)
+        d += 360;
+    return d;
+}
+
+constexpr float kPumpSeconds = 0.45f;
+
+} // namespace
+
+void WeaponInventory::poseHolder(float dt) {
     auto* h = holder_.get();
     if (!h) return;
-    h->setLocalPosition(kHeld + eng::Vec3(0, -0.2f * k, -0.03f * kickBack_));
-    h->setLocalEulerAngles({35.f * k - 5.f * kickBack_, 0, 0});
+    if (FpsPlayer* p = player(); p && dt > 0) {
+        // Walking swings the weapon in a figure of eight; standing, it only breathes.
+        eng::Vec3 at = object().position();
+        eng::Vec3 v = (at - lastPlayerPosition_) / dt;
+        lastPlayerPosition_ = at;
+        float speed = glm::length(eng::Vec3(v.x, 0, v.z));
+        if (!(speed < 20.f)) speed = 0; // a jump of place, not a walk
+        float want = std::clamp(speed / 4.f, 0.f, 1.5f);
+        swayAmount_ += (want - swayAmount_) * std::min(1.f, dt * 8.f);
+        swayPhase_ = std::fmod(swayPhase_ + dt * (7.f + 3.f * swayAmount_), 6.2831853f * 8.f);
+        breath_ = std::fmod(breath_ + dt, 1000.f);
+        // The weapon lags the view a little as it turns, then catches up.
+        if (lookKnown_) {
+            lagYaw_ = std::clamp(lagYaw_ - wrapDegrees(p->yaw() - lastYaw_) * 0.4f, -4.f, 4.f);
+            lagPitch_ = std::clamp(lagPitch_ - (p->pitch() - lastPitch_) * 0.4f, -3.f, 3.f);
+        }
+        lastYaw_ = p->yaw();
+        lastPitch_ = p->pitch();
+        lookKnown_ = true;
+        float settle = std::exp(-dt * 9.f);
+        lagYaw_ *= settle;
+        lagPitch_ *= settle;
+    }
+    const eng::Vec3 sway{0.007f * swayAmount_ * std::sin(swayPhase_),
+                         -0.005f * swayAmount_ * std::abs(std::cos(swayPhase_)) +
+                             0.0015f * std::sin(breath_ * 1.7f),
+                         0};
+    // A reload dips the weapon and rolls it to show the magazine well.
+    const float s = reloadShare();
+    const float dip = reloading_ ? smooth(s / 0.18f) * (1 - smooth((s - 0.82f) / 0.18f)) : 0.f;
+    const float k = drop_;
+    h->setLocalPosition(kHeld + eng::Vec3(0, -0.2f * k - 0.04f * dip, -0.03f * kickBack_) + sway);
+    h->setLocalEulerAngles({35.f * k - 5.f * kickBack_ + 10.f * dip + lagPitch_, lagYaw_,
+                            kickRoll_ * std::max(0.f, kickBack_) + 22.f * dip});
+}
+
+void WeaponInventory::animateParts(float dt) {
+    const float s = reloadShare();
+    // Out over the first part of the reload, held out, then back in before it ends.
+    float out = 0;
+    if (reloading_) {
+        if (s < 0.38f)
+            out = smooth((s - 0.15f) / 0.23f);
+        else if (s < 0.58f)
+            out = 1;
+        else
+            out = 1 - smooth((s - 0.58f) / 0.24f);
+    }
+    magazineOut_ = out;
+    for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
+        Weapon* w = slot(i);
+        if (!w) continue;
+        float mine = i == current_ ? out : 0.f;
+        if (eng::Object* m = w->magazinePart())
+            m->setLocalPosition(w->magazineHome() + eng::Vec3(0, -0.32f, -0.04f) * mine);
+    }
+    Weapon* w = currentWeapon();
+    if (pumpLeft_ > 0 && w) {
+        pumpLeft_ = std::max(0.f, pumpLeft_ - dt);
+        float t = 1 - pumpLeft_ / kPumpSeconds;
+        if (eng::Object* pump = w->pumpPart())
+            pump->setLocalPosition(w->pumpHome() +
+                                   eng::Vec3(0, 0, -0.08f * std::sin(3.1415927f * t)));
+        // The case comes out as the pump reaches the back.
+        if (!pumpEjected_ && t >= 0.5f) {
+            pumpEjected_ = true;
+            ejectCase(*w);
+        }
+    }
+}
+
+eng::Vec3 WeaponInventory::inCamera(Weapon& w, eng::Vec3 modelPoint) const {
+    auto* h = holder_.get();
+    if (!h) return modelPoint;
+    return eng::Vec3(h->localMatrix() * w.object().localMatrix() * eng::Vec4(modelPoint, 1));
+}
+
+void WeaponInventory::ejectCase(Weapon& w) {
+    // A revolver keeps its cases in the drum.
+    if (!w.isFirearm() ||
+        (w.spec.weaponClass == WeaponClass::Pistol && w.spec.look.magazineLength <= 0))
+        return;
+    effects_.eject(inCamera(w, ejectionPortOf(w.spec)));
 }
 
 eng::Routine WeaponInventory::selectWeapon(int index, bool /*offhandThrow*/, bool /*endThrow*/) {
@@ -177,8 +291,12 @@ int WeaponInventory::nextUsableSlot() const {
 }
 
 void WeaponInventory::update() {
-    FpsPlayer* p = player();
-    InputRecord* in = p ? p->input() : nullptr;
+    act();
+    // Told after the frame's work, so the readout shows this frame's magazine and reload.
+    report();
+}
+
+void WeaponInventory::report() {
     Weapon* w = currentWeapon();
     auto* hooks = world().service<MissionHooks>();
     if (w && w->isFirearm() && hooks) hooks->reportAmmo(w->bulletsInMagazine, w->spareBullets);
@@ -188,19 +306,27 @@ void WeaponInventory::update() {
         WeaponReadout r;
         r.melee = !w->isFirearm();
         r.reloading = reloading_;
-        r.reloadShare = reloading_ && w->spec.reloadTime > 0
-                            ? std::clamp(1.f - reloadLeft_ / w->spec.reloadTime, 0.f, 1.f)
-                            : 0.f;
+        r.reloadShare = reloadShare();
         r.magazineEmpty = !r.melee && w->bulletsInMagazine <= 0;
         r.canReload = !r.melee && w->spareBullets > 0;
         fb->weaponState(r);
     }
+}
+
+void WeaponInventory::act() {
+    FpsPlayer* p = player();
+    InputRecord* in = p ? p->input() : nullptr;
+    Weapon* w = currentWeapon();
 
     float dt = world().time().deltaTime;
     if (flashLeft_ > 0 && (flashLeft_ -= dt) <= 0)
         if (auto* f = w ? w->muzzleFlash() : nullptr) f->setActive(false);
-    kickBack_ = std::max(0.f, kickBack_ - dt * 8.f);
-    if (!switching_) setHolderDrop(0);
+    kickBack_ =
+        kickBack_ > 0 ? std::max(0.f, kickBack_ - dt * 8.f) : std::min(0.f, kickBack_ + dt * 8.f);
+    if (!switching_) drop_ = 0;
+    poseHolder(dt);
+    animateParts(dt);
+    effects_.update(world(), dt);
 
     bool fireHeld = in && in->fireHold;
     bool pressed = fireHeld && !fireHeldLast_;
@@ -273,19 +399,36 @@ void WeaponInventory::fire(Weapon& w) {
     eng::Vec3 origin = cam->position();
     eng::Vec3 forward = cam->forward();
     float spread = w.spec.spread * (p->zoomed() ? 0.3f : 1.f);
+    // Where the first bullet goes: the tracer's end.
+    eng::Vec3 aimed = origin + forward * std::min(w.spec.range, 150.f);
     if (auto* physics = physics::PhysicsWorld::find(world())) {
         for (int i = 0; i < std::max(1, w.spec.pellets); ++i) {
             eng::Vec3 dir = strayDirection(world(), forward, spread);
-            if (auto hit = physics->raycast(origin, dir, w.spec.range, kPlayerShotMask))
+            if (i == 0) aimed = origin + dir * std::min(w.spec.range, 150.f);
+            if (auto hit = physics->raycast(origin, dir, w.spec.range, kPlayerShotMask)) {
+                if (i == 0) aimed = hit->point;
                 hitSomething(*hit, dir, w.spec.damage, lastTarget);
+            }
         }
     }
+    const eng::Vec3 muzzle = eng::Vec3(w.object().worldMatrix() * eng::Vec4(muzzleOf(w.spec), 1));
     if (auto* f = w.muzzleFlash()) {
         f->setActive(true);
+        // Each flash a little different: turned and sized at random.
         f->setLocalEulerAngles({0, 0, world().randomRange(0.f, 90.f)});
+        f->setLocalScale(eng::Vec3(effects_.vary(0.8f, 1.3f)));
         flashLeft_ = 0.05f;
     }
+    effects_.flashLight(world(), muzzle + forward * 0.3f);
+    if (w.spec.fireRate >= kTracerFireRate && shotsFired_ % 2 == 1) effects_.tracer(muzzle, aimed);
+    if (w.pumpPart()) {
+        pumpLeft_ = kPumpSeconds;
+        pumpEjected_ = false;
+    } else {
+        ejectCase(w);
+    }
     kickBack_ = 1.f;
+    kickRoll_ = effects_.vary(-4.f, 4.f);
     p->kick(w.spec.recoil);
     if (auto* src = object().get<eng::AudioSource>())
         src->playOneShot(world().audio().clip(shotClip(w.spec.weaponClass)));

@@ -5,6 +5,7 @@
 // It sits on the player's object beside the FpsPlayer and reads the same input record.
 #pragma once
 
+#include "WeaponEffects.h"
 #include "WeaponSpec.h"
 
 #include "engine/Behaviour.h"
@@ -54,6 +55,13 @@ public:
     bool switching() const { return switching_; }
     bool reloading() const { return reloading_; }
     int shotsFired() const { return shotsFired_; }
+    // How far through its reload the weapon in hand is (0..1), and where its magazine is:
+    // 0 home, 1 all the way out of the gun.
+    float reloadShare() const;
+    float magazineOut() const { return magazineOut_; }
+    const WeaponEffects& effects() const { return effects_; }
+    // Shots of a weapon firing at least this many rounds a second leave tracers.
+    static constexpr float kTracerFireRate = 5.f;
 
     // Lowers the weapon in hand and raises slot `index`. The throw options belong to grenades,
     // which this kit has none of; they are accepted and ignored. A bad index, the slot already
@@ -69,6 +77,8 @@ protected:
 
 private:
     void buildSlots();
+    void act();
+    void report();
     void show(int index);
     void fire(Weapon& w);
     void swing(Weapon& w);
@@ -77,6 +87,12 @@ private:
     void emptyTrigger(Weapon& w);
     int nextUsableSlot() const;
     void setHolderDrop(float k);
+    // The held weapon's place: the switch's drop, the shot's kick, the walk's sway, the look's
+    // lag and the reload's dip.
+    void poseHolder(float dt);
+    void animateParts(float dt);
+    eng::Vec3 inCamera(Weapon& w, eng::Vec3 modelPoint) const;
+    void ejectCase(Weapon& w);
     FpsPlayer* player() const;
 
     eng::Handle<eng::Object> holder_;
@@ -88,6 +104,19 @@ private:
     float cooldown_ = 0;
     float flashLeft_ = 0;
     float kickBack_ = 0;
+    float kickRoll_ = 0;
+    float drop_ = 0;
+    float swayPhase_ = 0;
+    float swayAmount_ = 0;
+    float breath_ = 0;
+    float lagYaw_ = 0, lagPitch_ = 0;
+    float lastYaw_ = 0, lastPitch_ = 0;
+    bool lookKnown_ = false;
+    eng::Vec3 lastPlayerPosition_{0};
+    float magazineOut_ = 0;
+    float pumpLeft_ = 0;
+    bool pumpEjected_ = true;
+    WeaponEffects effects_;
     bool fireHeldLast_ = false;
     int shotsFired_ = 0;
     eng::Vec3 lastHitPoint_{0};

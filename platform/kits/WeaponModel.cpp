@@ -507,17 +507,28 @@ eng::Mat4 partMatrix(const eng::PartPose& pose) {
     return glm::scale(m, pose.scale);
 }
 
-eng::Vec3 muzzleOf(const WeaponSpec& s) {
+WeaponSpec drawableSpec(const WeaponSpec& spec) {
+    if (spec.look.usable()) return spec;
+    WeaponSpec s = spec;
+    s.look = WeaponLook{};
+    if (!s.isFirearm()) s.look.body = {0.02f, 0.035f, 0.18f};
+    return s;
+}
+
+eng::Vec3 muzzleOf(const WeaponSpec& given) {
+    const WeaponSpec s = drawableSpec(given);
     const WeaponLook& l = s.look;
     return {0, barrelY(s), l.body.z * 0.5f + l.barrelLength};
 }
 
-eng::Vec3 ejectionPortOf(const WeaponSpec& s) {
+eng::Vec3 ejectionPortOf(const WeaponSpec& given) {
+    const WeaponSpec s = drawableSpec(given);
     const Vec3 b = s.look.body;
     return {b.x * 0.5f + 0.01f, b.y * 0.2f, b.z * 0.1f};
 }
 
-std::vector<ModelPart> weaponParts(const WeaponSpec& s) {
+std::vector<ModelPart> weaponParts(const WeaponSpec& given) {
+    const WeaponSpec s = drawableSpec(given);
     Parts p;
     Kind kind = kindOf(s);
     switch (kind) {
@@ -540,7 +551,8 @@ std::vector<ModelPart> weaponParts(const WeaponSpec& s) {
     return std::move(p.list);
 }
 
-std::vector<ModelPart> armsParts(const WeaponSpec& s) {
+std::vector<ModelPart> armsParts(const WeaponSpec& given) {
+    const WeaponSpec s = drawableSpec(given);
     Parts p;
     Kind kind = kindOf(s);
     // Elbows out of view below the screen's corners; the camera looks from up and left of the

@@ -20,6 +20,9 @@ struct WeaponLook {
     bool stock = false;
     bool scope = false;
     float magazineLength = 0.1f; // 0: no magazine below the body
+
+    // Every size a finite number, the body's above 0 and none of them absurd.
+    bool usable() const;
 };
 
 struct WeaponSpec {

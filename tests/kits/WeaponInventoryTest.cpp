@@ -4,8 +4,10 @@
 
 #include "engine/Input.h"
 #include "engine/MeshRenderer.h"
+#include "kits/CombatFeedback.h"
 #include "kits/DesktopInput.h"
 #include "kits/HitMark.h"
+#include "kits/WeaponModel.h"
 
 namespace kittest {
 namespace {
@@ -222,6 +224,125 @@ TEST_F(WeaponInventoryTest, desktopInputDrivesThePlayerUntilABridgeArrives) {
     auto& bridge = p.object().add<TestInput>();
     EXPECT_EQ(p.input(), &bridge);
     EXPECT_TRUE(desk.standingAside());
+}
+
+// What the interface would be told each frame.
+struct ReadoutLog : kits::CombatFeedback {
+    explicit ReadoutLog(eng::World& w) : world_(w) {
+        w.services().provide<kits::CombatFeedback>(*this, owner_);
+    }
+    ~ReadoutLog() override { world_.services().withdraw<kits::CombatFeedback>(owner_); }
+    void playerHit(kits::HitKind, eng::Vec3) override {}
+    void playerHurt(float, eng::Vec3) override {}
+    void weaponState(const kits::WeaponReadout& r) override { last = r; }
+    kits::WeaponReadout last;
+
+private:
+    eng::World& world_;
+    eng::Tracked owner_;
+};
+
+TEST_F(WeaponInventoryTest, fireOnAnEmptyMagazineReloadsAndTheCueAndMagazineFollowTheReload) {
+    floor();
+    makePlayer();
+    ReadoutLog cue(w);
+    inv->primaryWeapons[0].magazine = 3;
+    inv->primaryWeapons[0].reloadTime = 1;
+    frames(1);
+    kits::Weapon& rifle = *inv->currentWeapon();
+    eng::Object* mag = rifle.magazinePart();
+    ASSERT_TRUE(mag) << "a rifle's magazine is a part of its own";
+    const eng::Vec3 home = rifle.magazineHome();
+
+    in->fireHold = true;
+    frames(11); // three shots at ten a second, five frames apart, empty the magazine
+    EXPECT_EQ(rifle.bulletsInMagazine, 0);
+    EXPECT_FALSE(inv->reloading());
+    frames(1); // the trigger still held on the empty magazine
+    in->fireHold = false;
+    ASSERT_TRUE(inv->reloading()) << "firing on empty starts the reload by itself";
+    EXPECT_TRUE(cue.last.reloading);
+
+    // Reload share, whether the magazine is well out of the gun, and the cue's fill, frame by
+    // frame across the second the reload takes.
+    const float started = inv->reloadShare();
+    EXPECT_LT(started, 0.15f);
+    struct Step {
+        int frames;
+        bool reloading;
+        bool magazineOut;
+    };
+    const Step steps[] = {
+        {int(0.45f / kFrame), true, true}, // about half way: out
+        {int(0.4f / kFrame), true, false}, // near the end: back in
+        {int(0.2f / kFrame), false, false},
+    };
+    for (const Step& st : steps) {
+        frames(st.frames);
+        SCOPED_TRACE(inv->reloadShare());
+        EXPECT_EQ(inv->reloading(), st.reloading);
+        EXPECT_EQ(cue.last.reloading, st.reloading);
+        if (st.reloading) {
+            EXPECT_NEAR(cue.last.reloadShare, inv->reloadShare(), 1e-5f);
+        }
+        EXPECT_EQ(mag->localPosition().y < home.y - 0.2f, st.magazineOut);
+    }
+    EXPECT_EQ(rifle.bulletsInMagazine, 3);
+    EXPECT_EQ(rifle.spareBullets, 117);
+    EXPECT_NEAR(glm::distance(mag->localPosition(), home), 0.f, 1e-5f) << "home again";
+}
+
+struct ShotLook {
+    const char* name;
+    kits::WeaponClass weaponClass;
+    float fireRate;
+    float magazineLength;
+    bool tracers, cases;
+};
+
+class ShotEffectsTest : public KitFixture, public ::testing::WithParamInterface<ShotLook> {};
+
+TEST_P(ShotEffectsTest, shotsThrowCasesLightTheSceneAndAutomaticFireLeavesTracers) {
+    const ShotLook& c = GetParam();
+    floor();
+    box("Wall", {0, 1.5f, 30}, {10, 3, 0.5f});
+    makePlayer();
+    inv->primaryWeapons[0].weaponClass = c.weaponClass;
+    inv->primaryWeapons[0].fireRate = c.fireRate;
+    inv->primaryWeapons[0].look.magazineLength = c.magazineLength;
+    frames(1);
+    aimAt({0, 1.6f, 30});
+    in->fireHold = true;
+    frames(1);
+    in->fireHold = false;
+    EXPECT_EQ(inv->effects().tracersFlying() > 0, c.tracers);
+    EXPECT_EQ(inv->effects().shellsFlying() > 0, c.cases);
+    EXPECT_TRUE(inv->effects().lightOn());
+    EXPECT_GT(w.renderSettings().pointLight.intensity, 0.f);
+    frames(int(1 / kFrame));
+    EXPECT_EQ(inv->effects().tracersFlying(), 0);
+    EXPECT_EQ(inv->effects().shellsFlying(), 0);
+    EXPECT_FLOAT_EQ(w.renderSettings().pointLight.intensity, 0.f) << "the light goes out";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ShotEffectsTest,
+    ::testing::Values(ShotLook{"rifle", kits::WeaponClass::Rifle, 10, 0.1f, true, true},
+                      ShotLook{"sniper", kits::WeaponClass::Sniper, 1, 0.06f, false, true},
+                      ShotLook{"revolver", kits::WeaponClass::Pistol, 2, 0, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WeaponInventoryTest, aWeaponWithNoUsableLookIsNamedInTheLogAndStillShown) {
+    floor();
+    makePlayer();
+    inv->primaryWeapons[0].name = "Ghost Gun";
+    inv->primaryWeapons[0].look.body = {0, 0, 0};
+    frames(1);
+    EXPECT_TRUE(w.log().contains("Weapon Ghost Gun has no model of its own"));
+    EXPECT_GE(countNamed(w, "Body"), 1) << "shown with the plain look";
+    eng::Vec3 lo, hi;
+    kits::partsBounds(kits::weaponParts(inv->primaryWeapons[0]), lo, hi);
+    EXPECT_GT(hi.z - lo.z, 0.2f);
 }
 
 } // namespace
