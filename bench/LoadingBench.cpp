@@ -1,12 +1,14 @@
 // The loading screen against building the theme scene at once: the longest frame while
-// "Loading" loads "Theme1" in the background, and the time from the load request to the end
-// of the mission's first frame, next to the same theme scene built in one go. The world's
-// work alone, and the same with every loading-screen frame drawn on a headless display.
+// "Loading" loads a theme scene in the background (every theme the game ships, each on its
+// first mission), and the time from the load request to the end of the mission's first frame,
+// next to "Theme1" built in one go. The world's work alone, and the same with every
+// loading-screen frame drawn on a headless display.
 #include "device/Display.h"
 #include "device/Renderer.h"
 #include "frontend/Loading.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/Sounds.h"
+#include "scenes/ThemeContent.h"
 
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
@@ -49,9 +51,19 @@ dev::Display* display() {
     return d.get();
 }
 
-// Arg 1: every frame of the loading screen is also drawn (the mission's frames are not).
+// Arg draw 1: every frame of the loading screen is also drawn (the mission's frames are not).
+// Arg theme: the theme's number, its first mission played.
 void BM_ThemeThroughLoadingScreen(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
+    const auto& themes = scenes::themeContents();
+    const auto index = static_cast<std::size_t>(state.range(1) - 1);
+    if (index >= themes.size()) {
+        state.SkipWithError("no such theme");
+        return;
+    }
+    const std::string theme = themes[index]->name;
+    const int level = themes[index]->firstLevel;
+    state.SetLabel(theme);
     std::unique_ptr<dev::Renderer> renderer;
     if (draw) {
         std::string error;
@@ -70,7 +82,8 @@ void BM_ThemeThroughLoadingScreen(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto w = gameWorld();
-        Loading::LevelToLoad = "Theme1";
+        w->store().setInt("SelectedLevel", level);
+        Loading::LevelToLoad = theme;
         w->loadSceneNow("Loading");
         w->advance(kFrame); // the loading screen's first frame, shown before the request
         if (renderer) {
@@ -91,7 +104,7 @@ void BM_ThemeThroughLoadingScreen(benchmark::State& state) {
             const auto t1 = Clock::now();
             runLongest = std::max(runLongest, ms(t1 - t0));
             ++frames;
-            if (w->sceneName() == "Theme1") {
+            if (w->sceneName() == theme) {
                 w->advance(kFrame); // the mission's first whole frame
                 inMission = true;
             }
@@ -110,8 +123,12 @@ void BM_ThemeThroughLoadingScreen(benchmark::State& state) {
     state.counters["loadingFrames"] = double(frames) / double(runs);
 }
 BENCHMARK(BM_ThemeThroughLoadingScreen)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"draw", "theme"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int draw : {0, 1})
+            for (int theme = 1; theme <= int(scenes::themeContents().size()); ++theme)
+                b->Args({draw, theme});
+    })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 

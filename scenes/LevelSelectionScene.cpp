@@ -2,6 +2,7 @@
 
 #include "BackKey.h"
 #include "ScreenParts.h"
+#include "ThemeCards.h"
 
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -114,12 +115,7 @@ void buildLevelSelection(eng::SceneBuild& build) {
     parts::audioManager(w);
 
     auto& canvas = eng::ui::canvas(w, "Canvas");
-    auto& background = eng::ui::image(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0},
-                                      parts::kPageColor);
-    // A lighter band behind the buttons, so the row reads as one strip.
-    eng::ui::image(w, background.object(), "Band", Anchors::center(), {0, 10}, {1400, 330},
-                   Color{0.12f, 0.15f, 0.22f, 1})
-        .setRaycastTarget(false);
+    eng::ui::image(w, canvas, "Background", Anchors::stretch(), {0, 0}, {0, 0}, parts::kPageColor);
 
     auto& screen = w.create("LevelSelection").add<LevelSelection>();
 
@@ -134,11 +130,15 @@ void buildLevelSelection(eng::SceneBuild& build) {
         auto& set = eng::ui::element(w, sets, "LevelSet" + std::to_string(s + 1), Anchors::center(),
                                      {0, 0}, {1000, 300});
         const int first = s * kLevelsPerSet + 1;
-        eng::ui::label(w, set, "SetTitle", Anchors::top(), {0, -10}, {800, 44},
-                       "OPERATION " + std::to_string(s + 1) + "  \u00b7  MISSIONS " +
-                           std::to_string(first) + "\u2013" + std::to_string(first + 4),
-                       30, parts::kMuted)
-            .setBold(true);
+        // The place the set is played in, painted behind its buttons.
+        themeCard(w, set, flow::themeOfLevel(first));
+        auto& setTitle =
+            eng::ui::label(w, set, "SetTitle", Anchors::top(), {0, -10}, {800, 44},
+                           "OPERATION " + std::to_string(s + 1) + "  \u00b7  MISSIONS " +
+                               std::to_string(first) + "\u2013" + std::to_string(first + 4),
+                           30, Color{1, 1, 1, 0.95f});
+        setTitle.setBold(true);
+        setTitle.object().add<eng::Shadow>(Color{0, 0, 0, 0.8f}, Vec2{0, -3});
         // The buttons' faces, and their highlight rings with them, grow in one after another
         // whenever their set is shown; the buttons take taps at their places all the while.
         auto& faces = set.add<UIScaleEffect>();

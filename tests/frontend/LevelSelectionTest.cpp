@@ -15,11 +15,13 @@
 #include "engine/World.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/LevelSelectionScene.h"
+#include "scenes/ThemeCards.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -510,6 +512,38 @@ TEST_F(LevelScene, TappingLevelOneByNameStartsItAndEveryButtonIsBigEnough) {
     EXPECT_EQ(world.sceneName(), "Loading");
     EXPECT_EQ(Loading::LevelToLoad, "Theme1");
     EXPECT_EQ(world.store().getInt("SelectedTheme"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelScene, EachSetStandsOnItsOwnThemesCardNamedForThePlace) {
+    ASSERT_TRUE(world.loadSceneNow("LevelSelection"));
+    frames(1);
+    LevelSelection* screen = LevelSelection::instance.get();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->LevelSets.size(), 8u);
+    std::set<std::string> paintings;
+    for (std::size_t s = 0; s < 8; ++s) {
+        SCOPED_TRACE(s + 1);
+        eng::Object* set = screen->LevelSets[s].get();
+        ASSERT_NE(set, nullptr);
+        eng::Object* card = set->find("Card");
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(set->children().front().get(), card) << "drawn behind the set's buttons";
+        // What the card is painted with, shape by shape: no two places share a painting.
+        std::string painting;
+        for (const auto& shape : card->children())
+            painting += shape->name() + ";";
+        EXPECT_GE(card->children().size(), 30u);
+        paintings.insert(painting);
+        eng::Object* place = card->find("Place");
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->get<eng::Label>()->text(), scenes::themePlaceName(int(s) + 1));
+        EXPECT_FALSE(place->get<eng::Label>()->text().empty());
+    }
+    EXPECT_EQ(paintings.size(), 8u);
 }
 
 } // namespace
