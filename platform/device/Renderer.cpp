@@ -165,7 +165,9 @@ void Renderer::warmUp(eng::World& world) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const GLsizei samples = multisample ? std::min(4, static_cast<int>(maxSamples)) : 0;
-    constexpr GLsizei kSide = 16;
+    // Not a power of two, like the 3-D target: a software GL compiles its sampling code apart
+    // for the two, and the blit below samples this target.
+    constexpr GLsizei kSide = 18;
     GLuint fbo = 0, color = 0, depth = 0;
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);
@@ -178,6 +180,17 @@ void Renderer::warmUp(eng::World& world) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     scene_.draw(scratch, fbo, kSide, kSide, hq);
+    if (samples == 0) {
+        // The view reaches the display's frame through a blit, which a software GL compiles
+        // at its first use too (30 to 60 ms of the mission's first frame): the same blit, at
+        // the same size at high quality and scaled up with filtering at low, into a corner of
+        // the display's frame that this frame's own picture then covers.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        const GLsizei out = hq ? kSide : 2 * kSide;
+        glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, out, out, GL_COLOR_BUFFER_BIT,
+                          hq ? GL_NEAREST : GL_LINEAR);
+    }
     glFinish(); // the draws are compiled and run now, during the loading frame
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
