@@ -4,6 +4,7 @@
 
 #include "Log.h"
 #include "ParseNumber.h"
+#include "SettingsStoreFile.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -152,33 +153,15 @@ int scan(sqlite3* db, const char* sql,
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// A copy of a damaged file's bytes as a database of its own: padded to the length its header
-// gives (so that a file cut short loses only its missing pages, not the whole schema), and
-// marked as not in WAL mode so that it opens in memory. Null when the bytes have no header.
-sqlite3* copyOfFile(const std::string& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size < 100 || size > (64u << 20)) return nullptr;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return nullptr;
-    std::string bytes(size, '\0');
-    const bool read = std::fread(bytes.data(), 1, size, f) == size;
-    std::fclose(f);
-    if (!read) return nullptr;
-    auto byte = [&](std::size_t i) { return std::size_t(static_cast<unsigned char>(bytes[i])); };
-    std::size_t page = (byte(16) << 8) | byte(17);
-    if (page == 1) page = 65536;
-    const std::size_t pages = (byte(28) << 24) | (byte(29) << 16) | (byte(30) << 8) | byte(31);
-    if (page >= 512 && (page & (page - 1)) == 0 && pages * page > size &&
-        pages * page <= (64u << 20))
-        bytes.resize(pages * page, '\0');
-    bytes[18] = bytes[19] = 1;
-
+// Bytes of a database opened in memory, read-only; null if SQLite will not take them.
+sqlite3* openBytes(const std::string& bytes) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
+    sqlite3_extended_result_codes(db, 1);
+    if (bytes.empty()) return db;
     auto* buf = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
     if (!buf) {
         sqlite3_close(db);
@@ -195,8 +178,10 @@ sqlite3* copyOfFile(const std::string& path) {
 }
 
 // Everything that can still be read from a damaged store: its rows read forwards up to the
-// first damaged page, then backwards up to it, so only the rows on damaged pages are lost;
-// first through the open connection (which sees the WAL), then from a copy of the file.
+// first damaged page, then backwards up to it, first through the open connection, then from
+// the file's committed state; last, for keys neither reached, the rows still lying on the
+// pages, which finds the rows of pages the tree no longer leads to and the whole cells of a
+// damaged page.
 Values recover(sqlite3* db, const std::string& path, const SettingsStore::OpenOptions& options) {
     Values out;
     auto take = [&](std::optional<std::pair<std::string, Value>> r) {
@@ -208,17 +193,25 @@ Values recover(sqlite3* db, const std::string& path, const SettingsStore::OpenOp
     };
     scan(db, kLoadAll, take);
     scan(db, kLoadAllBackwards, take);
-    if (sqlite3* copy = copyOfFile(path)) {
-        Values fromConnection = std::move(out);
-        out.clear();
+    const std::optional<storefile::Image> image = storefile::committedImage(path);
+    if (!image) return out;
+    // What the connection read comes first (it is what SQLite itself made of the file).
+    Values read = std::move(out);
+    out.clear();
+    if (sqlite3* copy = openBytes(image->bytes)) {
         scan(copy, kLoadAll, take);
         scan(copy, kLoadAllBackwards, take);
         sqlite3_close(copy);
-        // What the connection read is newer (it includes the WAL).
-        for (auto& [k, v] : fromConnection)
-            out[k] = std::move(v);
     }
-    return out;
+    for (auto& [k, v] : out)
+        read.try_emplace(k, std::move(v));
+    // A row on the pages may be one the tree reached as well; only new keys are taken.
+    out.clear();
+    for (auto& row : storefile::rowsOnPages(image->bytes))
+        if (!read.count(row.first)) take(std::move(row));
+    for (auto& [k, v] : out)
+        read.try_emplace(k, std::move(v));
+    return read;
 }
 
 // Reads every row of an existing store and checks it. Damage is anything SQLite's integrity
@@ -262,6 +255,30 @@ void readAll(Attempt& a, const std::string& path, const SettingsStore::OpenOptio
     a.reason = std::move(damage);
 }
 
+// Reads an opened database: a fresh one (no tables) holds nothing, any other is read whole
+// and checked. `a.db` is closed unless the outcome is Ok.
+void inspect(Attempt& a, const std::string& path, const SettingsStore::OpenOptions& options,
+             bool& fresh) {
+    // Read before writing anything, so a file that is not a store is moved aside untouched.
+    sqlite3_stmt* count = nullptr;
+    int rc = sqlite3_prepare_v2(a.db, kCountTables, -1, &count, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(count);
+    fresh = rc == SQLITE_ROW && sqlite3_column_int(count, 0) == 0;
+    sqlite3_finalize(count);
+    if (rc != SQLITE_ROW) {
+        // Not even the schema reads; the file's pages may still give their rows.
+        if (meansDamaged(rc)) {
+            Values rescued = recover(a.db, path, options);
+            a = failed(a, rc);
+            a.values = std::move(rescued);
+            return;
+        }
+        a = failed(a, rc);
+        return;
+    }
+    if (!fresh) readAll(a, path, options);
+}
+
 Attempt tryOpen(const std::string& path, int flags, const SettingsStore::OpenOptions& options) {
     Attempt a;
     const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
@@ -271,27 +288,9 @@ Attempt tryOpen(const std::string& path, int flags, const SettingsStore::OpenOpt
     sqlite3_extended_result_codes(a.db, 1);
     sqlite3_busy_timeout(a.db, kBusyTimeoutMs);
 
-    // Read before writing anything, so a file that is not a store is moved aside untouched.
-    sqlite3_stmt* count = nullptr;
-    rc = sqlite3_prepare_v2(a.db, kCountTables, -1, &count, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(count);
-    const bool fresh = rc == SQLITE_ROW && sqlite3_column_int(count, 0) == 0;
-    sqlite3_finalize(count);
-    if (rc != SQLITE_ROW) {
-        // Not even the schema reads; a copy of the file may still give its other pages.
-        if (meansDamaged(rc)) {
-            Values rescued = recover(a.db, path, options);
-            Attempt out = failed(a, rc);
-            out.values = std::move(rescued);
-            return out;
-        }
-        return failed(a, rc);
-    }
-    if (!fresh) {
-        readAll(a, path, options);
-        if (a.outcome != Outcome::Ok) return a;
-    }
-    if (readOnly) return a;
+    bool fresh = false;
+    inspect(a, path, options, fresh);
+    if (a.outcome != Outcome::Ok || readOnly) return a;
     if (sqlite3_db_readonly(a.db, "main") == 1) {
         Values v = std::move(a.values);
         Attempt out = failed(a, Outcome::ReadOnly, "the file is read-only");
@@ -311,27 +310,23 @@ Attempt tryOpen(const std::string& path, int flags, const SettingsStore::OpenOpt
     return a;
 }
 
-// Values of a file that cannot be opened for writing: a plain read-only open, then (for a
-// folder where SQLite cannot keep its WAL index) one that reads the file as it lies. The
-// second misses what only the WAL holds, so `complete` says whether it saw everything.
-Attempt tryRead(const std::string& path, const SettingsStore::OpenOptions& options,
-                bool& complete) {
-    complete = true;
+// Values of a file that cannot be opened for writing: a plain read-only open, then, where
+// SQLite cannot read it (another program holds it locked, or the folder cannot take the
+// log's index), the state of its last commit read from the file and its log directly.
+Attempt tryRead(const std::string& path, const SettingsStore::OpenOptions& options) {
     Attempt a = tryOpen(path, SQLITE_OPEN_READONLY, options);
     if (a.outcome == Outcome::Ok || a.outcome == Outcome::Damaged) return a;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return a;
-    std::string uri = "file:";
-    for (char c : fs::absolute(path, ec).string()) {
-        if (c == '?' || c == '#' || c == '%')
-            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
-        else
-            uri += c;
-    }
-    uri += "?immutable=1";
-    Attempt b = tryOpen(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, options);
+    const std::optional<storefile::Image> image = storefile::committedImage(path);
+    if (!image) return a;
+    Attempt b;
+    b.db = openBytes(image->bytes);
+    if (!b.db) return a;
+    bool fresh = false;
+    inspect(b, path, options, fresh);
     if (b.outcome != Outcome::Ok && b.outcome != Outcome::Damaged) return a;
-    complete = !fs::exists(path + "-wal", ec);
+    close(a);
     return b;
 }
 
@@ -419,8 +414,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, Log&
 
     if (lockFile(path, options.waitForOtherRun, store->lockFd_) == Lock::InUse) {
         if (options.refuseWhenInUse) return nullptr;
-        bool complete = false;
-        Attempt r = tryRead(path, options, complete);
+        Attempt r = tryRead(path, options);
         close(r);
         store->cache_ = std::move(r.values);
         return inMemoryBecause("another run of the game has it open; its progress is read "
@@ -469,13 +463,12 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, Log&
 
     // The file is there but cannot be written (read-only file or folder, locked, disk
     // trouble): play on with what it holds, and keep trying to save.
-    bool complete = false;
-    Attempt r = tryRead(path, options, complete);
+    Attempt r = tryRead(path, options);
     if (r.outcome == Outcome::Ok || r.outcome == Outcome::Damaged) {
         close(r);
         store->cache_ = std::move(r.values);
         store->target_ = path;
-        store->mayReopen_ = complete && r.outcome == Outcome::Ok;
+        store->mayReopen_ = r.outcome == Outcome::Ok;
         store->nextReopen_ = std::chrono::steady_clock::now() + kReopenEvery;
         store->saidUnsaved_ = true;
         log.error(fmt::format("Settings store: \"{}\" can be read but not written ({}); playing "

@@ -529,6 +529,9 @@ TEST(SettingsStore, ADamagedStoreIsMovedAsideWithWhatStillReads) {
     struct Damage {
         std::string name;
         std::function<void(const fs::path&)> apply;
+        // The rows' own cells are whole: every value must come back, though SQLite's tree
+        // no longer leads to all of them.
+        bool cellsWhole = false;
     };
     std::vector<Damage> cases;
     {
@@ -562,6 +565,24 @@ TEST(SettingsStore, ADamagedStoreIsMovedAsideWithWhatStillReads) {
                              std::swap(bytes[cells + 1], bytes[cells + 5]);
                              writeFile(p, bytes);
                          }});
+        // Damage that hides whole pages of rows from SQLite: the inner page's link to the last
+        // page of rows points past the file; a page of rows claims more cells than fit a page.
+        auto garble = [page](std::uint8_t type, std::size_t at, std::string with) {
+            return [page, type, at, with](const fs::path& p) {
+                std::string bytes = readFile(p);
+                for (std::size_t base = page; base + page <= bytes.size(); base += page)
+                    if (std::uint8_t(bytes[base]) == type) {
+                        bytes.replace(base + at, with.size(), with);
+                        writeFile(p, bytes);
+                        return;
+                    }
+                FAIL() << "no page of type " << int(type);
+            };
+        };
+        cases.push_back({"the link to the last page of rows garbled",
+                         garble(0x02, 8, std::string("\x7f\xff\xff\xff", 4)), true});
+        cases.push_back({"a page of rows with a garbled cell count",
+                         garble(0x0a, 3, std::string("\xff\xff", 2)), true});
     }
 
     for (const auto& c : cases) {
@@ -598,6 +619,9 @@ TEST(SettingsStore, ADamagedStoreIsMovedAsideWithWhatStillReads) {
         EXPECT_NE(line.find(fmt::format("with {} value", recovered)), std::string::npos) << line;
         if (c.name.find("swapped") != std::string::npos || c.name.find("cut to 12288") == 0) {
             EXPECT_GT(recovered, 0u) << "the pages left whole still read";
+        }
+        if (c.cellsWhole) {
+            EXPECT_EQ(recovered, before.size()) << "a row whose cell is whole comes back";
         }
         // The fresh store holds them on disk: it reopens quietly with the same values.
         store.reset();
@@ -741,37 +765,61 @@ TEST(SettingsStore, AFileOverItsSizeLimitKeepsItsValuesAndTheRunsInMemory) {
 }
 
 TEST(SettingsStore, AStoreLockedByAnotherProgramIsReadAndNotOverwritten) {
-    TempDir dir;
-    const std::string path = (dir / "progress.db").string();
-    {
+    // The other program holds the file locked for good; what it committed before may lie in
+    // the file or only in its write-ahead log, and is read either way.
+    struct Case {
+        const char* name;
+        const char* before; // what the other program commits before it takes the lock
+        int money;
+    } cases[] = {
+        {"the file holds every commit", "", 777},
+        {"the last commits are only in the log",
+         "PRAGMA wal_autocheckpoint=0;"
+         "INSERT OR REPLACE INTO settings VALUES('TotalMoney', 900);"
+         "INSERT OR REPLACE INTO settings VALUES('LevelsUnlocked', 4);",
+         900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = (dir / "progress.db").string();
+        {
+            Log log;
+            auto store = SettingsStore::open(path, log);
+            store->setInt("TotalMoney", 777);
+            store->setString("StoryShown", "true");
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, c.before, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other,
+                               "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                               "INSERT OR REPLACE INTO settings VALUES('Other', 1);"
+                               "INSERT OR REPLACE INTO settings VALUES('TotalMoney', 5);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        {
+            Log log;
+            auto store = SettingsStore::open(path, log);
+            EXPECT_FALSE(store->isPersistent());
+            EXPECT_EQ(store->getInt("TotalMoney"), c.money)
+                << "the progress last committed is read, not lost, and nothing uncommitted";
+            EXPECT_TRUE(store->hasKey("StoryShown")) << "the story is not told again";
+            EXPECT_FALSE(store->hasKey("Other"));
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find("will not be saved"), std::string::npos)
+                << log.lines()[0];
+            store->setInt("SelectedLevel", 3);
+            EXPECT_EQ(store->getInt("SelectedLevel"), 3);
+            EXPECT_FALSE(store->saveNow()) << "the lock still holds";
+        }
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
         Log log;
         auto store = SettingsStore::open(path, log);
-        store->setInt("TotalMoney", 777);
-        store->setString("StoryShown", "true");
+        EXPECT_EQ(store->getInt("Other"), 1) << "the other program's write stands";
+        EXPECT_EQ(store->getInt("TotalMoney"), 5);
     }
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other,
-                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
-                           "INSERT OR REPLACE INTO settings VALUES('Other', 1);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    {
-        Log log;
-        auto store = SettingsStore::open(path, log);
-        EXPECT_FALSE(store->isPersistent());
-        EXPECT_EQ(store->getInt("TotalMoney"), 777) << "the progress is read, not lost";
-        EXPECT_TRUE(store->hasKey("StoryShown")) << "the story is not told again";
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_NE(log.lines()[0].find("will not be saved"), std::string::npos) << log.lines()[0];
-        store->setInt("TotalMoney", 800);
-        EXPECT_EQ(store->getInt("TotalMoney"), 800);
-    }
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    Log log;
-    auto store = SettingsStore::open(path, log);
-    EXPECT_EQ(store->getInt("Other"), 1) << "the other program's write stands";
 }
 
 TEST(SettingsStore, ASecondRunOnTheSameStoreWaitsThenRefusesOrKeepsToItself) {
