@@ -279,9 +279,25 @@ void inspect(Attempt& a, const std::string& path, const SettingsStore::OpenOptio
     if (!fresh) readAll(a, path, options);
 }
 
+// SQLite gives the log and its index the database file's permissions when it makes them, so a
+// run on a read-only file leaves them read-only, and a later writer then finds the store
+// read-only although the file takes writes. They follow the file's permissions again.
+void matchSideFiles(const std::string& path) {
+    struct stat db {};
+    if (::stat(path.c_str(), &db) != 0 || !S_ISREG(db.st_mode) || !(db.st_mode & S_IWUSR)) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        struct stat st {};
+        if (::lstat(side.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            (st.st_mode & 0777) != (db.st_mode & 0777))
+            ::chmod(side.c_str(), db.st_mode & 0777);
+    }
+}
+
 Attempt tryOpen(const std::string& path, int flags, const SettingsStore::OpenOptions& options) {
     Attempt a;
     const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    if (!readOnly) matchSideFiles(path);
     int rc = sqlite3_open_v2(path.c_str(), &a.db, flags | SQLITE_OPEN_NOMUTEX,
                              options.vfs.empty() ? nullptr : options.vfs.c_str());
     if (rc != SQLITE_OK) return failed(a, rc);

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -726,6 +729,116 @@ TEST(SettingsStore, WritesMadeTogetherSurviveAKillWholeOrNotAtAll) {
 
 // ---------------------------------------------------------------------------------------------
 // A store that can be read but not written keeps the player's progress for the run.
+
+namespace {
+
+// Takes away, for its lifetime, root's right to write and search where the permission bits
+// say no, so that a read-only file or folder is read-only to the test as it is to a player.
+// Only the effective set changes, so the rights come back; a test run by a user other than
+// root needs none of this.
+class PermissionBitsHold {
+public:
+    PermissionBitsHold() {
+        __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (syscall(SYS_capget, &head, saved_) != 0) return;
+        __user_cap_data_struct less[2] = {saved_[0], saved_[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            less[cap / 32].effective &= ~(1u << (cap % 32));
+        changed_ = syscall(SYS_capset, &head, less) == 0;
+    }
+    ~PermissionBitsHold() {
+        __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (changed_) syscall(SYS_capset, &head, saved_);
+    }
+    PermissionBitsHold(const PermissionBitsHold&) = delete;
+    PermissionBitsHold& operator=(const PermissionBitsHold&) = delete;
+
+private:
+    __user_cap_data_struct saved_[2]{};
+    bool changed_ = false;
+};
+
+bool canWriteIn(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+TEST(SettingsStore, AReadOnlyFileOrFolderKeepsTheProgressAndSavesItOnceWritable) {
+    struct Case {
+        const char* name;
+        bool folder; // the folder is read-only, else the file
+        bool atExit; // saved when the store closes, else by a later save
+    } cases[] = {
+        {"read-only file, saved later", false, false},
+        {"read-only file, saved at exit", false, true},
+        {"read-only folder, saved later", true, false},
+        {"read-only folder, saved at exit", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir / "progress.db";
+        {
+            Log log;
+            auto store = SettingsStore::open(path.string(), log);
+            store->setInt("TotalMoney", 4150);
+            store->setInt("LevelsUnlocked", 3);
+            store->setString("StoryShown", "true");
+        }
+        const fs::path locked = c.folder ? dir.path() : path;
+        const auto mode = fs::status(locked).permissions();
+        fs::permissions(locked,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        {
+            PermissionBitsHold bits;
+            if (canWriteIn(c.folder ? dir / "probe" : path)) {
+                fs::permissions(locked, mode);
+                GTEST_SKIP() << "root's right to write past the permission bits cannot be "
+                                "taken away here";
+            }
+            Log log;
+            auto store = SettingsStore::open(path.string(), log);
+            ASSERT_NE(store, nullptr);
+            EXPECT_FALSE(store->isPersistent());
+            EXPECT_EQ(store->getInt("TotalMoney"), 4150) << "the progress is read";
+            EXPECT_EQ(store->getString("StoryShown"), "true") << "the story is not told again";
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find("progress will not be saved"), std::string::npos)
+                << log.lines()[0];
+
+            // A win plays on in memory, and trying to save it again says nothing more.
+            store->writeTogether([&] {
+                store->setInt("TotalMoney", 4300);
+                store->setInt("LevelsUnlocked", 4);
+            });
+            EXPECT_EQ(store->getInt("TotalMoney"), 4300);
+            EXPECT_TRUE(store->hasUnsaved());
+            EXPECT_FALSE(store->saveNow());
+            EXPECT_EQ(log.lines().size(), 1u);
+
+            fs::permissions(locked, mode);
+            if (!c.atExit) {
+                EXPECT_TRUE(store->saveNow());
+                EXPECT_FALSE(store->hasUnsaved());
+                ASSERT_EQ(log.lines().size(), 2u);
+                EXPECT_NE(log.lines()[1].find("takes writes again"), std::string::npos)
+                    << log.lines()[1];
+            }
+        }
+        Log log;
+        auto store = SettingsStore::open(path.string(), log);
+        EXPECT_TRUE(store->isPersistent());
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        EXPECT_EQ(store->getInt("TotalMoney"), 4300) << "the win reached the file";
+        EXPECT_EQ(store->getInt("LevelsUnlocked"), 4);
+        EXPECT_EQ(store->getString("StoryShown"), "true");
+    }
+}
 
 TEST(SettingsStore, AFileOverItsSizeLimitKeepsItsValuesAndTheRunsInMemory) {
     // A file-size limit stands in for a full disk (it stops root as well): the write fails,
