@@ -7,9 +7,12 @@
 
 #include "device/Pointers.h"
 
+#include "engine/Behaviour.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ParseNumber.h"
+#include "engine/PointerHandler.h"
+#include "engine/Ui.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -92,6 +95,48 @@ bool parseId(std::string_view s, int& out) {
     return v.has_value();
 }
 
+// The object's own handler takes a press (a click, or a press of its own as a hold-to-fire
+// button takes), and is switched on.
+bool takesPress(const eng::Object& o) {
+    for (eng::PointerHandler* ph : o.getAll<eng::PointerHandler>()) {
+        auto* b = dynamic_cast<eng::Behaviour*>(ph);
+        if ((ph->pointerKinds() & (eng::PointerHandler::Click | eng::PointerHandler::Down)) &&
+            (!b || b->enabled()))
+            return true;
+    }
+    return false;
+}
+
+// The controls on screen that take a press, each with the pixel (bottom-left, as the interface
+// takes them) of its centre, in rows from the top-left. A control counts only where a press on
+// its centre reaches it: one hidden under a panel, off screen or switched off does not.
+std::vector<std::pair<eng::Vec2, const eng::Object*>> pressablePoints(eng::World& world) {
+    std::vector<std::pair<eng::Vec2, const eng::Object*>> out;
+    const eng::Vec2 screen(float(world.screenWidth()), float(world.screenHeight()));
+    std::vector<const eng::Object*> stack;
+    for (const eng::Object* r : world.roots())
+        stack.push_back(r);
+    while (!stack.empty()) {
+        const eng::Object* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy() || o->markedForDestroy()) continue;
+        for (const auto& c : o->children())
+            stack.push_back(c.get());
+        if (!takesPress(*o)) continue;
+        const std::optional<eng::Vec2> at = world.ui().screenCenterOf(*o);
+        if (!at || !(at->x >= 0.f && at->y >= 0.f && at->x < screen.x && at->y < screen.y))
+            continue;
+        const eng::Object* hit = world.ui().hitTest(*at);
+        while (hit && hit != o && !takesPress(*hit))
+            hit = hit->parent();
+        if (hit == o) out.emplace_back(*at, o);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.first.y != b.first.y ? a.first.y > b.first.y : a.first.x < b.first.x;
+    });
+    return out;
+}
+
 } // namespace
 
 std::optional<InputScript::Event> InputScript::parseLine(std::string_view line, int lineNumber,
@@ -146,6 +191,12 @@ std::optional<InputScript::Event> InputScript::parseLine(std::string_view line, 
         e.verb = Verb::TapOn;
         if (rest.empty()) return fail("tap-on takes the path of an object, e.g. PausePanel/Resume");
         e.text = std::string(rest);
+    } else if (verb == "tap-button") {
+        e.verb = Verb::TapButton;
+        double f = 0;
+        if (tokens.size() != 3 || !parseNumber(tokens[2].text, f) || !(f >= 0 && f <= 1))
+            return fail("tap-button takes a fraction from 0 to 1");
+        e.position = eng::Vec2(float(f), 0.f);
     } else if (verb == "key") {
         e.verb = Verb::Key;
         if (tokens.size() < 4) return fail("key takes NAME down|up");
@@ -176,7 +227,8 @@ std::optional<InputScript::Event> InputScript::parseLine(std::string_view line, 
         e.text = std::string(tokens[2].text);
     } else {
         return fail("unknown verb '" + std::string(verb) +
-                    "' (tap, down, move, up, tap-on, key, screenshot, pose or system)");
+                    "' (tap, down, move, up, tap-on, tap-button, key, screenshot, pose or "
+                    "system)");
     }
     return e;
 }
@@ -353,6 +405,19 @@ void InputScript::play(double frameTime, eng::World& world, std::vector<std::str
                 world.log().info("tap-on " + e.text + ": the object is not on a canvas");
             else
                 world.log().info("tap-on " + e.text + ": no active object by that name");
+            break;
+        }
+        case Verb::TapButton: {
+            const auto points = pressablePoints(world);
+            if (points.empty()) {
+                world.log().info("tap-button: no control on screen takes a press");
+                break;
+            }
+            const auto i = std::min(points.size() - 1,
+                                    std::size_t(double(e.position.x) * double(points.size())));
+            world.log().info("tap-button " + points[i].second->name() + " (" +
+                             std::to_string(i + 1) + " of " + std::to_string(points.size()) + ")");
+            tapAt(points[i].first);
             break;
         }
         case Verb::Down:

@@ -5,6 +5,9 @@
 //   2.1 move 1 950 310       ... moves ...
 //   2.2 up 1 950 310         ... and lifts
 //   3.0 tap-on PausePanel/Resume   a tap on the centre of the named active object
+//   3.5 tap-button 0.25      a tap on the centre of one of the controls on screen that take a
+//                            press, the one at this fraction (0 to 1) of their list, read
+//                            from the top-left in rows (a random fraction: a random control)
 //   4.0 key Fire down        a named button of the bindings table, or a raw key ("left ctrl")
 //   5.0 screenshot shots/pause.png the frame just rendered, as PNG
 //   6.0 pose                 logs where the player stands and looks and how wide the view is:
@@ -39,13 +42,13 @@ namespace app {
 
 class InputScript {
 public:
-    enum class Verb { Tap, Down, Move, Up, TapOn, Key, Screenshot, Pose, System };
+    enum class Verb { Tap, Down, Move, Up, TapOn, TapButton, Key, Screenshot, Pose, System };
 
     struct Event {
         double time = 0;
         Verb verb = Verb::Tap;
         int id = 0;            // finger of down / move / up
-        eng::Vec2 position{0}; // top-left pixels
+        eng::Vec2 position{0}; // top-left pixels; for tap-button, x is the fraction
         std::string text;      // object path, key name or file
         bool down = false;     // key
         int line = 0;

@@ -127,6 +127,11 @@ TEST(InputScriptParse, BadLinesSayWhy) {
         {"1.5 move x 900 300", "finger id"},
         {"1.5 up 1.5 900 300", "finger id"},
         {"1.5 tap-on", "path"},
+        {"1.5 tap-button", "fraction from 0 to 1"},
+        {"1.5 tap-button 1.5", "fraction from 0 to 1"},
+        {"1.5 tap-button -0.1", "fraction from 0 to 1"},
+        {"1.5 tap-button nan", "fraction from 0 to 1"},
+        {"1.5 tap-button 0.5 0.5", "fraction from 0 to 1"},
         {"1.5 key Fire", "NAME down|up"},
         {"1.5 key Fire pressed", "not 'pressed'"},
         {"1.5 key Fier down", "'Fier' is neither"},
@@ -397,6 +402,42 @@ TEST_F(ScriptPlayer, TapOnPressesTheNamedButtonAndAMissingNameIsLogged) {
     EXPECT_EQ(resume, 1);
     EXPECT_EQ(home, 0);
     EXPECT_EQ(world.log().count("tap-on PausePanel/Replay: no active object by that name"), 1u);
+}
+
+TEST_F(ScriptPlayer, TapButtonPressesAControlOnScreenByItsPlaceInTheList) {
+    auto& canvas = world.create("Canvas");
+    canvas.add<eng::Canvas>();
+    int topLeft = 0, bottomRight = 0, hidden = 0;
+    addButton(canvas, "BottomRight", {1000, 150}, bottomRight);
+    addButton(canvas, "TopLeft", {250, 600}, topLeft);
+    addButton(canvas, "Hidden", {640, 360}, hidden).object().setActive(false);
+    // A picture over the screen's middle takes no press and is not in the list.
+    auto& picture = world.create("Picture", &canvas);
+    picture.add<eng::RectTransform>(eng::Anchors::bottomLeft(), eng::Vec2(300, 300))
+        .setAnchoredPosition({640, 360});
+    picture.add<eng::Image>("white");
+
+    struct Case {
+        const char* fraction;
+        int topLeft, bottomRight;
+    } cases[] = {{"0", 1, 0}, {"0.49", 1, 0}, {"0.5", 0, 1}, {"1", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        topLeft = bottomRight = 0;
+        script = InputScript();
+        load(std::string("0 tap-button ") + c.fraction + "\n");
+        frame();
+        frame();
+        EXPECT_EQ(topLeft, c.topLeft);
+        EXPECT_EQ(bottomRight, c.bottomRight);
+    }
+    EXPECT_EQ(hidden, 0);
+
+    canvas.setActive(false);
+    script = InputScript();
+    load("0 tap-button 0.3\n");
+    frame();
+    EXPECT_EQ(world.log().count("tap-button: no control on screen takes a press"), 1u);
 }
 
 TEST_F(ScriptPlayer, ATapOnTopLeftPixelsHitsTheButtonDrawnThere) {
