@@ -95,6 +95,17 @@ bool parseId(std::string_view s, int& out) {
     return v.has_value();
 }
 
+// Whether `name` is one of the '|'-separated names of `list`.
+bool namedIn(std::string_view list, std::string_view name) {
+    while (!list.empty()) {
+        const std::size_t bar = list.find('|');
+        if (trim(list.substr(0, bar)) == name) return true;
+        if (bar == std::string_view::npos) break;
+        list.remove_prefix(bar + 1);
+    }
+    return false;
+}
+
 // The object's own handler takes a press (a click, or a press of its own as a hold-to-fire
 // button takes), and is switched on.
 bool takesPress(const eng::Object& o) {
@@ -194,9 +205,10 @@ std::optional<InputScript::Event> InputScript::parseLine(std::string_view line, 
     } else if (verb == "tap-button") {
         e.verb = Verb::TapButton;
         double f = 0;
-        if (tokens.size() != 3 || !parseNumber(tokens[2].text, f) || !(f >= 0 && f <= 1))
-            return fail("tap-button takes a fraction from 0 to 1");
+        if (tokens.size() < 3 || !parseNumber(tokens[2].text, f) || !(f >= 0 && f <= 1))
+            return fail("tap-button takes a fraction from 0 to 1, then names to prefer");
         e.position = eng::Vec2(float(f), 0.f);
+        if (tokens.size() > 3) e.text = std::string(trim(body.substr(tokens[3].offset)));
     } else if (verb == "key") {
         e.verb = Verb::Key;
         if (tokens.size() < 4) return fail("key takes NAME down|up");
@@ -408,7 +420,17 @@ void InputScript::play(double frameTime, eng::World& world, std::vector<std::str
             break;
         }
         case Verb::TapButton: {
-            const auto points = pressablePoints(world);
+            auto points = pressablePoints(world);
+            if (!e.text.empty()) {
+                // Names to prefer, '|' between them: the pick is among those on screen, if any.
+                auto preferred = points;
+                preferred.erase(std::remove_if(preferred.begin(), preferred.end(),
+                                               [&](const auto& p) {
+                                                   return !namedIn(e.text, p.second->name());
+                                               }),
+                                preferred.end());
+                if (!preferred.empty()) points = std::move(preferred);
+            }
             if (points.empty()) {
                 world.log().info("tap-button: no control on screen takes a press");
                 break;

@@ -8,6 +8,7 @@
 //   3.5 tap-button 0.25      a tap on the centre of one of the controls on screen that take a
 //                            press, the one at this fraction (0 to 1) of their list, read
 //                            from the top-left in rows (a random fraction: a random control)
+//   3.6 tap-button 0.5 Next|Level (1)  ... among the controls of these names, if one is there
 //   4.0 key Fire down        a named button of the bindings table, or a raw key ("left ctrl")
 //   5.0 screenshot shots/pause.png the frame just rendered, as PNG
 //   6.0 pose                 logs where the player stands and looks and how wide the view is:

@@ -22,8 +22,11 @@ mkdir -p "$work"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# One run's script: an event every 0.05 to 0.6 s. Named taps reach the buttons that random
-# taps rarely hit (the story's next page, the shop's buy, the exit page's yes).
+# One run's script: an event every 0.05 to 0.6 s. Half are taps on a control that is on the
+# screen at that moment (tap-button with a random fraction), some of them picked among the
+# controls on the way into a mission when one is there, so that runs go through the menus
+# into the missions and play them; the rest are taps and drags anywhere, keys, and taps on
+# named buttons that a random pick would seldom reach (the exit page's yes, the save offer).
 script() { # seed run length
   awk -v seed="$1" -v run="$2" -v len="$3" 'BEGIN {
     srand(seed * 7919 + run);
@@ -33,27 +36,25 @@ script() { # seed run length
           "CellCollector Canvas/Fire GotoMenu Resume GotoLevel NextSet PrevSet Back " \
           "ShowSettings ToggleMusic ToggleSound SwitchWeapon Reload Continue", names, " ");
     for (i = 1; i <= 8; i++) names[length(names) + 1] = "Level (" i ")";
-    # The buttons on the way into a mission come up more often, so that the monkey also
-    # plays missions and their result pages, not only the menus.
-    split("StoryNext GotoWeaponSel Selectbtn NextPlaybtn MissionObjects/ShowMission Next " \
-          "Level?(1) Level?(2) BuyButtonAction", flow, " ");
-    for (w = 0; w < 5; w++)
-      for (i = 1; i <= length(flow); i++) {
-        n = flow[i]; gsub(/\?/, " ", n); names[length(names) + 1] = n;
-      }
+    forward = "StoryNext|StoryPannel|GotoWeaponSel|NextPlaybtn|Selectbtn|BuyButtonAction|" \
+              "ShowMission|Next|Continue|CloseAd|Resume|Level (1)|Level (2)|Level (3)|Level (4)";
     split("Fire Jump Crouch Reload Zoom Pause Cancel Forward Left Right Back Select?Next?Weapon", keys, " ");
     t = 0.5;
     while (t < len) {
       r = rand();
-      if (r < 0.3) {
+      if (r < 0.2) {
+        printf "%.2f tap-button %.4f\n", t, rand();
+      } else if (r < 0.5) {
+        printf "%.2f tap-button %.4f %s\n", t, rand(), forward;
+      } else if (r < 0.6) {
         printf "%.2f tap %d %d\n", t, int(rand() * 1280), int(rand() * 720);
-      } else if (r < 0.42) {
+      } else if (r < 0.68) {
         x = int(rand() * 1280); y = int(rand() * 720);
         printf "%.2f down 5 %d %d\n", t, x, y;
         printf "%.2f move 5 %d %d\n", t + 0.05, int(rand() * 1280), int(rand() * 720);
         printf "%.2f up 5 %d %d\n", t + 0.1, int(rand() * 1280), int(rand() * 720);
         t += 0.1;
-      } else if (r < 0.85) {
+      } else if (r < 0.8) {
         printf "%.2f tap-on %s\n", t, names[1 + int(rand() * length(names))];
       } else {
         k = keys[1 + int(rand() * length(keys))]; gsub(/\?/, " ", k);
@@ -86,4 +87,7 @@ while [ "$left" -gt 0 ]; do
 done
 scenes=$(cat "$work"/game-*.log | sed -n 's/^Scene opened: //p' | sort -u | tr '\n' ' ')
 errors=$(cat "$work"/game-*.log | grep -c '^Error:' || true)
-echo "monkey seed $seed: ${seconds} s of game time in $run runs; $errors error lines; scenes reached: $scenes"
+# The missions are the theme scenes; a run counts once however many it played.
+missions=$( (grep -l '^Scene opened: Theme' "$work"/game-*.log || true) | wc -l)
+echo "monkey seed $seed: ${seconds} s of game time in $run runs ($missions played a mission);" \
+  "$errors error lines; scenes reached: $scenes"

@@ -131,7 +131,6 @@ TEST(InputScriptParse, BadLinesSayWhy) {
         {"1.5 tap-button 1.5", "fraction from 0 to 1"},
         {"1.5 tap-button -0.1", "fraction from 0 to 1"},
         {"1.5 tap-button nan", "fraction from 0 to 1"},
-        {"1.5 tap-button 0.5 0.5", "fraction from 0 to 1"},
         {"1.5 key Fire", "NAME down|up"},
         {"1.5 key Fire pressed", "not 'pressed'"},
         {"1.5 key Fier down", "'Fier' is neither"},
@@ -432,6 +431,24 @@ TEST_F(ScriptPlayer, TapButtonPressesAControlOnScreenByItsPlaceInTheList) {
         EXPECT_EQ(bottomRight, c.bottomRight);
     }
     EXPECT_EQ(hidden, 0);
+
+    // Names to prefer: the pick is among those on screen, and among all when none is.
+    struct Prefer {
+        const char* line;
+        int topLeft, bottomRight;
+    } prefer[] = {{"0 tap-button 0 BottomRight", 0, 1},
+                  {"0 tap-button 0.9 Hidden | TopLeft", 1, 0},
+                  {"0 tap-button 0.9 Hidden|Elsewhere", 0, 1}};
+    for (const Prefer& c : prefer) {
+        SCOPED_TRACE(c.line);
+        topLeft = bottomRight = 0;
+        script = InputScript();
+        load(std::string(c.line) + "\n");
+        frame();
+        frame();
+        EXPECT_EQ(topLeft, c.topLeft);
+        EXPECT_EQ(bottomRight, c.bottomRight);
+    }
 
     canvas.setActive(false);
     script = InputScript();
