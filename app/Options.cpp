@@ -35,6 +35,22 @@ bool parseSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+bool parseInsets(std::string_view text, std::array<int, 4>& insets) {
+    std::array<int, 4> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const auto comma = text.find(',');
+        const std::string_view part = i + 1 < v.size() ? text.substr(0, comma) : text;
+        if (i + 1 < v.size() && comma == std::string_view::npos) return false;
+        if (part.empty() || part.front() == '+') return false;
+        const auto n = eng::parseInteger<int>(part, 0, 4096);
+        if (!n) return false;
+        v[i] = *n;
+        if (i + 1 < v.size()) text.remove_prefix(comma + 1);
+    }
+    insets = v;
+    return true;
+}
+
 namespace {
 
 // CLI11 reads "010" as octal and lets some huge values wrap; every number on our command line
@@ -106,6 +122,28 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--frame-times", o.frameTimes,
                    "Write one line a frame: index, wall ms, main-thread CPU ms")
         ->type_name("FILE");
+    std::string dpi, safeInset;
+    auto* dpiOpt =
+        cli.add_option("--dpi", dpi, "Pixels per inch of the display, in place of what it reports")
+            ->type_name("N")
+            ->check(CLI::Validator(
+                [](std::string& s) -> std::string {
+                    const auto v = eng::parseReal(s, 20, 2000);
+                    return v ? std::string() : "must be a number of pixels per inch, 20 to 2000";
+                },
+                "", "dpi"));
+    auto* insetOpt =
+        cli.add_option("--safe-inset", safeInset,
+                       "Pixels the interface keeps clear at the left, top, right and bottom edges "
+                       "(a display cut-out), in place of what the display reports")
+            ->type_name("L,T,R,B")
+            ->check(CLI::Validator(
+                [](std::string& s) -> std::string {
+                    std::array<int, 4> v{};
+                    return parseInsets(s, v) ? std::string()
+                                             : "must be four pixel counts L,T,R,B, e.g. 0,0,120,0";
+                },
+                "", "insets"));
     bool version = false;
     cli.add_flag("--version", version, "Print the version and exit");
 
@@ -142,6 +180,12 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     if (framesOpt->count()) o.frames = eng::parseInteger<long>(frames);
     if (dtOpt->count()) o.fixedDt = eng::parseReal(fixedDt);
     if (seedOpt->count()) o.seed = eng::parseInteger<unsigned>(seed);
+    if (dpiOpt->count()) o.dpi = eng::parseReal(dpi);
+    if (insetOpt->count()) {
+        std::array<int, 4> v{};
+        parseInsets(safeInset, v);
+        o.safeInset = v;
+    }
     if (o.scene.empty()) {
         out.exitStatus = 2;
         out.message = "lastshot: --scene needs a scene name (see --help)";

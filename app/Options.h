@@ -4,6 +4,7 @@
 
 #include "flow/SceneNames.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ struct Options {
     bool drawAll = false;    // headless: draw every frame, not only those a screenshot needs
     bool lowQuality = false; // start at the low quality of the settings panel
     std::string frameTimes;  // one line a frame: index, wall ms, main-thread CPU ms
+    // The display's density and the pixels its interface keeps clear at the left, top, right
+    // and bottom edges, in place of what the display reports (tests, screenshots).
+    std::optional<double> dpi;
+    std::optional<std::array<int, 4>> safeInset;
 
     // Seconds per frame, or 0 to follow the real clock (a window without --fixed-dt).
     double frameTime() const;
@@ -47,5 +52,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
 
 // "1280x720" -> 1280, 720. False for anything else, or a side outside 1..16384.
 bool parseSize(std::string_view text, int& width, int& height);
+// "0,0,120,0" -> left, top, right, bottom pixels. False for anything else, or a number outside
+// 0..4096.
+bool parseInsets(std::string_view text, std::array<int, 4>& insets);
 
 } // namespace app

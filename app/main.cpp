@@ -17,6 +17,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "engine/Ui.h"
 #include "engine/World.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/InputBindings.h"
@@ -24,6 +25,7 @@
 #include "scenes/Sounds.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <csignal>
 #include <cstdio>
@@ -163,6 +165,18 @@ int run(const app::Options& o) {
     renderer.setFontDirectory(*fontDir);
     if (!renderer.init(why, std::move(prepared))) return fail("the renderer cannot start: " + why);
     world.setScreenSize(display->width(), display->height());
+    // The interface's density and safe area: the display's, unless the command line says.
+    const float dpi = o.dpi ? float(*o.dpi) : display->dpi();
+    world.ui().setDpi(dpi);
+    if (o.safeInset) {
+        const auto& i = *o.safeInset;
+        world.ui().setSafeInsets({float(i[0]), float(i[2]), float(i[1]), float(i[3])});
+    } else {
+        world.ui().setSafeInsets(display->safeInsets(dpi));
+    }
+    if (dpi > 0)
+        world.log().info(fmt::format("Display: {:.0f} dpi, a canvas unit {:.3f} mm", dpi,
+                                     world.ui().millimetresPerUnit()));
     if (o.lowQuality) world.renderSettings().highQuality = false;
 
     dev::SdlInput deviceInput(world, display->window(), !o.headless);

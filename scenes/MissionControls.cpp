@@ -60,8 +60,10 @@ eng::Object& buildScopeView(eng::World& w, eng::Object& gameCanvas, GameManager&
         eng::ui::element(w, gameCanvas, "ZoomPanel", eng::Anchors::stretch(), {0, 0}, {0, 0});
     const eng::Color mask{0.02f, 0.02f, 0.03f, 1.f};
     const eng::Color line{0.02f, 0.02f, 0.03f, 0.9f};
-    // A square the height of the canvas, solid outside its circle, and bands from its sides
-    // far past the widest screen's edges; each overlaps the next by a unit so no seam shows.
+    // A square the height of the reference canvas, solid outside its circle, and bands from
+    // its four sides far past the screen's edges (a tablet's canvas is taller than the square,
+    // and a safe area's insets lie outside the canvas); each overlaps the next by a unit so no
+    // seam shows.
     const float side = 722.f, band = 2000.f;
     eng::ui::image(w, zoomPanel, "Mask", eng::Anchors::center(), {0, 0}, {side, side}, mask,
                    "scope")
@@ -71,6 +73,12 @@ eng::Object& buildScopeView(eng::World& w, eng::Object& gameCanvas, GameManager&
         .setRaycastTarget(false);
     eng::ui::image(w, zoomPanel, "Right", eng::Anchors::center(), {(side + band) / 2 - 1, 0},
                    {band, band}, mask)
+        .setRaycastTarget(false);
+    eng::ui::image(w, zoomPanel, "Top", eng::Anchors::center(), {0, (side + band) / 2 - 1},
+                   {side, band}, mask)
+        .setRaycastTarget(false);
+    eng::ui::image(w, zoomPanel, "Bottom", eng::Anchors::center(), {0, -(side + band) / 2 + 1},
+                   {side, band}, mask)
         .setRaycastTarget(false);
     eng::ui::image(w, zoomPanel, "CrossH", eng::Anchors::center(), {0, 0}, {side, 2}, line)
         .setRaycastTarget(false);

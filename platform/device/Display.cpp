@@ -146,6 +146,23 @@ Display::~Display() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+float Display::dpi() const {
+    if (!window_) return 0;
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    float diagonal = 0;
+    if (index < 0 || SDL_GetDisplayDPI(index, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal > 0 ? diagonal : 0;
+}
+
+eng::Ui::SafeInsets Display::safeInsets([[maybe_unused]] float dpi) const {
+#ifdef __ANDROID__
+    const float side = dpi > 0 ? dpi * kPhoneCutoutMm / 25.4f : kPhoneCutoutPixels;
+    return {side, side, 0, 0};
+#else
+    return {};
+#endif
+}
+
 int Display::width() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);

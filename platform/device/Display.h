@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "engine/Ui.h"
+
 #include <memory>
 #include <string>
 
@@ -42,6 +44,16 @@ public:
     // does behind the app's back. The renderer must make its GPU objects again after it.
     bool recreateContext(std::string& error);
     SDL_Window* window() const { return window_; }
+    // Pixels per inch of the display the window is on (SDL's diagonal figure); 0 when the
+    // system does not say (the offscreen driver never does).
+    float dpi() const;
+    // Pixels the interface keeps clear at each edge. SDL 2 reports no cut-outs, so a phone
+    // keeps a fixed band at both short sides, where a landscape phone's cut-out lies whichever
+    // way it is turned (kPhoneCutoutMm, from `dpi`, or kPhoneCutoutPixels when that is
+    // unknown); a desktop window keeps nothing.
+    eng::Ui::SafeInsets safeInsets(float dpi) const;
+    static constexpr float kPhoneCutoutMm = 4.f;
+    static constexpr float kPhoneCutoutPixels = 64.f;
     bool headless() const { return headless_; }
     // "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe ...)", for the log.
     const std::string& description() const { return description_; }

@@ -119,12 +119,37 @@ Ui::~Ui() = default;
 
 // ---------------------------------------------------------------- canvas space
 
+namespace {
+// The safe area in pixels: never less than a pixel a side, whatever the insets claim.
+Vec2 safeArea(const World& w, const Ui::SafeInsets& i) {
+    return {std::max(1.f, float(w.screenWidth()) - i.left - i.right),
+            std::max(1.f, float(w.screenHeight()) - i.top - i.bottom)};
+}
+} // namespace
+
+void Ui::setSafeInsets(SafeInsets insets) {
+    auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.f; };
+    insets = {clean(insets.left), clean(insets.right), clean(insets.top), clean(insets.bottom)};
+    if (insets == insets_) return;
+    insets_ = insets;
+    layoutDirty_ = true;
+}
+
+void Ui::setDpi(float dpi) {
+    dpi_ = std::isfinite(dpi) && dpi > 0 ? dpi : 0.f;
+}
+
+float Ui::millimetresPerUnit() const {
+    return dpi_ > 0 ? canvasScale() / dpi_ * 25.4f : 0.f;
+}
+
 float Ui::canvasScale() const {
-    return float(std::max(1, world_.screenHeight())) / kReferenceHeight;
+    const Vec2 safe = safeArea(world_, insets_);
+    return std::min(safe.y / kReferenceHeight, safe.x / kReferenceWidth);
 }
 
 Vec2 Ui::canvasSize() const {
-    return {float(std::max(1, world_.screenWidth())) / canvasScale(), kReferenceHeight};
+    return safeArea(world_, insets_) / canvasScale();
 }
 
 void Ui::addCanvas(Canvas& c) {
@@ -334,6 +359,7 @@ std::optional<Vec2> Ui::screenCenterOf(const Object& o) {
 void Ui::collectDrawList(std::vector<UiDrawItem>& out) {
     out.clear();
     const float s = canvasScale();
+    const Vec2 origin = canvasOrigin();
     walk([&](Object&, const Parts& parts, const Frame& f) {
         if (parts.control) parts.control->refreshLook(f.interactable);
         Graphic* g = parts.graphic;
@@ -348,12 +374,12 @@ void Ui::collectDrawList(std::vector<UiDrawItem>& out) {
         UiDrawItem& item = out.emplace_back();
         g->describe(item);
         item.color = c;
-        item.pivot = a.t * s;
+        item.pivot = a.t * s + origin;
         item.rect = {item.pivot + f.rect.min * s, item.pivot + f.rect.max * s};
         const Rect& r = f.rect;
         const Vec2 local[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
         for (int i = 0; i < 4; ++i)
-            item.corners[i] = a.apply(local[i]) * s;
+            item.corners[i] = a.apply(local[i]) * s + origin;
         item.rotation = glm::degrees(std::atan2(a.ax.y, a.ax.x));
         item.scale = {glm::length(a.ax) * (d < 0 ? -1.f : 1.f), glm::length(a.ay)};
         item.fontSize *= s;
@@ -394,7 +420,7 @@ PointerEvent Ui::eventFor(const Pointer& p, Vec2 screenPx, Vec2 delta) const {
     e.position = screenPx;
     e.canvasPosition = screenToCanvas(screenPx);
     e.delta = delta;
-    e.canvasDelta = screenToCanvas(delta);
+    e.canvasDelta = screenToCanvasDelta(delta);
     e.pressPosition = p.pressPosition;
     if (p.down) e.pressed = p.pressed;
     e.hovered = p.hovered;
@@ -518,7 +544,7 @@ void Ui::movePointer(Pointer& p, Vec2 screenPx) {
     if (!p.dragging && p.dragTarget.get() &&
         glm::length(screenPx - p.pressPosition) >= dragThreshold_ * canvasScale()) {
         e.delta = screenPx - p.pressPosition;
-        e.canvasDelta = screenToCanvas(e.delta);
+        e.canvasDelta = screenToCanvasDelta(e.delta);
         beginDrag(p, e);
     }
     if (p.dragging) send(p.dragTarget.get(), PointerHandler::Drag, e);

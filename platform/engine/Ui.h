@@ -1,7 +1,8 @@
-// The interface system: maps the canvas (a reference of 1280x720 units, scaled to the screen
-// by height) to screen pixels, keeps elements at their anchors when the screen changes, finds
-// the element under a pointer, delivers pointer events to the widgets and behaviours that
-// take them, and lists what the renderer draws.
+// The interface system: maps the canvas (at least the reference 1280x720 units, scaled to fit
+// the screen's safe area: by height on screens wider than 16:9, by width on narrower ones such
+// as a 4:3 tablet, so the reference layout is never cut off) to screen pixels, keeps elements at
+// their anchors when the screen changes, finds the element under a pointer, delivers pointer events
+// to the widgets and behaviours that take them, and lists what the renderer draws.
 //
 // Pointer events are delivered at once, whatever the time scale. Each pointer (the mouse, or
 // every finger) is followed on its own, so several fingers can hold different controls.
@@ -46,13 +47,34 @@ public:
     Ui(const Ui&) = delete;
     Ui& operator=(const Ui&) = delete;
 
+    // --- the screen ---
+    // Pixels at each edge that the interface keeps clear of: a display cut-out, rounded
+    // corners, the system's bars. The 3-D view still fills the screen.
+    struct SafeInsets {
+        float left = 0, right = 0, top = 0, bottom = 0;
+        bool operator==(const SafeInsets&) const = default;
+    };
+    void setSafeInsets(SafeInsets insets);
+    const SafeInsets& safeInsets() const { return insets_; }
+    // Pixels per inch of the display; 0 when unknown.
+    void setDpi(float dpi);
+    float dpi() const { return dpi_; }
+    // Millimetres one canvas unit takes on the display; 0 when its density is unknown.
+    float millimetresPerUnit() const;
+
     // --- canvas space ---
-    // Pixels per canvas unit: the screen height over the reference height.
+    // Pixels per canvas unit: the reference fitted into the safe area.
     float canvasScale() const;
-    // The canvas in units: always the reference height; as wide as the screen's shape allows.
+    // The canvas in units: the reference size, longer on the side the safe area's shape leaves.
     Vec2 canvasSize() const;
-    Vec2 screenToCanvas(Vec2 screenPx) const { return screenPx / canvasScale(); }
-    Vec2 canvasToScreen(Vec2 canvasUnits) const { return canvasUnits * canvasScale(); }
+    // The canvas's bottom-left corner in screen pixels: the safe area's.
+    Vec2 canvasOrigin() const { return {insets_.left, insets_.bottom}; }
+    Vec2 screenToCanvas(Vec2 screenPx) const { return (screenPx - canvasOrigin()) / canvasScale(); }
+    Vec2 canvasToScreen(Vec2 canvasUnits) const {
+        return canvasUnits * canvasScale() + canvasOrigin();
+    }
+    // A distance or movement, which no origin shifts.
+    Vec2 screenToCanvasDelta(Vec2 screenPx) const { return screenPx / canvasScale(); }
 
     // --- pointers (screen pixels, origin bottom-left) ---
     void pointerDown(int pointerId, Vec2 screenPx);
@@ -93,6 +115,8 @@ public:
     void removePart(UiComponent& c);
 
 private:
+    SafeInsets insets_;
+    float dpi_ = 0;
     struct Pointer {
         int id = 0;
         bool down = false;

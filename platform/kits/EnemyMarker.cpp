@@ -52,8 +52,10 @@ void EnemyMarker::update() {
         show(false);
         return;
     }
+    // The view fills the screen; the canvas may sit inside its safe area.
     const eng::Vec2 canvas = w.ui().canvasSize();
-    const eng::Vec2 head2d = (ndc + eng::Vec2(1)) * 0.5f * canvas;
+    const eng::Vec2 screen(float(w.screenWidth()), float(w.screenHeight()));
+    const eng::Vec2 head2d = w.ui().screenToCanvas((ndc + eng::Vec2(1)) * 0.5f * screen);
     // The scope's mask hides all but a circle the height of the screen: no mark over it.
     const FpsPlayer* player = eye->parent() ? eye->parent()->get<FpsPlayer>() : nullptr;
     if (player && player->zoomed() &&

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -38,10 +40,13 @@ TEST(Options, DefaultsOpenLoadingInA1280x720Window) {
 }
 
 TEST(Options, EveryOptionIsRead) {
-    auto r = parse(
-        {"--scene",  "DeviceCheck",  "--level",    "7",       "--store", "/tmp/s.db", "--headless",
-         "--frames", "120",          "--fixed-dt", "0.02",    "--size",  "2400x1080", "--seed",
-         "42",       "--screenshot", "a.png",      "--input", "in.txt",  "--log",     "game.log"});
+    auto r = parse({"--scene",   "DeviceCheck", "--level",    "7",
+                    "--store",   "/tmp/s.db",   "--headless", "--frames",
+                    "120",       "--fixed-dt",  "0.02",       "--size",
+                    "2400x1080", "--seed",      "42",         "--screenshot",
+                    "a.png",     "--input",     "in.txt",     "--log",
+                    "game.log",  "--dpi",       "438.5",      "--safe-inset",
+                    "120,0,96,8"});
     ASSERT_FALSE(r.exitStatus) << r.message;
     const Options& o = r.options;
     EXPECT_EQ(o.scene, "DeviceCheck");
@@ -56,6 +61,8 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.input, "in.txt");
     EXPECT_EQ(o.log, "game.log");
+    EXPECT_DOUBLE_EQ(o.dpi.value_or(0), 438.5);
+    EXPECT_EQ(o.safeInset, (std::array<int, 4>{120, 0, 96, 8}));
 }
 
 TEST(Options, HeadlessDefaultsToSixtyFramesASecond) {
@@ -120,6 +127,14 @@ TEST(Options, MistakesExitWithStatusTwo) {
         {"--fixed-dt", "1e-400"},
         {"--fixed-dt", "0x0.1p0"},
         {"--size", "+5x10"},
+        {"--dpi", "0"},
+        {"--dpi", "nan"},
+        {"--dpi", "5000"},
+        {"--safe-inset", "1,2,3"},
+        {"--safe-inset", "1,2,3,4,5"},
+        {"--safe-inset", "1,-2,3,4"},
+        {"--safe-inset", "1,,3,4"},
+        {"--safe-inset", "1,2,3,5000"},
         {"line\nbreak"},
         {"--scene", "a", "b\nc"},
     };

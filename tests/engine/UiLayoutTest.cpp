@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace eng;
 
 namespace {
@@ -24,31 +26,86 @@ void expectRect(const Rect& r, Rect want, const std::string& what) {
 
 } // namespace
 
-TEST(UiLayout, CanvasScalesByHeight) {
+// The reference 1280x720 always fits: by height on screens wider than 16:9, by width on
+// narrower ones (a 4:3 tablet gets a taller canvas rather than a cut-off one), inside the safe
+// area that the insets leave.
+TEST(UiLayout, CanvasFitsTheReferenceIntoTheSafeArea) {
     struct Case {
         int w, h;
+        Ui::SafeInsets insets;
         float scale;
         Vec2 canvas;
     } cases[] = {
-        {1280, 720, 1.f, {1280, 720}},
-        {2400, 1080, 1.5f, {1600, 720}},
-        {960, 720, 1.f, {960, 720}},
-        {640, 360, 0.5f, {1280, 720}},
+        {1280, 720, {}, 1.f, {1280, 720}},
+        {2400, 1080, {}, 1.5f, {1600, 720}},
+        {960, 720, {}, 0.75f, {1280, 960}},
+        {2048, 1536, {}, 1.6f, {1280, 960}},
+        {640, 360, {}, 0.5f, {1280, 720}},
+        {2400, 1080, {120, 120, 0, 0}, 1.5f, {1440, 720}},
+        {1280, 720, {0, 0, 40, 0}, 680.f / 720.f, {1280 * 720.f / 680.f, 720}},
     };
     for (const auto& c : cases) {
         World w({.screenWidth = c.w, .screenHeight = c.h});
         Ui& ui = w.ui();
-        std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        ui.setSafeInsets(c.insets);
+        std::string at = std::to_string(c.w) + "x" + std::to_string(c.h) + " inset " +
+                         std::to_string(int(c.insets.left)) + "," +
+                         std::to_string(int(c.insets.top));
         EXPECT_FLOAT_EQ(ui.canvasScale(), c.scale) << at;
         EXPECT_FLOAT_EQ(ui.canvasSize().x, c.canvas.x) << at;
         EXPECT_FLOAT_EQ(ui.canvasSize().y, c.canvas.y) << at;
+        Vec2 bottomLeft = ui.canvasToScreen({0, 0});
+        EXPECT_FLOAT_EQ(bottomLeft.x, c.insets.left) << at;
+        EXPECT_FLOAT_EQ(bottomLeft.y, c.insets.bottom) << at;
         Vec2 topRight = ui.canvasToScreen(ui.canvasSize());
-        EXPECT_FLOAT_EQ(topRight.x, float(c.w)) << at;
-        EXPECT_FLOAT_EQ(topRight.y, float(c.h)) << at;
+        EXPECT_FLOAT_EQ(topRight.x, float(c.w) - c.insets.right) << at;
+        EXPECT_FLOAT_EQ(topRight.y, float(c.h) - c.insets.top) << at;
         Vec2 back = ui.screenToCanvas(ui.canvasToScreen({123, 45}));
         EXPECT_NEAR(back.x, 123, 1e-3) << at;
         EXPECT_NEAR(back.y, 45, 1e-3) << at;
+        EXPECT_FLOAT_EQ(ui.screenToCanvasDelta({c.scale * 10, 0}).x, 10) << at;
     }
+}
+
+// Inside a safe area what is drawn and what is hit move together: a button in the corner is
+// drawn clear of the inset and a tap on it lands.
+TEST(UiLayout, TheSafeAreaMovesDrawingAndHitsAlike) {
+    World w({.screenWidth = 1280, .screenHeight = 720});
+    w.ui().setSafeInsets({100, 0, 0, 0});
+    Object& c = ui::canvas(w);
+    Image& corner =
+        ui::image(w, c, "Corner", Anchors::bottomLeft(), {50, 50}, {100, 100}, Color{1, 1, 1, 1});
+    w.ui().layout();
+    std::vector<UiDrawItem> items;
+    w.ui().collectDrawList(items);
+    ASSERT_EQ(items.size(), 1u);
+    const float s = w.ui().canvasScale();
+    EXPECT_FLOAT_EQ(items[0].rect.min.x, 100.f);
+    EXPECT_FLOAT_EQ(items[0].rect.max.x, 100.f + 100 * s);
+    EXPECT_EQ(w.ui().hitTest({100.f + 50 * s, 50 * s}), &corner.object());
+    EXPECT_EQ(w.ui().hitTest({50.f, 50 * s}), nullptr) << "the inset holds nothing";
+}
+
+TEST(UiLayout, InsetsThatLeaveNothingOrAreNotNumbersKeepACanvas) {
+    World w({.screenWidth = 1280, .screenHeight = 720});
+    Ui& ui = w.ui();
+    ui.setSafeInsets({2000, 2000, -5, std::nanf("")});
+    EXPECT_GT(ui.canvasScale(), 0.f);
+    EXPECT_TRUE(std::isfinite(ui.canvasSize().x));
+    EXPECT_EQ(ui.safeInsets().top, 0.f) << "a negative inset is none";
+    EXPECT_EQ(ui.safeInsets().bottom, 0.f) << "so is one that is not a number";
+}
+
+// A canvas unit in millimetres from the display's density: a 6-inch 2400x1080 phone
+// (439 dpi) and a 10-inch 2048x1536 tablet (256 dpi).
+TEST(UiLayout, AUnitsSizeOnTheDisplayFollowsItsDensity) {
+    World phone({.screenWidth = 2400, .screenHeight = 1080});
+    EXPECT_EQ(phone.ui().millimetresPerUnit(), 0.f) << "unknown density";
+    phone.ui().setDpi(std::hypot(2400.f, 1080.f) / 6.f);
+    EXPECT_NEAR(phone.ui().millimetresPerUnit() * 720, 62.5, 0.1) << "the phone's height";
+    World tablet({.screenWidth = 2048, .screenHeight = 1536});
+    tablet.ui().setDpi(256);
+    EXPECT_NEAR(tablet.ui().millimetresPerUnit() * 960, 152.4, 0.1) << "the tablet's height";
 }
 
 TEST(UiLayout, AnchorsKeepElementsAtTheirEdgesOnAWiderScreen) {
