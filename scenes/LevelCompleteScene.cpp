@@ -60,12 +60,15 @@ void buildLevelComplete(eng::SceneBuild& build) {
     lc.TotalRewardText = &row(w, board, "TotalRewardText", "Total", -335, 40, parts::kGreen);
     lc.ScoreBoard = &board;
 
-    eng::Object& home = parts::soundButton(w, p, Anchors::bottom(), {-340, parts::kButtonRowY},
-                                           {300, 96}, parts::kGrey, lc, "Home", "Home");
-    eng::Object& replay = parts::soundButton(w, p, Anchors::bottom(), {0, parts::kButtonRowY},
-                                             {300, 96}, parts::kBlue, lc, "Replay", "Replay");
-    eng::Object& next = parts::soundButton(w, p, Anchors::bottom(), {340, parts::kButtonRowY},
-                                           {300, 96}, parts::kGreen, lc, "Next", "Next");
+    eng::Object& home =
+        parts::soundButton(w, p, Anchors::bottom(), {-340, parts::kButtonRowY},
+                           {300, parts::kThumbHeight}, parts::kGrey, lc, "Home", "Home");
+    eng::Object& replay =
+        parts::soundButton(w, p, Anchors::bottom(), {0, parts::kButtonRowY},
+                           {300, parts::kThumbHeight}, parts::kBlue, lc, "Replay", "Replay");
+    eng::Object& next =
+        parts::soundButton(w, p, Anchors::bottom(), {340, parts::kButtonRowY},
+                           {300, parts::kThumbHeight}, parts::kGreen, lc, "Next", "Next");
 
     // The title drops in while the buttons' faces close in from below and the sides; the
     // buttons take presses at their places from the first frame.

@@ -38,12 +38,15 @@ void buildLevelFailed(eng::SceneBuild& build) {
     lf.LevelText = &level;
     lf.Description = &description;
 
-    eng::Object& home = parts::soundButton(w, p, Anchors::bottom(), {-340, parts::kButtonRowY},
-                                           {300, 96}, parts::kGrey, lf, "Home", "Home");
-    eng::Object& retry = parts::soundButton(w, p, Anchors::bottom(), {0, parts::kButtonRowY},
-                                            {300, 96}, parts::kGreen, lf, "Retry", "Retry");
-    eng::Object& more = parts::soundButton(w, p, Anchors::bottom(), {340, parts::kButtonRowY},
-                                           {300, 96}, parts::kBlue, lf, "mGames", "More Games");
+    eng::Object& home =
+        parts::soundButton(w, p, Anchors::bottom(), {-340, parts::kButtonRowY},
+                           {300, parts::kThumbHeight}, parts::kGrey, lf, "Home", "Home");
+    eng::Object& retry =
+        parts::soundButton(w, p, Anchors::bottom(), {0, parts::kButtonRowY},
+                           {300, parts::kThumbHeight}, parts::kGreen, lf, "Retry", "Retry");
+    eng::Object& more =
+        parts::soundButton(w, p, Anchors::bottom(), {340, parts::kButtonRowY},
+                           {300, parts::kThumbHeight}, parts::kBlue, lf, "mGames", "More Games");
 
     // The reason drops in and its lines pop up one by one; the buttons' faces close in around
     // it, and the buttons take presses at their places from the first frame.

@@ -160,11 +160,11 @@ void buildLevelSelection(eng::SceneBuild& build) {
     screen.NextSetBtn = &button(w, panel, "NextSet", Anchors::center(), {560, 10}, {84, 140},
                                 parts::kPanelColor, screen, "ChangeSet", ">", eng::Value(1));
 
-    button(w, panel, "Back", Anchors::bottomLeft(), {150, 70}, {220, 84}, parts::kGrey, screen,
-           "Back", "BACK");
+    button(w, panel, "Back", Anchors::bottomLeft(), {150, 70}, {220, parts::kThumbHeight},
+           parts::kGrey, screen, "Back", "BACK");
     // Above the advert banner's band at the bottom centre.
-    button(w, panel, "GotoLevel", Anchors::bottom(), {0, parts::kBannerBand + 60}, {320, 96},
-           parts::kGreen, screen, "GotoLevel", "PLAY");
+    button(w, panel, "GotoLevel", Anchors::bottom(), {0, parts::kBannerBand + 62},
+           {320, parts::kThumbHeight}, parts::kGreen, screen, "GotoLevel", "PLAY");
     auto& message = eng::ui::label(w, panel, "MessageText", Anchors::bottom(), {0, 196}, {1000, 48},
                                    "", 30, parts::kRed);
     message.setBold(true);

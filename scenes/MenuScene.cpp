@@ -171,8 +171,8 @@ eng::Label& caption(eng::World& w, eng::Object& parent, const std::string& name,
 // tinted picture is the button's face.
 eng::Image& choiceButton(eng::World& w, eng::Object& parent, eng::Behaviour& target,
                          const std::string& op, const std::string& text, Vec2 at, Color tint) {
-    eng::Object& o =
-        parts::soundButton(w, parent, Anchors::center(), at, {150, 64}, tint, target, op, text);
+    eng::Object& o = parts::soundButton(w, parent, Anchors::center(), at,
+                                        {150, parts::kThumbHeight}, tint, target, op, text);
     parts::captionOf(o).setColor(kInk);
     return *parts::faceOf(o).get<eng::Image>();
 }
@@ -181,7 +181,9 @@ eng::Image& choiceButton(eng::World& w, eng::Object& parent, eng::Behaviour& tar
 // object named after the operation takes the presses and its face is what grows in.
 eng::Image& switchButton(eng::World& w, eng::Object& parent, eng::Behaviour& target,
                          const std::string& op, Vec2 at) {
-    auto& hit = eng::ui::image(w, parent, op, Anchors::center(), at, {72, 72}, Color{1, 1, 1, 0});
+    const float side = parts::kThumbHeight;
+    auto& hit =
+        eng::ui::image(w, parent, op, Anchors::center(), at, {side, side}, Color{1, 1, 1, 0});
     auto& face = eng::ui::image(w, hit.object(), "Face", Anchors::stretch(), {0, 0}, {0, 0},
                                 parts::kGreen, kOnPicture);
     face.object().add<eng::Shadow>(Color{0, 0, 0, 0.45f}, Vec2{0, -4});
@@ -215,15 +217,17 @@ eng::Object& menuPanel(eng::World& w, eng::Object& canvas, Menu& menu) {
                       Color color) -> eng::Object& {
         return parts::soundButton(w, panel, Anchors::left(), at, size, color, menu, op, text);
     };
-    eng::Object& play = button("GotoWeaponSel", "PLAY", {310, 40}, {514, 104}, parts::kGreen);
-    eng::Object& store = button("ShowStore", "STORE", {178, -76}, {250, 72}, parts::kBlue);
-    eng::Object& settings = button("ShowSettings", "SETTINGS", {442, -76}, {250, 72}, parts::kBlue);
-    eng::Object& story = button("ShowStory", "STORY", {178, -166}, {250, 72}, parts::kGrey);
-    eng::Object& more = button("mGames", "MORE GAMES", {442, -166}, {250, 72}, parts::kGrey);
+    const float h = parts::kThumbHeight;
+    eng::Object& play = button("GotoWeaponSel", "PLAY", {310, 70}, {514, h}, parts::kGreen);
+    eng::Object& store = button("ShowStore", "STORE", {178, -50}, {250, h}, parts::kBlue);
+    eng::Object& settings = button("ShowSettings", "SETTINGS", {442, -50}, {250, h}, parts::kBlue);
+    eng::Object& story = button("ShowStory", "STORY", {178, -166}, {250, h}, parts::kGrey);
+    eng::Object& more = button("mGames", "MORE GAMES", {442, -166}, {250, h}, parts::kGrey);
     for (eng::Object* b : {&store, &settings, &story, &more})
-        parts::captionOf(*b).setFontSize(parts::kCaptionType + 2);
-    eng::Object& quit = parts::soundButton(w, panel, Anchors::topRight(), {-110, -60}, {170, 64},
+        parts::captionOf(*b).setFontSize(parts::kCaptionType + 4);
+    eng::Object& quit = parts::soundButton(w, panel, Anchors::topRight(), {-110, -66}, {170, h},
                                            parts::kRed, menu, "ShowExitpage", "EXIT");
+    parts::captionOf(quit).setFontSize(parts::kCaptionType + 6);
 
     // The faces slide in; the buttons take presses at their places all the while.
     auto& t = panel.add<Trackstweener>();
@@ -243,13 +247,13 @@ eng::Object& storyPage(eng::World& w, eng::Object& canvas, Menu& menu) {
     eng::Object& board = parts::card(w, page, "StoryBoard", {0, 0}, {900, 560});
     heading(w, board, "THE STORY", -56);
     eng::ui::image(w, board, "Rule", Anchors::top(), {0, -96}, {780, 3}, parts::kGrey);
-    auto& text = eng::ui::label(w, board, "StoryText", Anchors::top(), {0, -290}, {800, 360},
+    auto& text = eng::ui::label(w, board, "StoryText", Anchors::top(), {0, -280}, {800, 340},
                                 kStory, parts::kBodyType, kWhite);
     // Top-left, so the lines stay put while the text types itself out.
     text.setAlignment(eng::TextAlignment::TopLeft);
     text.object().add<autotypetext>();
-    parts::soundButton(w, board, Anchors::bottom(), {0, 64}, {260, 80}, parts::kGreen, menu,
-                       "StoryNext", "NEXT");
+    parts::soundButton(w, board, Anchors::bottom(), {0, 66}, {260, parts::kThumbHeight},
+                       parts::kGreen, menu, "StoryNext", "NEXT");
     menu.StoryBoard = &board;
     menu.StoryTexts = {&text.object()};
     page.setActive(false);
@@ -265,8 +269,9 @@ eng::Object& privacyPage(eng::World& w, eng::Object& parent, Settings& settings)
     auto& text = eng::ui::label(w, board, "PrivacyText", Anchors::top(), {0, -250}, {760, 280},
                                 kPrivacy, parts::kBodyType, kWhite);
     text.setAlignment(eng::TextAlignment::TopLeft);
-    eng::Object& close = parts::soundButton(w, page, Anchors::center(), {0, -180}, {260, 80},
-                                            parts::kGreen, settings, "HidePrivacy", "CLOSE");
+    eng::Object& close =
+        parts::soundButton(w, page, Anchors::center(), {0, -180}, {260, parts::kThumbHeight},
+                           parts::kGreen, settings, "HidePrivacy", "CLOSE");
     auto& grow = page.add<UIScaleEffect>();
     grow.ScaleObjs = {&board, &parts::faceOf(close)};
     page.setActive(false);
@@ -282,28 +287,32 @@ eng::Object& settingsPanel(eng::World& w, eng::Object& canvas) {
 
     // The controls sit on the page over the board rather than in it: the board grows in, and
     // a control inside it would take no press until it had grown.
-    caption(w, board, "SoundCaption", "SOUND", {-160, 150});
-    settings.SoundButton = &switchButton(w, page, settings, "ToggleSound", {200, 150});
-    caption(w, board, "MusicCaption", "MUSIC", {-160, 65});
-    settings.MusicButton = &switchButton(w, page, settings, "ToggleMusic", {200, 65});
+    // Sound and music share a row, so every row can be a thumb's height.
+    caption(w, board, "SoundCaption", "SOUND", {-250, 140}, 150);
+    settings.SoundButton = &switchButton(w, page, settings, "ToggleSound", {-115, 140});
+    caption(w, board, "MusicCaption", "MUSIC", {95, 140}, 150);
+    settings.MusicButton = &switchButton(w, page, settings, "ToggleMusic", {235, 140});
     settings.SoundSprites = {kOnPicture, kOffPicture};
     settings.MusicSprites = {kOnPicture, kOffPicture};
 
-    caption(w, board, "GraphicsCaption", "GRAPHICS", {-160, -20});
+    caption(w, board, "GraphicsCaption", "GRAPHICS", {-160, 20});
     const bool high = w.renderSettings().highQuality;
     settings.Low =
-        &choiceButton(w, page, settings, "Loww", "LOW", {120, -20}, high ? kNotChosen : kWhite);
+        &choiceButton(w, page, settings, "Loww", "LOW", {120, 20}, high ? kNotChosen : kWhite);
     settings.High =
-        &choiceButton(w, page, settings, "Highh", "HIGH", {285, -20}, high ? kWhite : kNotChosen);
+        &choiceButton(w, page, settings, "Highh", "HIGH", {285, 20}, high ? kWhite : kNotChosen);
 
     // How fast the view turns and whether it is inverted.
-    eng::Object& look = buildLookSettings(w, page, {0, -150});
+    eng::Object& look = buildLookSettings(w, page, {0, -105});
 
-    eng::Object& privacy = parts::soundButton(w, page, Anchors::center(), {-150, -260}, {320, 80},
-                                              parts::kGrey, settings, "Privacy", "PRIVACY POLICY");
+    const eng::Vec2 bottomRow{0, -235};
+    eng::Object& privacy = parts::soundButton(
+        w, page, Anchors::center(), bottomRow + eng::Vec2(-150, 0), {320, parts::kThumbHeight},
+        parts::kGrey, settings, "Privacy", "PRIVACY POLICY");
     parts::captionOf(privacy).setFontSize(parts::kCaptionType + 2);
-    eng::Object& close = parts::soundButton(w, page, Anchors::center(), {170, -260}, {260, 80},
-                                            parts::kGreen, settings, "Close", "CLOSE");
+    eng::Object& close =
+        parts::soundButton(w, page, Anchors::center(), bottomRow + eng::Vec2(170, 0),
+                           {260, parts::kThumbHeight}, parts::kGreen, settings, "Close", "CLOSE");
     settings.PrivacyPage = &privacyPage(w, page, settings);
 
     auto& grow = page.add<UIScaleEffect>();
@@ -322,7 +331,7 @@ eng::Object& settingsPanel(eng::World& w, eng::Object& canvas) {
 eng::Object& storePanel(eng::World& w, eng::Object& canvas, eng::Object& menuPanel) {
     eng::Object& page = overlay(w, canvas, "StorePanel");
     auto& store = page.add<Store>();
-    eng::Object& board = parts::card(w, page, "StoreBoard", {0, 30}, {720, 460});
+    eng::Object& board = parts::card(w, page, "StoreBoard", {0, 50}, {720, 500});
     heading(w, board, "STORE", -56);
     eng::ui::image(w, board, "Rule", Anchors::top(), {0, -96}, {620, 3}, parts::kGrey);
     eng::ui::label(w, board, "CashCaption", Anchors::top(), {0, -140}, {600, 44}, "YOUR MONEY",
@@ -336,14 +345,15 @@ eng::Object& storePanel(eng::World& w, eng::Object& canvas, eng::Object& menuPan
     cash.setBold(true);
     // Nothing is sold here: the panel says plainly how coins are earned, and offers coins for
     // a rewarded video.
-    auto& earn = eng::ui::label(w, board, "EarnText", Anchors::bottom(), {0, 150}, {640, 90}, "",
+    auto& earn = eng::ui::label(w, board, "EarnText", Anchors::bottom(), {0, 175}, {640, 90}, "",
                                 parts::kCaptionType, parts::kMuted);
     eng::Object& video = parts::soundButton(
-        w, board, Anchors::bottom(), {0, 56}, {420, 72}, parts::kBlue, store, "VideoForCoins",
-        "WATCH A VIDEO: +" + std::to_string(Store::kVideoCoins));
+        w, board, Anchors::bottom(), {0, 68}, {420, parts::kThumbHeight}, parts::kBlue, store,
+        "VideoForCoins", "WATCH A VIDEO: +" + std::to_string(Store::kVideoCoins));
     // Above the advert banner's band at the bottom centre.
-    eng::Object& close = parts::soundButton(w, page, Anchors::bottom(), {0, 105}, {260, 80},
-                                            parts::kGreen, store, "Close", "CLOSE");
+    eng::Object& close =
+        parts::soundButton(w, page, Anchors::bottom(), {0, parts::kBannerBand + 56},
+                           {260, parts::kThumbHeight}, parts::kGreen, store, "Close", "CLOSE");
     store.Menupanel = &menuPanel;
     store.cashText = &cash;
     store.EarnText = &earn;
@@ -370,13 +380,14 @@ eng::Object& exitPage(eng::World& w, eng::Object& canvas, Menu& menu) {
     // "ExitPage/No"; their faces grow in with the board.
     auto answer = [&](const char* name, const char* text, Vec2 at, Color color,
                       bool quit) -> eng::Object& {
-        eng::Object& b = parts::soundButton(w, page, Anchors::center(), at, {240, 80}, color, menu,
-                                            "Exit", text, eng::Value(quit));
+        eng::Object& b =
+            parts::soundButton(w, page, Anchors::center(), at, {240, parts::kThumbHeight}, color,
+                               menu, "Exit", text, eng::Value(quit));
         b.setName(name);
         return b;
     };
-    eng::Object& yes = answer("Yes", "QUIT", {-135, -40}, parts::kRed, true);
-    eng::Object& no = answer("No", "STAY", {135, -40}, parts::kGreen, false);
+    eng::Object& yes = answer("Yes", "QUIT", {-135, -50}, parts::kRed, true);
+    eng::Object& no = answer("No", "STAY", {135, -50}, parts::kGreen, false);
     auto& grow = page.add<UIScaleEffect>();
     grow.ScaleObjs = {&board, &parts::faceOf(yes), &parts::faceOf(no)};
     page.setActive(false);

@@ -41,6 +41,9 @@ inline constexpr float kCaptionType = 24;
 // The advert banner's band: 50 units tall at the bottom centre of every screen. Controls near
 // the bottom edge sit above it.
 inline constexpr float kBannerBand = 50;
+// The least height of a button a thumb presses: 9 mm where the canvas is smallest for its
+// density, a 6-inch 2400x1080 phone's 720 units of 62.5 mm.
+inline constexpr float kThumbHeight = 104;
 // The height of a result page's row of buttons: clear of the banner's band.
 inline constexpr float kButtonRowY = kBannerBand + 62;
 // A scrim laid over the screen behind a panel that covers it.

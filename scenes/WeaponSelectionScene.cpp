@@ -212,14 +212,15 @@ eng::Object& noticePage(eng::World& w, eng::Object& canvas, WeaponSelection& sho
                                 "", parts::kBodyType, Color{1, 1, 1, 1});
     text.setBold(true);
     shop.ShopNoticeText = &text;
-    eng::Object& use = button(w, p, "UseOwnedBtn", Anchors::center(), {-140, -70}, {360, 80},
-                              parts::kGreen, shop, "UseOwnedWeapon", "USE WEAPON 1");
+    eng::Object& use =
+        button(w, p, "UseOwnedBtn", Anchors::center(), {-140, -70}, {360, parts::kThumbHeight},
+               parts::kGreen, shop, "UseOwnedWeapon", "USE WEAPON 1");
     parts::captionOf(use).setFontSize(parts::kCaptionType + 2);
     parts::captionOf(use).object().setName("UseOwnedText");
     shop.UseOwnedBtn = &use;
     shop.UseOwnedText = use.find("Face/UseOwnedText")->get<eng::Label>();
-    button(w, p, "HideShopNotice", Anchors::center(), {170, -70}, {220, 80}, parts::kGrey, shop,
-           "HideShopNotice", "CLOSE");
+    button(w, p, "HideShopNotice", Anchors::center(), {170, -70}, {220, parts::kThumbHeight},
+           parts::kGrey, shop, "HideShopNotice", "CLOSE");
     p.setActive(false);
     shop.ShopNotice = &p;
     return p;
@@ -265,10 +266,11 @@ void buildWeaponSelection(eng::SceneBuild& build) {
 
     // --- the top bar: back, title, money. The bar and the buttons' faces drop in; the
     // buttons themselves stay put and take presses from the first frame. ---
-    auto& top = eng::ui::element(w, page, "TopBar", Anchors::topStrip(), {0, -48}, {0, 96});
+    const float h = parts::kThumbHeight;
+    auto& top = eng::ui::element(w, page, "TopBar", Anchors::topStrip(), {0, -58}, {0, h + 12});
     auto& bar = eng::ui::image(w, top, "Bar", Anchors::stretch(), {0, 0}, {0, 0},
                                Color{0.05f, 0.06f, 0.09f, 0.88f});
-    eng::Object& back = button(w, top, "GotoMenu", Anchors::left(), {110, 0}, {180, 64},
+    eng::Object& back = button(w, top, "GotoMenu", Anchors::left(), {110, 0}, {180, h},
                                parts::kGrey, shop, "GotoMenu", "BACK");
     auto& title = eng::ui::label(w, bar.object(), "Title", Anchors::center(), {0, 0}, {600, 64},
                                  "WEAPON SHOP", 44, parts::kGold);
@@ -281,16 +283,16 @@ void buildWeaponSelection(eng::SceneBuild& build) {
     money.setAlignment(TextAlignment::Left);
     money.setBold(true);
     shop.MoneyText = &money;
-    eng::Object& plus = button(w, top, "ShowStore", Anchors::right(), {-52, 0}, {64, 64},
+    eng::Object& plus = button(w, top, "ShowStore", Anchors::right(), {-62, 0}, {h, h},
                                parts::kGreen, shop, "ShowStore", "+");
 
     // --- the category tabs: the faces slide, the buttons stay ---
-    auto& tabs = eng::ui::element(w, page, "TypeButtons", Anchors::left(), {150, 40}, {240, 300});
+    auto& tabs = eng::ui::element(w, page, "TypeButtons", Anchors::left(), {150, 40}, {240, 340});
     const char* tabNames[] = {"Primary", "Secondary", "Melee"};
     const char* tabCaptions[] = {"PRIMARY", "SECONDARY", "MELEE"};
     for (int k = 0; k < 3; ++k) {
         eng::Object& tab = button(w, tabs, tabNames[k], Anchors::center(),
-                                  {0, 95.f - 95.f * static_cast<float>(k)}, {230, 76}, kTabColor,
+                                  {0, 116.f - 116.f * static_cast<float>(k)}, {230, h}, kTabColor,
                                   shop, "SelUpdateType", tabCaptions[k], eng::Value(k + 1));
         parts::captionOf(tab).setFontSize(parts::kCaptionType + 2);
         // The chosen tab gets its shadow back and slides out of the row.
@@ -309,7 +311,7 @@ void buildWeaponSelection(eng::SceneBuild& build) {
 
     // --- the stats card: one panel per weapon, shown with its weapon. It ends above the
     // continue button. ---
-    eng::Object& card = parts::card(w, page, "SpecsCard", {400, 40}, {390, 360});
+    eng::Object& card = parts::card(w, page, "SpecsCard", {400, 55}, {390, 360});
     auto addCategory = [&](const std::vector<WeaponEntry>& list, const char* prefix,
                            std::vector<eng::Handle<eng::Object>>& models,
                            std::vector<eng::Handle<eng::Object>>& specs, std::vector<int>& prices) {
@@ -329,28 +331,28 @@ void buildWeaponSelection(eng::SceneBuild& build) {
         shop.PrimaryNames.push_back(e.spec.name);
 
     // --- the action row ---
-    auto& row = eng::ui::element(w, page, "ActionRow", Anchors::bottomStrip(), {0, 70}, {0, 100});
+    auto& row = eng::ui::element(w, page, "ActionRow", Anchors::bottomStrip(), {0, 66}, {0, h});
     // The two middle buttons stand higher than the row, above the advert banner's band.
-    constexpr float kAboveBanner = parts::kBannerBand + 52 - 70;
+    constexpr float kAboveBanner = parts::kBannerBand + 10 + parts::kThumbHeight / 2 - 66;
     eng::Object& action = button(w, row, "BuyButtonAction", Anchors::center(), {-95, kAboveBanner},
-                                 {300, 88}, parts::kGreen, shop, "BuyButtonAction", "Select");
+                                 {300, h}, parts::kGreen, shop, "BuyButtonAction", "Select");
     eng::Label& actionText = parts::captionOf(action);
     actionText.object().setName("ButtonText");
     shop.ButtonText = &actionText;
-    eng::Object& coins = button(w, row, "BuyBtn", Anchors::center(), {170, kAboveBanner}, {210, 72},
+    eng::Object& coins = button(w, row, "BuyBtn", Anchors::center(), {170, kAboveBanner}, {210, h},
                                 parts::kBlue, shop, "ShowStore", "GET COINS");
     parts::captionOf(coins).setFontSize(parts::kCaptionType + 2);
     shop.BuyBtn = &coins;
     // Pressed, it dims its face, the picture the player sees.
-    eng::Object& select = button(w, row, "Selectbtn", Anchors::right(), {-170, 0}, {280, 88},
+    eng::Object& select = button(w, row, "Selectbtn", Anchors::right(), {-170, 0}, {280, h},
                                  parts::kBlue, shop, "Select", "READY");
     eng::Object& selectFace = parts::faceOf(select);
     eng::Label& selectText = parts::captionOf(select);
     selectText.object().setName("SelectText");
     shop.SelectText = &selectText;
     shop.Selectbtn = &select;
-    eng::Object& play = button(w, page, "NextPlaybtn", Anchors::bottomRight(), {-170, 165},
-                               {280, 80}, parts::kGreen, shop, "Continue", "CONTINUE");
+    eng::Object& play = button(w, page, "NextPlaybtn", Anchors::bottomRight(), {-170, 182},
+                               {280, h}, parts::kGreen, shop, "Continue", "CONTINUE");
     play.setActive(false);
     shop.NextPlaybtn = &play;
 
