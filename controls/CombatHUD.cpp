@@ -31,6 +31,8 @@ void CombatHUD::awake() {
 
 void CombatHUD::onDestroy() {
     world().services().withdraw<kits::CombatFeedback>(*this);
+    // The next scene starts in full color.
+    world().renderSettings().desaturation = 0.f;
 }
 
 void CombatHUD::build() {
@@ -192,6 +194,11 @@ void CombatHUD::update() {
         c.a = lowHealth_ ? 0.35f + 0.35f * std::exp(-pulse_ * 5.f) : 0.f;
         l->setColor(c);
     }
+    // The world drains of color while health is low, easing in and out.
+    float& grey = world().renderSettings().desaturation;
+    const float wantGrey = lowHealth_ ? lowHealthDesaturation : 0.f;
+    grey += (wantGrey - grey) * std::min(1.f, dt * 3.f);
+    if (std::abs(wantGrey - grey) < 0.002f) grey = wantGrey;
     if (lowHealth_) {
         if ((heartbeatLeft_ -= dt) <= 0) {
             heartbeatLeft_ = heartbeatSeconds;

@@ -27,6 +27,8 @@ public:
     float fullVignetteDamage = 0.35f;
     float vignetteFadePerSecond = 0.9f;
     float lowHealthShare = 0.25f;
+    // How grey the 3-D view turns in the low-health state (0 not at all, 1 wholly).
+    float lowHealthDesaturation = 0.75f;
     float heartbeatSeconds = 0.85f;
     eng::ClipRef hitClip, headClip, killClip, heartbeatClip;
 

@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "Screenshot.h"
+#include "Shaders.h"
 
 #include "engine/Camera.h"
 #include "engine/Mesh.h"
@@ -20,6 +21,7 @@ Renderer::Renderer(Display& display) : display_(display) {}
 
 Renderer::~Renderer() {
     destroySceneTarget();
+    destroyPost();
     scene_.destroy();
     canvas_.destroy();
     text_.destroy();
@@ -63,6 +65,7 @@ bool Renderer::rebuild(std::string& error) {
     // The names held belong to the lost context; in the new one they name nothing, so
     // deleting them is harmless, and it empties every cache that refers to them.
     destroySceneTarget();
+    destroyPost();
     scene_.destroy();
     canvas_.destroy();
     text_.destroy();
@@ -81,13 +84,21 @@ std::string Renderer::dropCaches() {
                        pages, surfaces);
 }
 
+void Renderer::destroyPost() {
+    if (postVao_) glDeleteVertexArrays(1, &postVao_);
+    postVao_ = 0;
+    post_.destroy();
+    postState_ = Post::NotBuilt;
+}
+
 void Renderer::destroySceneTarget() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
-    sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
+    if (viewTexture_) glDeleteTextures(1, &viewTexture_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = viewTexture_ = 0;
     sceneWidth_ = sceneHeight_ = 0;
 }
 
@@ -106,28 +117,41 @@ void Renderer::ensureSceneTarget(bool highQuality) {
     sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
     sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
 
-    glGenRenderbuffers(1, &sceneColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneWidth_,
-                                     sceneHeight_);
+    // The single-sampled view is a texture, for the post pass to read.
+    glGenTextures(1, &viewTexture_);
+    glBindTexture(GL_TEXTURE_2D, viewTexture_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, sceneWidth_, sceneHeight_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (samples_ > 0) {
+        glGenRenderbuffers(1, &sceneColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneWidth_,
+                                         sceneHeight_);
+    }
     glGenRenderbuffers(1, &sceneDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, sceneWidth_,
                                      sceneHeight_);
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    if (samples_ > 0)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  sceneColor_);
+    else
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewTexture_,
+                               0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     if (samples_ > 0) {
         // A multisampled buffer may only be resolved into one of the same format, which the
-        // display's frame need not have: it resolves here first.
-        glGenRenderbuffers(1, &resolveColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneWidth_, sceneHeight_);
+        // display's frame need not have: it resolves here first, into the view's texture.
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  resolveColor_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewTexture_,
+                               0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -191,7 +215,8 @@ void Renderer::warmUp(eng::World& world) {
         glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, out, out, GL_COLOR_BUFFER_BIT,
                           hq ? GL_NEAREST : GL_LINEAR);
     }
-    glFinish(); // the draws are compiled and run now, during the loading frame
+    ensurePost(world); // linked now too, not in the mission's first frame
+    glFinish();        // the draws are compiled and run now, during the loading frame
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &color);
@@ -236,10 +261,16 @@ void Renderer::render(eng::World& world) {
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
             view = resolveFbo_;
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, view);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                          sceneWidth_ == w && sceneHeight_ == h ? GL_NEAREST : GL_LINEAR);
+        // Without multisampling, high quality smooths the edges in the post pass; the
+        // low-health state drains the color in it, at any quality. Otherwise a plain copy.
+        const bool smooth = hq && samples_ == 0 && smoothEdges_;
+        const float grey = world.renderSettings().desaturation;
+        if (!((smooth || grey > 0.001f) && drawPost(world, viewTexture_, smooth, w, h))) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, view);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                              sceneWidth_ == w && sceneHeight_ == h ? GL_NEAREST : GL_LINEAR);
+        }
     } else {
         const eng::Color c = scene_.flatColor(world);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -253,6 +284,42 @@ void Renderer::render(eng::World& world) {
     stats_.drawCalls += c.drawCalls;
     stats_.widgets = c.widgets;
     haveFrame_ = true;
+}
+
+bool Renderer::ensurePost(eng::World& world) {
+    if (postState_ == Post::NotBuilt) {
+        std::string error;
+        postState_ = post_.build("post", shaders::kPostVertex, shaders::kPostFragment, error)
+                         ? Post::Ready
+                         : Post::Failed;
+        if (postState_ == Post::Failed)
+            world.log().error("Renderer: the post pass cannot be drawn: " + error);
+        else
+            glGenVertexArrays(1, &postVao_);
+    }
+    return postState_ == Post::Ready;
+}
+
+bool Renderer::drawPost(eng::World& world, GLuint texture, bool smooth, int w, int h) {
+    if (!ensurePost(world)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    post_.use();
+    post_.set("uScene", 0);
+    post_.set("uTexel", eng::Vec2(1.f / static_cast<float>(sceneWidth_),
+                                  1.f / static_cast<float>(sceneHeight_)));
+    post_.set("uSmoothEdges", smooth ? 1 : 0);
+    post_.set("uDesaturate", std::clamp(world.renderSettings().desaturation, 0.f, 1.f));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(postVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    return true;
 }
 
 bool Renderer::readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {

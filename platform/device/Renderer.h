@@ -77,6 +77,10 @@ public:
         destroySceneTarget();
     }
 
+    // High quality without multisampling (a software rasteriser) smooths the 3-D view's edges
+    // in a post pass instead; tests turn it off to compare.
+    void smoothEdges(bool on) { smoothEdges_ = on; }
+
     static constexpr float kLowQualityScale = 0.7f;
 
 private:
@@ -87,6 +91,11 @@ private:
     void warmUp(eng::World& world);
     int warmedUp_ = 0; // 0 not yet, 1 for low quality, 2 for high
     void destroySceneTarget();
+    // Draws the view's color texture into the display's frame through the post program;
+    // false when the program cannot be built (the caller blits instead).
+    bool drawPost(eng::World& world, GLuint texture, bool smooth, int w, int h);
+    void destroyPost();
+    bool ensurePost(eng::World& world); // links the post program on first use
 
     Display& display_;
     std::string fontDirectory_;
@@ -99,6 +108,13 @@ private:
     // The 3-D view (multisampled in high quality); width_ and height_ are the frame's.
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0; // single-sampled copy of a multisampled view
+    // The single-sampled view as a texture the post pass reads: the scene target's own color
+    // without multisampling, the resolved copy with it.
+    GLuint viewTexture_ = 0;
+    GlProgram post_;
+    GLuint postVao_ = 0;
+    enum class Post { NotBuilt, Ready, Failed } postState_ = Post::NotBuilt;
+    bool smoothEdges_ = true;
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0, samples_ = 0;
     bool sceneHighQuality_ = true;
     bool softwareRasteriser_ = false; // Mesa's CPU rasterisers: no multisampling

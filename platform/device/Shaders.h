@@ -245,4 +245,62 @@ void main() {
 }
 )";
 
+// The 3-D view onto the display's frame: scaled to the frame's size, smoothed along its
+// edges (a cheap edge-directed filter where there is no multisampling) and drained of color
+// by the low-health state.
+inline constexpr const char* kPostVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPostFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;       // one texel of the view
+uniform bool uSmoothEdges;
+uniform float uDesaturate; // 0 full color .. 1 grey
+out vec4 fragColor;
+
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    vec3 centre = texture(uScene, vUv).rgb;
+    vec3 color = centre;
+    if (uSmoothEdges) {
+        // The four diagonal neighbours tell whether this pixel sits on an edge and which way
+        // it runs; an edge pixel is blended with samples taken along the edge, never across.
+        vec3 nw = texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
+        vec3 ne = texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb;
+        vec3 sw = texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
+        vec3 se = texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+        float lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se), lc = luma(centre);
+        float lo = min(lc, min(min(lnw, lne), min(lsw, lse)));
+        float hi = max(lc, max(max(lnw, lne), max(lsw, lse)));
+        if (hi - lo > max(0.04, hi * 0.12)) {
+            vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+            float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
+            float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+            dir = clamp(dir * scale, vec2(-6.0), vec2(6.0)) * uTexel;
+            vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb +
+                            texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+            vec3 b = 0.5 * a + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb +
+                                       texture(uScene, vUv + dir * 0.5).rgb);
+            float lb = luma(b);
+            color = (lb < lo || lb > hi) ? a : b;
+        }
+    }
+    if (uDesaturate > 0.0) {
+        // Grey, a little darker, with a trace of red left in it.
+        float l = luma(color);
+        color = mix(color, vec3(l * 1.05, l * 0.92, l * 0.92) * 0.9, clamp(uDesaturate, 0.0, 1.0));
+    }
+    fragColor = vec4(color, 1.0);
+}
+)";
+
 } // namespace dev::shaders

@@ -18,6 +18,9 @@ struct RenderSettings {
     float fogStart = 40.f;
     float fogEnd = 160.f;
     bool highQuality = true; // low: no shadows, shorter fog, lower resolution scale
+    // How much color the 3-D view loses, 0 none .. 1 grey (a player near death sees the world
+    // drain of it). The interface keeps its colors.
+    float desaturation = 0.f;
 
     // One short light of the moment (a muzzle flash, a blast) that lights what is near it,
     // falling to nothing at `range` metres; off while its intensity is 0.

@@ -92,6 +92,27 @@ TEST(CombatHUD, BelowAQuarterOfHealthTheLowHealthStateShows) {
     EXPECT_FALSE(r.hud->lowHealth());
 }
 
+TEST(CombatHUD, TheLowHealthStateDrainsTheViewOfColorAndGivesItBack) {
+    Rig r;
+    const float& grey = r.w.renderSettings().desaturation;
+    r.run(0.5f);
+    EXPECT_EQ(grey, 0.f);
+    r.player->hitPoints = 0.2f * r.player->maxHitPoints;
+    r.run(0.1f);
+    EXPECT_GT(grey, 0.f);
+    EXPECT_LT(grey, r.hud->lowHealthDesaturation) << "it eases in";
+    r.run(2.f);
+    EXPECT_FLOAT_EQ(grey, r.hud->lowHealthDesaturation);
+    r.player->heal(r.player->maxHitPoints);
+    r.run(2.f);
+    EXPECT_EQ(grey, 0.f);
+    r.player->hitPoints = 0.2f * r.player->maxHitPoints;
+    r.run(2.f);
+    r.hud->object().destroy();
+    r.run(0.1f);
+    EXPECT_EQ(grey, 0.f) << "the next scene starts in color";
+}
+
 TEST(CombatHUD, TheReloadRingShowsWhileReloadingAndThePromptWhenEmpty) {
     Rig r;
     kits::WeaponReadout empty;

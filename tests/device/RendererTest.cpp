@@ -240,6 +240,7 @@ TEST_F(RendererTest, ParticlesOfEverySystemDrawInOneCallPerTextureAndBlendFacing
     system({-2, 1, 0}, eng::ParticleBlend::Additive, {0.02f, 0.01f, 0, 1});
     system({-2, 1, 0.5f}, eng::ParticleBlend::Additive, {0.02f, 0.01f, 0, 1});
     system({2, 1, 0}, eng::ParticleBlend::Alpha, {0.1f, 0.3f, 0.9f, 1});
+    renderer().smoothEdges(false); // only the view's own draws are counted
     Frame f = render();
     EXPECT_LE(renderer().stats().drawCalls, 2) << "800 glowing and 400 blended sprites";
     EXPECT_EQ(renderer().stats().objects, 1200);
@@ -254,6 +255,47 @@ TEST_F(RendererTest, ParticlesOfEverySystemDrawInOneCallPerTextureAndBlendFacing
     cam.object().lookAt({2, 1, 0});
     Frame side = render();
     EXPECT_GT(side.mean(project(cam, {2, 1, 0.2f})).b, 180);
+}
+
+TEST_F(RendererTest, ThePostPassSmoothsEdgesInHighQualityAndDrainsColorWhenAsked) {
+    auto& cam = camera({0, 0, -5}, {0, 0, 0});
+    cam.clear = eng::Camera::Clear::SolidColor;
+    cam.background = {0, 0, 0, 1};
+    // A white square turned 20 degrees: its edges cross the pixel grid at a slant.
+    auto& square = box({0, 0, 0}, Vec3(2, 2, 0.1f), {1, 1, 1, 1});
+    square.material.unlit = true;
+    square.object().setEulerAngles({0, 0, 20});
+    world().renderSettings().fog = false;
+    world().renderSettings().highQuality = true;
+    // Pixels part way between black and white: a hard edge has almost none.
+    auto inBetween = [](const Frame& f) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const int v = f.at(x, y).r;
+                n += v > 40 && v < 215;
+            }
+        return n;
+    };
+    renderer().smoothEdges(false);
+    const int hard = inBetween(render());
+    renderer().smoothEdges(true);
+    const int soft = inBetween(render());
+    EXPECT_GT(soft, hard * 2 + 20) << "hard " << hard << " smoothed " << soft;
+
+    box({-3, 0, 0}, Vec3(1), {0.9f, 0.1f, 0.1f, 1}, "white", "Red").material.unlit = true;
+    const Vec2 red = project(cam, {-3, 0, 0});
+    EXPECT_GT(render().mean(red).r, 200);
+    for (bool hq : {true, false}) {
+        SCOPED_TRACE(hq ? "high quality" : "low quality");
+        world().renderSettings().highQuality = hq;
+        world().renderSettings().desaturation = 1.f;
+        Pixel grey = render().mean(red);
+        EXPECT_LT(std::abs(grey.r - grey.g), 40) << grey.r << "," << grey.g << "," << grey.b;
+        EXPECT_GT(grey.r, 40) << "grey, not black";
+        world().renderSettings().desaturation = 0.f;
+        EXPECT_GT(render().mean(red).r, 200);
+    }
 }
 
 TEST_F(RendererTest, LowQualityBringsTheFogNearerAndCullsWhatItHides) {
