@@ -48,6 +48,15 @@ ThemeContent make() {
     g.kerb = {{0.72f, 0.72f, 0.7f, 1}, "concrete", 1.f};
     g.endWall = {{0.78f, 0.74f, 0.68f, 1}, "brick", 0.33f};
     g.field = {{0.8f, 0.85f, 0.75f, 1}, "grass", 0.1f};
+    // Beyond the end walls the city goes on: towers of windows, taller further off.
+    g.skyline.blocks = 10;
+    g.skyline.minHeight = 14;
+    g.skyline.maxHeight = 48;
+    g.skyline.palette = {{0.78f, 0.74f, 0.68f, 1},
+                         {0.62f, 0.66f, 0.72f, 1},
+                         {0.74f, 0.56f, 0.46f, 1},
+                         {0.86f, 0.84f, 0.78f, 1},
+                         {0.55f, 0.58f, 0.62f, 1}};
 
     // Width, height, brick-clad, color: house after house from the south end.
     t.buildings.push_back(row(-1, {{11.1836243f, 9.f, false, 3},

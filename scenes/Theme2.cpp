@@ -149,6 +149,17 @@ ThemeContent make() {
     g.kerb = {{0.55f, 0.55f, 0.56f, 1}, "concrete", 1.f};
     g.endWall = {{0.6f, 0.62f, 0.64f, 1}, "corrugated", 0.4f};
     g.field = {{0.9f, 0.8f, 0.85f, 1}, "water", 0.06f};
+    // Past the end walls, more of the docks: sheds and warehouses.
+    g.skyline.blocks = 8;
+    g.skyline.minHeight = 8;
+    g.skyline.maxHeight = 22;
+    g.skyline.minWidth = 12;
+    g.skyline.maxWidth = 24;
+    g.skyline.wall = {{1, 1, 1, 1}, "corrugated", 0.4f};
+    g.skyline.palette = {{0.6f, 0.62f, 0.64f, 1},
+                         {0.55f, 0.35f, 0.3f, 1},
+                         {0.4f, 0.5f, 0.58f, 1},
+                         {0.7f, 0.66f, 0.58f, 1}};
     g.fieldScroll = 0.03f;
 
     // Warehouses on the west side: corrugated sheds in faded paint, no shop fronts.

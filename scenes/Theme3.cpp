@@ -170,6 +170,15 @@ ThemeContent make() {
     g.kerb = {{0.75f, 0.66f, 0.52f, 1}, "stucco", 1.f};
     g.endWall = {{0.9f, 0.8f, 0.62f, 1}, "stucco", 0.3f};
     g.field = {{0.95f, 0.88f, 0.75f, 1}, "sand", 0.08f};
+    // The town goes on past the end walls in low flat-roofed houses.
+    g.skyline.blocks = 10;
+    g.skyline.minHeight = 5;
+    g.skyline.maxHeight = 15;
+    g.skyline.wall = {{1, 1, 1, 1}, "stucco", 0.3f};
+    g.skyline.palette = {{0.9f, 0.8f, 0.62f, 1},
+                         {0.86f, 0.72f, 0.55f, 1},
+                         {0.93f, 0.86f, 0.72f, 1},
+                         {0.8f, 0.66f, 0.5f, 1}};
 
     t.buildings = {houses(-1), houses(1)};
     t.rows = {{K::Palm, -9.8f, kKerb, -50, 146, 26}, {K::Palm, 9.8f, kKerb, -37, 146, 26}};

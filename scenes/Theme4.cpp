@@ -175,6 +175,15 @@ ThemeContent make() {
     g.kerb = {{0.6f, 0.6f, 0.64f, 1}, "rock", 0.5f};
     g.endWall = {{0.7f, 0.7f, 0.74f, 1}, "rock", 0.25f};
     g.field = {{0.95f, 0.97f, 1.f, 1}, "snow", 0.08f};
+    // Beyond the base's end walls the mountain side: crags of rock rising behind.
+    g.skyline.blocks = 9;
+    g.skyline.minHeight = 12;
+    g.skyline.maxHeight = 42;
+    g.skyline.minWidth = 14;
+    g.skyline.maxWidth = 30;
+    g.skyline.wall = {{1, 1, 1, 1}, "rock", 0.1f};
+    g.skyline.palette = {
+        {0.62f, 0.62f, 0.66f, 1}, {0.72f, 0.72f, 0.76f, 1}, {0.55f, 0.56f, 0.6f, 1}};
 
     t.buildings = {barracks(-1), barracks(1)};
     // The fence along both walks, pines on the slopes behind the huts, lamps on the track.

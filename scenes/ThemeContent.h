@@ -47,6 +47,18 @@ struct StreetGround {
     bool edgeLines = true; // a line along each edge of the road
     float fieldSize = 400;
     float fieldScroll = 0; // texture scroll of the field a second (moving water), 0: still
+    // More town beyond each end wall, so the street does not end against the sky: plain blocks
+    // (no collision, no shadow) scattered over `depth` metres behind the wall, each in a color
+    // of the palette, clad in `wall` (a "window" wall gets a window a bay and a storey).
+    struct Skyline {
+        int blocks = 0; // at each end; 0: none
+        float minHeight = 12, maxHeight = 30;
+        float minWidth = 8, maxWidth = 16;
+        float depth = 70;
+        float spread = 1.6f; // across, as a share of the wall's width
+        Surface wall{{1, 1, 1, 1}, "window", 0};
+        std::vector<eng::Color> palette;
+    } skyline;
 };
 
 // One building of a row, from the street's start onwards.

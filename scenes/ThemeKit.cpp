@@ -141,6 +141,49 @@ void light(ThemeBuild& b) {
     rs.fogEnd = l.fogEnd;
 }
 
+// A fixed number in [0, 1) for block i's k-th measure: the skyline is the same every run
+// and takes nothing from the world's generator.
+float fixed01(int i, int k) {
+    const float v =
+        std::sin(static_cast<float>(i) * 12.9898f + static_cast<float>(k) * 78.233f) * 43758.5453f;
+    return v - std::floor(v);
+}
+
+void skyline(ThemeBuild& b, float across) {
+    const StreetGround& g = b.c->ground;
+    const StreetGround::Skyline& s = g.skyline;
+    if (s.blocks <= 0) return;
+    auto& root = b.w.create("Skyline");
+    const std::size_t colors = std::max<std::size_t>(s.palette.size(), 1);
+    int n = 0;
+    for (float dir : {-1.f, 1.f}) {
+        const float wall = dir < 0 ? g.start : g.end;
+        for (int i = 0; i < s.blocks; ++i, ++n) {
+            const float width = s.minWidth + fixed01(n, 0) * (s.maxWidth - s.minWidth);
+            const float deep = s.minWidth + fixed01(n, 1) * (s.maxWidth - s.minWidth);
+            // Taller toward the back, so the rows behind show over the ones in front.
+            const float back = fixed01(n, 2);
+            const float height =
+                s.minHeight + (0.4f * fixed01(n, 3) + 0.6f * back) * (s.maxHeight - s.minHeight);
+            // Spread evenly across, with a little jitter, so no gap opens straight ahead.
+            const float slot = (static_cast<float>(i) + 0.2f + 0.6f * fixed01(n, 4)) /
+                               static_cast<float>(s.blocks);
+            const float x = (slot - 0.5f) * across * s.spread;
+            const float z = wall + dir * (4.f + deep / 2 + back * s.depth);
+            const C color =
+                s.palette.empty() ? C{1, 1, 1, 1} : s.palette[static_cast<std::size_t>(n) % colors];
+            auto& r = b.part("Block" + std::to_string(n), eng::Mesh::box(), {x, height / 2, z},
+                             {width, height, deep}, color, s.wall.texture.c_str(), &root);
+            r.castsShadows = false;
+            r.material.metricUv = true;
+            if (s.wall.tilesPerMetre > 0)
+                r.material.textureScale = {s.wall.tilesPerMetre, s.wall.tilesPerMetre};
+            else
+                r.material.textureScale = {1 / 3.2f, 1 / 3.4f}; // a window a bay and a storey
+        }
+    }
+}
+
 void ground(ThemeBuild& b) {
     const StreetGround& g = b.c->ground;
     const float length = g.end - g.start;
@@ -161,6 +204,7 @@ void ground(ThemeBuild& b) {
     const float across = std::max(24.f, 2 * (g.pavementX + g.pavementWidth / 2) + 2);
     for (float z : {g.start, g.end})
         b.solid("EndWall", {0, 2.5f, z}, {across, 5, 0.6f}, g.endWall);
+    skyline(b, across);
     auto& field = b.part("Field", eng::Mesh::plane({g.fieldSize, g.fieldSize}), {0, -0.03f, mid},
                          V(1), g.field);
     field.castsShadows = false;

@@ -7,6 +7,7 @@
 #include "engine/Audio.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/MeshRenderer.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "frontend/LevelSelection.h"
@@ -14,6 +15,7 @@
 #include "kits/EnemySpawner.h"
 #include "mission/AlertManager.h"
 #include "mission/GameManager.h"
+#include "physics/Collider.h"
 #include "scenes/LevelSelectionScene.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/Sounds.h"
@@ -70,6 +72,29 @@ TEST(ThemeKit, ShippedTablesCheckCleanAndBuildEveryMission) {
         if (!t.ambientSound.empty()) {
             EXPECT_NE(w.find("Ambience"), nullptr) << t.name;
         }
+        // The street ends in more town: blocks beyond both end walls, seen but not solid.
+        const auto& sky = t.ground.skyline;
+        const bool hasSkyline =
+            t.name == "Theme1" || t.name == "Theme2" || t.name == "Theme3" || t.name == "Theme4";
+        if (!hasSkyline && sky.blocks == 0) {
+            EXPECT_EQ(w.find("Skyline"), nullptr);
+            continue;
+        }
+        EXPECT_GT(sky.blocks, 0) << t.name;
+        eng::Object* skyline = w.find("Skyline");
+        ASSERT_NE(skyline, nullptr) << t.name;
+        ASSERT_EQ(skyline->children().size(), static_cast<std::size_t>(2 * sky.blocks)) << t.name;
+        int before = 0, after = 0;
+        for (const auto& block : skyline->children()) {
+            const float z = block->position().z;
+            before += z < t.ground.start - 4;
+            after += z > t.ground.end + 4;
+            EXPECT_EQ(block->get<physics::Collider>(), nullptr) << block->name();
+            ASSERT_NE(block->get<eng::MeshRenderer>(), nullptr);
+            EXPECT_FALSE(block->get<eng::MeshRenderer>()->castsShadows);
+        }
+        EXPECT_EQ(before, sky.blocks) << t.name;
+        EXPECT_EQ(after, sky.blocks) << t.name;
     }
 }
 
