@@ -139,6 +139,7 @@ void ExplosionBurst::onEnable() {
         }
     for (const auto& h : blownAway)
         if (eng::Object* o = h.get()) o->setActive(false);
+    lightUp(1.f);
     eng::AudioSource* src = object().get<eng::AudioSource>();
     if (!src) src = &object().add<eng::AudioSource>();
     if (auto clip = world().audio().clip(std::string(sound::explosion)))
@@ -151,9 +152,24 @@ void ExplosionBurst::onEnable() {
         }
 }
 
+void ExplosionBurst::lightUp(float share) {
+    // The fire lights the street round it: bright at the flash, gone once the fire has cooled.
+    auto& pl = world().renderSettings().pointLight;
+    pl.position = object().position() + eng::Vec3(0, 1.5f, 0);
+    pl.color = {1.f, 0.62f, 0.28f, 1};
+    pl.range = lightRange;
+    pl.intensity = lightIntensity * share;
+    light_ = pl.intensity;
+}
+
 void ExplosionBurst::update() {
     if (!playing_) return;
     elapsed_ += world().time().deltaTime;
+    // Only while the light is still the one this blast set (a shot's flash may take it over).
+    if (light_ > 0.f && world().renderSettings().pointLight.intensity == light_) {
+        const float k = 1.f - std::clamp(elapsed_ / lightSeconds, 0.f, 1.f);
+        lightUp(k * k);
+    }
     bool any = false;
     for (const auto& h : systems_)
         if (const auto* ps = h.get(); ps && ps->liveCount() > 0) any = true;

@@ -1,8 +1,9 @@
 // The visible side of a bomber going off: switched on, the object throws out a white flash,
-// a ball of fire that swells and cools, smoke that rises and thins, sparks and dark debris
-// that arc down under gravity, with the explosion sound and a jolt of the player's view that
-// weakens with distance. What `blownAway` names (the bomber's figure) is gone in the flash.
-// It plays once per switch-on; the scene (or the bomber's removal) disposes of it.
+// a ball of fire that swells and cools and lights the street round it, smoke that rises and
+// thins, sparks and dark debris that arc down under gravity, with the explosion sound and a
+// jolt of the player's view that weakens with distance. What `blownAway` names (the bomber's
+// figure) is gone in the flash. It plays once per switch-on; the scene (or the bomber's removal)
+// disposes of it.
 #pragma once
 
 #include "engine/Behaviour.h"
@@ -23,6 +24,9 @@ public:
     float duration = 2.2f;   // seconds of scaled time until the last of it has faded
     float radius = 1.7f;     // of the fire ball at its fullest, metres
     float shakeReach = 40.f; // metres from the blast at which the view stops shaking
+    float lightRange = 18.f; // metres its light reaches
+    float lightIntensity = 3.f;
+    float lightSeconds = 0.9f; // until its light is out
     std::vector<eng::Handle<eng::Object>> blownAway;
 
     void onEnable() override;
@@ -36,10 +40,12 @@ public:
 
 private:
     void build();
+    void lightUp(float share);
 
     std::vector<eng::Handle<eng::ParticleSystem>> systems_;
     float elapsed_ = 0.f;
     bool playing_ = false;
+    float light_ = 0.f; // the intensity this blast last gave the scene's point light
 };
 
 } // namespace scenes

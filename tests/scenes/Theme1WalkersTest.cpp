@@ -107,6 +107,7 @@ TEST(Theme1Walkers, ExplosionFlaresWithItsSoundAndFades) {
     EXPECT_EQ(events[0].clip->name, scenes::sound::explosion);
     EXPECT_FALSE(figure.activeSelf()) << "the bomber is gone in the flash";
     EXPECT_GT(player.shakeLeft(), 0.3f) << "a blast 8 m away jolts the view";
+    EXPECT_GT(w.renderSettings().pointLight.intensity, 1.f) << "and lights the street";
     const auto systems = burst.systems();
     ASSERT_EQ(systems.size(), 5u) << "flash, fire, smoke, sparks, debris";
     int additive = 0;
@@ -128,6 +129,7 @@ TEST(Theme1Walkers, ExplosionFlaresWithItsSoundAndFades) {
     EXPECT_FALSE(burst.playing());
     for (auto* ps : systems)
         EXPECT_EQ(ps->liveCount(), 0);
+    EXPECT_EQ(w.renderSettings().pointLight.intensity, 0.f) << "its light is out";
     w.advanceFor(2.f);
     EXPECT_EQ(player.shakeLeft(), 0.f) << "the jolt dies away";
 }
