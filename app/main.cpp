@@ -23,6 +23,7 @@
 #include "scenes/InputBindings.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/Sounds.h"
+#include "scenes/Weapons.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -149,8 +150,8 @@ int run(const app::Options& o) {
 
     if (!o.headless && !displayAvailable(why))
         return fail("no display (" + why + "); run with --headless to play without a window");
-    // The interface pictures are made while the display starts.
-    auto prepared = dev::Renderer::prepare();
+    // The interface pictures, the weapons' icons among them, are made while the display starts.
+    auto prepared = dev::Renderer::prepare(scenes::weaponIcons);
     dev::DisplayOptions dopts;
     dopts.width = o.width;
     dopts.height = o.height;

@@ -8,6 +8,7 @@
 #include "engine/UiBuild.h"
 #include "engine/World.h"
 #include "kits/FpsPlayer.h"
+#include "kits/WeaponIcon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,7 +138,17 @@ void CombatHUD::playerHurt(float damage, eng::Vec3 from) {
     }
 }
 
+void CombatHUD::showIcon(eng::Image* image, const std::string& weapon) {
+    if (!image) return;
+    image->setEnabled(!weapon.empty());
+    if (weapon.empty()) return;
+    std::string picture = kits::weaponIconName(weapon);
+    if (image->picture() != picture) image->setPicture(std::move(picture));
+}
+
 void CombatHUD::weaponState(const kits::WeaponReadout& r) {
+    showIcon(weaponIcon.get(), r.weapon);
+    showIcon(nextWeaponIcon.get(), r.nextWeapon);
     bool ring = !r.melee && r.reloading;
     if (auto* o = reloadRing_.get()) o->setActive(ring);
     if (auto* f = reloadFill_.get()) f->setFillAmount(ring ? r.reloadShare : 0.f);

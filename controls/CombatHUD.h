@@ -3,16 +3,17 @@
 // for each; a red vignette that follows the damage taken and an arc on the screen's rim
 // pointing toward the shooter; a low-health state below a quarter of health (a pulsing edge
 // and a heartbeat); and a reload cue, a ring that fills while the weapon reloads and a
-// "RELOAD" prompt when the magazine is empty. The kit reaches it as its combat feedback.
+// "RELOAD" prompt when the magazine is empty; and the icons of the weapon in hand and the
+// next one. The kit reaches it as its combat feedback.
 #pragma once
 
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
+#include "engine/Image.h"
 #include "kits/CombatFeedback.h"
 
 namespace eng {
-class Image;
 class Label;
 } // namespace eng
 
@@ -31,6 +32,10 @@ public:
     float lowHealthDesaturation = 0.75f;
     float heartbeatSeconds = 0.85f;
     eng::ClipRef hitClip, headClip, killClip, heartbeatClip;
+    // The readout's pictures of the weapon in hand and of the next one: each shows its
+    // weapon's icon (see kits/WeaponIcon.h), and nothing for bare fists.
+    eng::Handle<eng::Image> weaponIcon;
+    eng::Handle<eng::Image> nextWeaponIcon;
 
     void awake() override;
     void update() override;
@@ -54,6 +59,7 @@ private:
     void build();
     eng::Object* player() const;
     void play(const eng::ClipRef& clip, float volume);
+    static void showIcon(eng::Image* image, const std::string& weapon);
 
     float markerLeft_ = 0;
     kits::HitKind markerKind_ = kits::HitKind::Body;

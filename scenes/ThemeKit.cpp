@@ -1410,11 +1410,14 @@ void readouts(eng::World& w, eng::Object& hud, GameManager& gm) {
     timerText.object().add<eng::Shadow>();
     timerText.object().add<Timer>().text = &timerText;
 
-    auto& cur = eng::ui::image(w, hud, "curwepIcon", eng::Anchors::topLeft(), {105, -82}, {150, 40},
-                               {1, 1, 1, 0.8f}, "metal");
+    // The weapons' icons, drawn from their models; the combat readout sets their pictures.
+    auto& cur = eng::ui::image(w, hud, "curwepIcon", eng::Anchors::topLeft(), {100, -92}, {160, 60},
+                               {1, 1, 1, 0.95f}, "white");
+    cur.setRaycastTarget(false);
     gm.curwepIcon = &cur;
-    auto& next = eng::ui::image(w, hud, "nextwepIcon", eng::Anchors::topLeft(), {235, -82},
-                                {90, 32}, {1, 1, 1, 0.6f}, "metal");
+    auto& next = eng::ui::image(w, hud, "nextwepIcon", eng::Anchors::topLeft(), {235, -92},
+                                {96, 36}, {1, 1, 1, 0.6f}, "white");
+    next.setRaycastTarget(false);
     next.object().setActive(false);
     gm.nextwepIcon = &next;
 }
@@ -1609,7 +1612,7 @@ void banners(eng::World& w, eng::Object& canvasMain, GameManager& gm) {
 
 // Hit marks, wounds, low health and the reload cue, on a canvas of their own beneath the
 // mission's interface, so the controls and panels stay on top of them.
-void combatFeedback(eng::World& w) {
+CombatHUD& combatFeedback(eng::World& w) {
     auto& o = eng::ui::canvas(w, "CombatHUD", 0);
     o.add<eng::AudioSource>();
     auto& hud = o.add<CombatHUD>();
@@ -1617,6 +1620,7 @@ void combatFeedback(eng::World& w) {
     hud.headClip = w.audio().clip(std::string(sound::headShotMarker));
     hud.killClip = w.audio().clip(std::string(sound::killMarker));
     hud.heartbeatClip = w.audio().clip(std::string(sound::heartbeat));
+    return hud;
 }
 
 // Back in a mission: the topmost panel answers first (the revive offer is declined, the pause
@@ -1634,7 +1638,7 @@ void backKey(eng::World& w) {
 
 void interface(ThemeBuild& b, GameManager& gm) {
     eng::World& w = b.w;
-    combatFeedback(w);
+    CombatHUD& combat = combatFeedback(w);
     auto& canvasMain = eng::ui::canvas(w, "CanvasMain", 1);
     gm.CanvasMain = &canvasMain;
     // The kit's registry copies the template for every character; the controller hands it over.
@@ -1654,6 +1658,8 @@ void interface(ThemeBuild& b, GameManager& gm) {
     gm.HUD = &hud;
 
     readouts(w, hud, gm);
+    combat.weaponIcon = gm.curwepIcon;
+    combat.nextWeaponIcon = gm.nextwepIcon;
     objectiveControls(w, hud, gm);
     helpPanels(w, game, gm);
     radioAndFirstHelp(w, canvasMain, game, gm, *b.c);

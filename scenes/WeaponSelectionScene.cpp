@@ -16,6 +16,7 @@
 #include "flow/GameAudio.h"
 #include "frontend/WeaponSelection.h"
 #include "kits/Weapon.h"
+#include "kits/WeaponIcon.h"
 #include "kits/WeaponModel.h"
 #include "results/ButtonSound.h"
 #include "results/Trackstweener.h"
@@ -170,8 +171,16 @@ eng::Object& specPanel(eng::World& w, eng::Object& card, const std::string& name
     auto& title = eng::ui::label(w, panel, "WeaponName", Anchors::top(), {0, -44}, {360, 48},
                                  s.name, 34, {1, 1, 1, 1});
     title.setBold(true);
-    eng::ui::label(w, panel, "WeaponClass", Anchors::top(), {0, -82}, {360, 30},
-                   className(s.weaponClass), 22, parts::kGold);
+    // The class on the left and the weapon's icon, drawn from its model, on the right.
+    eng::ui::label(w, panel, "WeaponClass", Anchors::top(), {-80, -84}, {200, 30},
+                   className(s.weaponClass), 22, parts::kGold)
+        .setAlignment(TextAlignment::Left);
+    eng::ui::image(w, panel, "IconPlate", Anchors::top(), {105, -84}, {130, 50}, {1, 1, 1, 0.14f},
+                   "rounded")
+        .setRaycastTarget(false);
+    eng::ui::image(w, panel, "WeaponIcon", Anchors::top(), {105, -84}, {120, 45}, {1, 1, 1, 1},
+                   kits::weaponIconName(s.name))
+        .setRaycastTarget(false);
     const float damage = s.damage * static_cast<float>(s.pellets);
     std::string damageText = std::to_string(static_cast<int>(s.damage));
     if (s.pellets > 1) damageText += " x" + std::to_string(s.pellets);

@@ -1,5 +1,6 @@
 #include "Weapons.h"
 
+#include "kits/WeaponIcon.h"
 #include "kits/WeaponInventory.h"
 
 namespace scenes {
@@ -149,6 +150,14 @@ std::vector<kits::WeaponSpec> specsOf(const std::vector<WeaponEntry>& entries) {
     for (auto& e : entries)
         out.push_back(e.spec);
     return out;
+}
+
+std::vector<eng::PictureImage> weaponIcons() {
+    std::vector<eng::PictureImage> icons;
+    for (const auto* list : {&primaryWeapons(), &secondaryWeapons(), &meleeWeapons()})
+        for (const WeaponEntry& e : *list)
+            icons.push_back(kits::weaponIcon(e.spec));
+    return icons;
 }
 
 void equipInventory(kits::WeaponInventory& inventory) {

@@ -3,6 +3,7 @@
 // one stored under "SelWeapon1" = n; the shop and the mission's inventory read the same lists.
 #pragma once
 
+#include "engine/ModelPicture.h"
 #include "kits/WeaponSpec.h"
 
 #include <vector>
@@ -27,5 +28,7 @@ const std::vector<WeaponEntry>& meleeWeapons();
 std::vector<kits::WeaponSpec> specsOf(const std::vector<WeaponEntry>& entries);
 // Gives the inventory the three lists, before its start step.
 void equipInventory(kits::WeaponInventory& inventory);
+// The icon of every weapon of the three lists, drawn from its model, for the picture atlas.
+std::vector<eng::PictureImage> weaponIcons();
 
 } // namespace scenes

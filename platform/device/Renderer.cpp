@@ -28,8 +28,11 @@ Renderer::~Renderer() {
     textures_.destroy();
 }
 
-Renderer::Preparation Renderer::prepare() {
-    return {std::async(std::launch::async, Textures::makeAtlas)};
+Renderer::Preparation
+Renderer::prepare(std::function<std::vector<eng::PictureImage>()> morePictures) {
+    return {std::async(std::launch::async, [more = std::move(morePictures)] {
+        return Textures::makeAtlas(more ? more() : std::vector<eng::PictureImage>{});
+    })};
 }
 
 bool Renderer::init(std::string& error, Preparation prepared) {
@@ -50,7 +53,9 @@ bool Renderer::init(std::string& error, Preparation prepared) {
     }
     if (!text_.open(fontDirectory_, error)) return false;
     // Interface pictures now; surface textures as scenes first ask for them.
-    textures_.adoptAtlas(prepared.atlas.valid() ? prepared.atlas.get() : Textures::makeAtlas());
+    // Made again after a lost context, with the pictures the first atlas was given.
+    textures_.adoptAtlas(prepared.atlas.valid() ? prepared.atlas.get()
+                                                : Textures::makeAtlas(textures_.morePictures()));
     GLenum e = glGetError();
     if (e != GL_NO_ERROR) {
         error = fmt::format("OpenGL ES error 0x{:x} while setting up the renderer", e);

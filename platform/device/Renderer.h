@@ -18,6 +18,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -47,7 +48,9 @@ public:
     struct Preparation {
         std::future<Textures::Atlas> atlas;
     };
-    static Preparation prepare();
+    // `morePictures`, when given, makes pictures for the atlas beyond the generated ones (the
+    // weapons' icons); it runs on the worker thread too.
+    static Preparation prepare(std::function<std::vector<eng::PictureImage>()> morePictures = {});
 
     // The folder of the DejaVu fonts; set before init. Left empty, init looks for them in
     // DataPaths's places.

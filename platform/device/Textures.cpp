@@ -557,7 +557,7 @@ std::size_t Textures::dropSurfacesExcept(const std::set<GLuint>& keep) {
     return dropped;
 }
 
-Textures::Atlas Textures::makeAtlas() {
+Textures::Atlas Textures::makeAtlas(std::vector<eng::PictureImage> more) {
     std::vector<const Entry*> pics;
     for (const auto& e : table())
         if (e.picture || std::string_view(e.name) == "white") pics.push_back(&e);
@@ -566,8 +566,50 @@ Textures::Atlas Textures::makeAtlas() {
     Atlas result;
     Image atlas;
     atlas.width = cols * cell;
-    atlas.height = rows * cell;
+    // The pictures made elsewhere go on shelves below, left to right; one that has no pixels,
+    // that is not whole or that is wider than the atlas is left out.
+    struct Place {
+        const eng::PictureImage* image;
+        int x, y;
+    };
+    std::vector<Place> places;
+    int shelfX = 0, shelfY = rows * cell, shelfHeight = 0;
+    for (const auto& m : more) {
+        const int w = m.width + 2 * kPictureGutter, h = m.height + 2 * kPictureGutter;
+        if (m.width <= 0 || m.height <= 0 || w > atlas.width ||
+            m.rgba.size() != static_cast<std::size_t>(m.width) * m.height * 4)
+            continue;
+        if (shelfX + w > atlas.width) {
+            shelfX = 0;
+            shelfY += shelfHeight;
+            shelfHeight = 0;
+        }
+        places.push_back({&m, shelfX, shelfY});
+        shelfX += w;
+        shelfHeight = std::max(shelfHeight, h);
+    }
+    atlas.height = shelfY + shelfHeight;
     atlas.rgba.assign(static_cast<std::size_t>(atlas.width) * atlas.height * 4, 0);
+    for (const Place& pl : places) {
+        const eng::PictureImage& m = *pl.image;
+        const int w = m.width + 2 * kPictureGutter, h = m.height + 2 * kPictureGutter;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int sx = std::clamp(x - kPictureGutter, 0, m.width - 1);
+                const int sy = std::clamp(y - kPictureGutter, 0, m.height - 1);
+                const std::uint8_t* src = m.at(sx, sy);
+                std::uint8_t* dst = atlas.at(pl.x + x, pl.y + y);
+                for (int k = 0; k < 4; ++k)
+                    dst[k] = src[k];
+            }
+        const float aw = static_cast<float>(atlas.width), ah = static_cast<float>(atlas.height);
+        Picture p;
+        p.u0 = static_cast<float>(pl.x + kPictureGutter) / aw;
+        p.u1 = static_cast<float>(pl.x + kPictureGutter + m.width) / aw;
+        p.v0 = static_cast<float>(pl.y + kPictureGutter) / ah;
+        p.v1 = static_cast<float>(pl.y + kPictureGutter + m.height) / ah;
+        result.pictures.emplace(m.name, p);
+    }
     for (std::size_t i = 0; i < pics.size(); ++i) {
         Image img = generate(pics[i]->name, kPictureSize);
         int ox = static_cast<int>(i % cols) * cell, oy = static_cast<int>(i / cols) * cell;
@@ -593,6 +635,7 @@ Textures::Atlas Textures::makeAtlas() {
         result.pictures.emplace(pics[i]->name, p);
     }
     result.levels = mipChain(std::move(atlas));
+    result.more = std::move(more);
     return result;
 }
 
@@ -600,12 +643,13 @@ void Textures::adoptAtlas(Atlas atlas) {
     if (atlas_) glDeleteTextures(1, &atlas_);
     atlas_ = upload(atlas.levels, true);
     pictures_ = std::move(atlas.pictures);
+    more_ = std::move(atlas.more);
     for (auto& [name, p] : pictures_)
         p.texture = atlas_;
 }
 
 Textures::Picture Textures::picture(std::string_view name, bool* isKnown) {
-    if (!atlas_) adoptAtlas(makeAtlas());
+    if (!atlas_) adoptAtlas(makeAtlas(more_));
     if (auto it = pictures_.find(name); it != pictures_.end()) {
         if (isKnown) *isKnown = true;
         return it->second;
@@ -697,7 +741,7 @@ GLuint Textures::upload(const std::vector<Image>& levels, bool picture) {
 }
 
 void Textures::createAll() {
-    if (!atlas_) adoptAtlas(makeAtlas());
+    if (!atlas_) adoptAtlas(makeAtlas(more_));
     for (const auto& e : table())
         get(e.name);
 }

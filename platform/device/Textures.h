@@ -6,6 +6,8 @@
 // pixels. Surface patterns tile seamlessly and repeat; interface pictures are clamped.
 #pragma once
 
+#include "engine/ModelPicture.h"
+
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -52,11 +54,16 @@ public:
 
     // The interface pictures packed in one atlas, every mip level made: CPU work only, so it
     // can be made on any thread, before a GL context exists.
+    // Pictures made elsewhere (the weapons' icons drawn from their models) are packed in
+    // rows below the generated ones, and kept, so that the atlas can be made again after a
+    // lost GL context.
     struct Atlas {
         std::vector<Image> levels;                            // level 0 first
         std::map<std::string, Picture, std::less<>> pictures; // texture still 0
+        std::vector<eng::PictureImage> more;
     };
-    static Atlas makeAtlas();
+    static Atlas makeAtlas(std::vector<eng::PictureImage> more = {});
+    const std::vector<eng::PictureImage>& morePictures() const { return more_; }
     // The mip chain of an image, the image itself first.
     static std::vector<Image> mipChain(Image img);
 
@@ -101,6 +108,7 @@ private:
     bool cheapFiltering_ = false;
     GLuint atlas_ = 0;
     std::map<std::string, Picture, std::less<>> pictures_;
+    std::vector<eng::PictureImage> more_;
 };
 
 } // namespace dev

@@ -6,6 +6,8 @@
 
 #include "engine/Math.h"
 
+#include <string>
+
 namespace kits {
 
 enum class HitKind { Body, Head, Kill };
@@ -25,6 +27,9 @@ struct WeaponReadout {
     float reloadShare = 0; // 0..1 of the reload done
     bool magazineEmpty = false;
     bool canReload = false; // spare ammunition left for the empty magazine
+    // The weapon in hand and the one a switch goes to next, by name; empty for bare fists.
+    std::string weapon;
+    std::string nextWeapon;
 };
 
 class CombatFeedback {

@@ -309,6 +309,11 @@ void WeaponInventory::report() {
         r.reloadShare = reloadShare();
         r.magazineEmpty = !r.melee && w->bulletsInMagazine <= 0;
         r.canReload = !r.melee && w->spareBullets > 0;
+        auto nameOf = [](const Weapon* x) {
+            return x && x->spec.weaponClass != WeaponClass::Unarmed ? x->spec.name : std::string();
+        };
+        r.weapon = nameOf(w);
+        r.nextWeapon = nameOf(slot(current_ >= 3 ? 1 : current_ + 1));
         fb->weaponState(r);
     }
 }

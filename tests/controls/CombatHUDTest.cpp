@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "kits/FpsPlayer.h"
+#include "kits/WeaponIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,35 @@ TEST(CombatHUD, TheReloadRingShowsWhileReloadingAndThePromptWhenEmpty) {
     r.hud->weaponState(melee);
     EXPECT_FALSE(r.hud->reloadRingShown());
     EXPECT_FALSE(r.hud->reloadPromptShown());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CombatHUD, TheIconsShowTheWeaponInHandAndTheNextAndNothingForFists) {
+    Rig r;
+    auto& cur = r.w.create("curwepIcon").add<eng::Image>("white");
+    auto& next = r.w.create("nextwepIcon").add<eng::Image>("white");
+    r.hud->weaponIcon = &cur;
+    r.hud->nextWeaponIcon = &next;
+    kits::WeaponReadout rifle;
+    rifle.weapon = "Scout Carbine";
+    rifle.nextWeapon = "Sidearm";
+    r.hud->weaponState(rifle);
+    EXPECT_EQ(cur.picture(), kits::weaponIconName("Scout Carbine"));
+    EXPECT_EQ(next.picture(), kits::weaponIconName("Sidearm"));
+    EXPECT_TRUE(cur.enabled());
+    kits::WeaponReadout fists;
+    fists.melee = true;
+    fists.nextWeapon = "Scout Carbine";
+    r.hud->weaponState(fists);
+    EXPECT_FALSE(cur.enabled()) << "bare fists have no icon";
+    EXPECT_EQ(next.picture(), kits::weaponIconName("Scout Carbine"));
+    // Gone pictures are skipped, never reached through.
+    r.w.destroy(cur.object());
+    r.w.advance(1.f / 60);
+    r.hud->weaponState(rifle);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // interface pictures with the coverage their names promise.
 #include "device/Textures.h"
 
+#include "engine/ModelPicture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -196,4 +198,41 @@ TEST(Textures, TheAtlasIsMadeOffTheGlThreadWithEveryPictureApart) {
     };
     EXPECT_EQ(alphaAt(0.5f * (c.u0 + c.u1), 0.5f * (c.v0 + c.v1)), 255);
     EXPECT_EQ(alphaAt(c.u0 + 0.01f * (c.u1 - c.u0), c.v0 + 0.01f * (c.v1 - c.v0)), 0);
+}
+
+TEST(Textures, PicturesMadeElsewhereJoinTheAtlasWhole) {
+    // Two icons side by side on a shelf below the generated pictures, and ones that cannot go
+    // in (no pixels, a short pixel list, wider than the atlas) left out.
+    auto solid = [](std::string name, int w, int h, std::uint8_t r) {
+        eng::PictureImage img{std::move(name), w, h, {}};
+        for (int i = 0; i < w * h; ++i)
+            img.rgba.insert(img.rgba.end(), {r, 7, 9, 255});
+        return img;
+    };
+    std::vector<eng::PictureImage> more{solid("icon a", 256, 96, 200), solid("icon b", 256, 96, 60),
+                                        solid("empty", 0, 0, 0), solid("huge", 4000, 4, 1)};
+    more.push_back(solid("short", 8, 8, 1));
+    more.back().rgba.resize(10);
+    Textures::Atlas atlas = Textures::makeAtlas(more);
+    EXPECT_EQ(atlas.pictures.count("empty") + atlas.pictures.count("huge") +
+                  atlas.pictures.count("short"),
+              0u);
+    EXPECT_EQ(atlas.more.size(), more.size()) << "kept for a lost context";
+    const auto& full = atlas.levels.front();
+    for (auto [name, red] : {std::pair{"icon a", 200}, std::pair{"icon b", 60}}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(atlas.pictures.count(name), 1u);
+        const auto& p = atlas.pictures.at(name);
+        EXPECT_NEAR((p.u1 - p.u0) * static_cast<float>(full.width), 256.f, 0.01f);
+        EXPECT_NEAR((p.v1 - p.v0) * static_cast<float>(full.height), 96.f, 0.01f);
+        EXPECT_GE(p.v0, atlas.pictures.at("circle").v0) << "below the generated pictures";
+        for (float u : {0.02f, 0.5f, 0.98f})
+            for (float v : {0.02f, 0.5f, 0.98f}) {
+                const int x = static_cast<int>((p.u0 + u * (p.u1 - p.u0)) * full.width);
+                const int y = static_cast<int>((p.v0 + v * (p.v1 - p.v0)) * full.height);
+                EXPECT_EQ(full.at(x, y)[0], red);
+            }
+    }
+    const auto &a = atlas.pictures.at("icon a"), &b = atlas.pictures.at("icon b");
+    EXPECT_TRUE(a.u1 <= b.u0 || b.u1 <= a.u0 || a.v1 <= b.v0 || b.v1 <= a.v0);
 }
