@@ -12,8 +12,10 @@
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "kits/FpsPlayer.h"
 #include "mission/GameManager.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/ThemeContent.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,21 +99,30 @@ BENCHMARK(BM_MissionFrame)
     ->Unit(benchmark::kMicrosecond);
 
 // The busiest mission of each theme (the fifth: the most hostiles at once) in a fight: the
-// briefing closed, the fire control held so every hostile is alerted and shooting, then the
-// world's frames timed alone. Arg: the level, 5 for "Theme1", 10, 15 and 20 for the others.
+// briefing closed, a burst of fire so every hostile is alerted and shooting, then the world's
+// frames timed alone. Arg: the level, the fifth of each theme the game ships. A burst, not a
+// held trigger: five seconds of fire into a crowd ends a mission with a civilian down, and the
+// frames timed would be the failed page's. The player is shielded from damage for the run. A
+// run whose mission ended or froze (a revive offer)
+// while it was timed reports an error instead of a figure.
 void BM_ThemeBusiestMissionFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
+    const std::string theme = "Theme" + std::to_string((level - 1) / 5 + 1);
     eng::World w;
     scenes::registerScenes(w);
     w.store().setInt("SelectedLevel", level);
     w.store().setInt("SelWeapon1", 1);
-    w.loadSceneNow("Theme" + std::to_string((level - 1) / 5 + 1));
+    w.loadSceneNow(theme);
     if (GameManager* gm = GameManager::instance.get()) gm->call("ShowMission", false);
     for (int i = 0; i < 120; ++i) {
         w.input().beginFrame();
-        if (i == 30)
-            if (eng::Object* player = w.find("Player"))
-                if (auto* ic = player->get<InputControl>()) ic->call("Fire", true);
+        if (i == 30 || i == 45)
+            if (eng::Object* player = w.find("Player")) {
+                if (auto* ic = player->get<InputControl>()) ic->call("Fire", i == 30);
+                // The hostiles' shots still fly and hit; they only leave the player standing,
+                // so the timed frames are the fight's and not a revive offer's.
+                if (auto* fps = player->get<kits::FpsPlayer>()) fps->protect(60.f);
+            }
         w.advance(1.f / 60.f);
     }
     for (auto _ : state) {
@@ -120,13 +131,20 @@ void BM_ThemeBusiestMissionFrame(benchmark::State& state) {
     }
     state.counters["objects"] = double(w.roots().size());
     state.SetLabel(w.sceneName() + " level " + std::to_string(level));
+    if (w.sceneName() != theme || w.timeScale() != 1.f)
+        state.SkipWithError(("the mission ended or froze while it was timed: " + w.sceneName() +
+                             " time scale " + std::to_string(w.timeScale()))
+                                .c_str());
 }
 BENCHMARK(BM_ThemeBusiestMissionFrame)
     ->ArgName("level")
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(15)
-    ->Arg(20)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const scenes::ThemeContent* t : scenes::themeContents())
+            b->Arg(t->firstLevel + 4);
+        // The finale's leader gets away within the timed window, which ends that mission; the
+        // mission before it holds the last set's second-largest fight.
+        b->Arg(scenes::themeContents().back()->firstLevel + 3);
+    })
     ->Iterations(300) // five seconds of the fight, before it can end
     ->Unit(benchmark::kMicrosecond);
 
