@@ -501,8 +501,10 @@ void HouseAds::buildCanvas() {
     ring.setRaycastTarget(false);
     auto& count = eng::ui::label(w, full, "Countdown", eng::Anchors::top(), {0, -40}, {700, 44}, "",
                                  26.f, {0.8f, 0.83f, 0.9f, 1});
-    eng::Button& close = eng::ui::button(w, full, "CloseAd", eng::Anchors::topRight(), {-110, -50},
-                                         {180, 72}, {}, eng::ui::Caption{"CLOSE"}, "rounded");
+    // A thumb's height on the smallest phone: 104 of the canvas's 720 units are 9 mm on a
+    // 6-inch 2400x1080 screen.
+    eng::Button& close = eng::ui::button(w, full, "CloseAd", eng::Anchors::topRight(), {-110, -62},
+                                         {180, 104}, {}, eng::ui::Caption{"CLOSE"}, "rounded");
     close.onClick().add(*this, "CloseAd");
     eng::Object& bar =
         eng::ui::element(w, full, "Progress", eng::Anchors::bottom(), {0, 70}, {760, 22});

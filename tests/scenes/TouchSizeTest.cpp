@@ -3,9 +3,11 @@
 // screen is measured with its panels up in turn, at the density the display reports.
 #include "frontend/Menu.h"
 #include "frontend/WeaponSelection.h"
+#include "kits/HouseAds.h"
 #include "mission/GameManager.h"
 #include "scenes/InputBindings.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/ScreenParts.h"
 #include "scenes/Sounds.h"
 
 #include "engine/Button.h"
@@ -56,6 +58,16 @@ const Page kPages[] = {
     {"ShopNotice", "WeaponSelection",
      [](eng::World& w) { show(w.findFirst<WeaponSelection>()->ShopNotice); }},
     {"LevelSelection", "LevelSelection", {}},
+    {"AdvertOverTheShop", "WeaponSelection",
+     [](eng::World& w) {
+         scenes::parts::adverts(w); // made by the loading scene in a run
+         auto* ads = w.findFirst<kits::HouseAds>();
+         ASSERT_NE(ads, nullptr);
+         ads->initialize("game", true);
+         w.advanceFor(2.f, 0.05f);
+         ASSERT_TRUE(ads->isReady("Rewarded_Android"));
+         ads->show("Rewarded_Android");
+     }},
     {"LevelComplete", "LevelComplete", {}},
     {"LevelFailed", "LevelFailed", {}},
     {"MissionBriefing", "Theme1", {}},
