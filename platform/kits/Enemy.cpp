@@ -316,6 +316,7 @@ void Enemy::aimAndShoot(float dt) {
     if (reactionLeft_ > 0 || shotCooldown_ > 0) return;
     shotCooldown_ = shotInterval * world().randomRange(0.85f, 1.2f);
     ++shotsFired_;
+    if (auto* pose = pose_.get()) pose->fired();
     if (auto* src = o.get<eng::AudioSource>())
         src->playOneShot(world().audio().clip("RifleShot"), 0.45f);
     auto* physics = physics::PhysicsWorld::find(world());

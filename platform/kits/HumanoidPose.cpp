@@ -85,6 +85,7 @@ void HumanoidPose::update() {
     }
     clock_ += dt;
     pose(clock_, dt);
+    recoilLeft_ = std::max(0.f, recoilLeft_ - dt);
     if (flinchTime_ >= 0.f) {
         flinchTime_ += dt;
         const float k = smooth(flinchAmount()) * flinchStrength_;
@@ -151,6 +152,15 @@ void HumanoidPose::pose(float t, float dt) {
         rot(joints_.leftUpperArm, {-75.f, 30.f, 0});
         rot(joints_.leftLowerArm, {-35.f, 0, 0});
         rot(joints_.chest, {breath * 0.3f, 10.f, 0});
+        if (recoilLeft_ > 0.f) {
+            // The kick: sharp at the shot, settling over its last moments.
+            const float k = recoilLeft_ / kRecoilSeconds;
+            add(joints_.rightUpperArm, {-9.f * k, 0, 0});
+            add(joints_.rightLowerArm, {-6.f * k, 0, 0});
+            add(joints_.leftUpperArm, {-7.f * k, 0, 0});
+            add(joints_.chest, {-4.f * k, 0, 0});
+            add(joints_.head, {-3.f * k, 0, 0});
+        }
     } else if (ready) {
         // Weapon across the chest, muzzle low, bobbing a little with the stride.
         const float bob = s * 4.f * gait_;

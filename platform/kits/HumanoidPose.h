@@ -28,6 +28,10 @@ public:
     // A hit that does not bring the figure down: the body jerks along `push` (the shot's world
     // direction) for a third of a second, the head snapping with it.
     void flinch(eng::Vec3 push, float strength = 1.f);
+    // A shot fired from the aim pose: the weapon kicks up and the shoulders rock back.
+    void fired() { recoilLeft_ = kRecoilSeconds; }
+    float recoilLeft() const { return recoilLeft_; }
+    static constexpr float kRecoilSeconds = 0.14f;
     // How far into its flinch the figure is now, 0 (none) .. 1 (at its deepest).
     float flinchAmount() const;
 
@@ -52,9 +56,10 @@ private:
     bool falling_ = false;
     bool ragDoll_ = false;
     float fallTime_ = 0.f;
-    float fallSide_ = 0.f;    // sideways twist of the fall, degrees
-    float fallYaw_ = 0.f;     // heading of the fall relative to the figure: 0 face down, 180 back
-    float fallTurn_ = 0.f;    // turn of the body about the vertical as it falls, degrees
+    float fallSide_ = 0.f; // sideways twist of the fall, degrees
+    float fallYaw_ = 0.f;  // heading of the fall relative to the figure: 0 face down, 180 back
+    float fallTurn_ = 0.f; // turn of the body about the vertical as it falls, degrees
+    float recoilLeft_ = 0.f;
     float flinchTime_ = -1.f; // seconds since the last flinch began; below 0 none
     float flinchStrength_ = 0.f;
     eng::Vec3 flinchPush_{0}; // the push in the figure's own frame, unit length

@@ -144,5 +144,23 @@ TEST_F(HumanoidPoseTest, aDeathCrumplesToTheGroundAndStaysThere) {
     }
 }
 
+TEST_F(HumanoidPoseTest, aShotFromTheAimKicksTheWeaponUpAndItSettles) {
+    kits::Enemy::Setup s;
+    s.civilian = true;
+    auto& e = kits::Enemy::create(w, {0, 0, 0}, 0, s);
+    auto* params = e.object().get<kits::AnimatorParams>();
+    params->setBool("Attacking", true);
+    params->setBool("FirstIdleDone", true);
+    auto* pose = e.object().get<kits::HumanoidPose>();
+    frames(30);
+    const float aimed = pose->joints().rightHand->position().y;
+    pose->fired();
+    frames(1);
+    EXPECT_GT(pose->joints().rightHand->position().y, aimed + 0.03f) << "the muzzle climbs";
+    frames(int(0.3f / kFrame));
+    EXPECT_EQ(pose->recoilLeft(), 0.f);
+    EXPECT_NEAR(pose->joints().rightHand->position().y, aimed, 0.01f);
+}
+
 } // namespace
 } // namespace kittest
