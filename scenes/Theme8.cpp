@@ -92,9 +92,9 @@ std::vector<MissionContent> missions() {
     // 38: the banker runs through the crowd at the crossing.
     m[2].playerPosition = V(2, 0, 44);
     m[2].playerHeading = -5;
-    m[2].briefing = "The crossing. The man who paid for all this is getting out of a car with "
-                    "five guards, and he will run for the metro when the shooting starts, past "
-                    "people on both pavements. Stop him before he gets there, then the guards.";
+    m[2].briefing = "The crossing. Their paymaster is getting out of a car with five guards. "
+                    "He runs for the metro at the first shot, past people on both pavements: "
+                    "stop him, then the guards.";
     m[2].targetKills = 6;
     m[2].soldiers = {{V(-2, 0, 64), 180, true, {V(-2, 0, 64), V(2, 0, 64)}},
                      {V(4, 0, 70), 200, true, {}},
@@ -113,9 +113,9 @@ std::vector<MissionContent> missions() {
     // 39: their last gunmen up the avenue, a bomber round behind, a power cell to hold.
     m[3].playerPosition = V(0, 0, -6);
     m[3].playerHeading = 180;
-    m[3].briefing = "Seven gunmen and two runners are coming up the avenue from the south, and "
-                    "a bomber is working his way round behind you: only a head shot stops him. "
-                    "Nine must fall, or charge the power cell beside you and hold the avenue.";
+    m[3].briefing = "Seven gunmen and two runners are coming up the avenue, and a bomber is "
+                    "coming round behind you: only a head shot stops him. Nine must fall, or "
+                    "charge the power cell and hold out.";
     m[3].targetKills = 9;
     m[3].soldiers = {
         {V(-3, 0, -24), 0, true, {}},  {V(2, 0, -30), 350, true, {V(2, 0, -30), V(5, 0, -30)}},
@@ -140,10 +140,9 @@ std::vector<MissionContent> missions() {
     // 40: the last stand: the most of them at once, their leader running among the crowd,
     // a bomber, and a power cell to hold while they come in waves.
     m[4].playerPosition = V(0, 0, 92);
-    m[4].briefing = "The square at the north end: this is where it ends. Ten gunmen and two "
-                    "runners stand between you and their leader, who runs through the crowd "
-                    "at the first shot: stop him. A bomber is coming up behind you. Thirteen "
-                    "must fall, or charge the power cell and hold the square against the waves.";
+    m[4].briefing = "This is where it ends. Ten gunmen and two runners guard their leader, "
+                    "who runs through the crowd at the first shot: stop him. A bomber comes "
+                    "from behind. Thirteen must fall, or hold the power cell.";
     m[4].targetKills = 13;
     m[4].soldiers = {{V(-4, 0, 116), 170, true, {}},
                      {V(3, 0, 120), 185, true, {V(3, 0, 120), V(6, 0, 120)}},
