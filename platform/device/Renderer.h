@@ -5,8 +5,11 @@
 // read back (screenshots) until the display presents it.
 //
 // Quality (the world's RenderSettings.highQuality) changes the cost for real: high quality
-// adds a sun shadow map and 4x multisampling; low quality drops both, draws the 3-D view at
-// 70% resolution and brings the fog (and the distance at which objects are culled) nearer.
+// adds a sun shadow map and 4x multisampling (on a software rasteriser, where samples cost CPU,
+// an edge-smoothing post pass instead); low quality drops them, draws the 3-D view at 70%
+// resolution and brings the fog (and the distance at which objects are culled) nearer. The
+// post pass also drains the view's color at any quality while RenderSettings.desaturation is
+// above 0 (the low-health state).
 #pragma once
 
 #include "CanvasPass.h"
