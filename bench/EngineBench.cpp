@@ -1,5 +1,6 @@
 // Costs of the engine core: the per-frame step of many behaviours against a bare loop of
-// virtual calls, and delayed calls and routines scheduled and fired.
+// virtual calls, delayed calls and routines scheduled and fired, and world poses read from
+// the cache against composing them from the root each time.
 #include "engine/Behaviour.h"
 #include "engine/Scheduler.h"
 #include "engine/World.h"
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -141,8 +143,63 @@ void BM_ComponentsCreateAndDestroy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2250);
 }
 
+// A character's hand sits some eight objects below its scene root. Each frame reads the
+// poses of many such objects (renderer, physics sync, aiming); arg 1 moves the root before
+// every read, which makes every read work the chain out again.
+struct Chain {
+    eng::World w;
+    std::vector<eng::Object*> objects;
+    explicit Chain(int depth) {
+        eng::Object* parent = nullptr;
+        for (int i = 0; i < depth; ++i) {
+            eng::Object& o = w.create("Part" + std::to_string(i), parent);
+            o.setLocalPosition({0.1f * float(i), 0.3f, 0.05f});
+            o.setLocalEulerAngles({5.f * float(i), 10.f, 0});
+            objects.push_back(&o);
+            parent = &o;
+        }
+    }
+};
+
+void BM_LeafPoseCached(benchmark::State& state) {
+    Chain c(8);
+    const bool moving = state.range(0) != 0;
+    float x = 0;
+    for (auto _ : state) {
+        if (moving) c.objects.front()->setLocalPosition({x += 1e-3f, 0, 0});
+        benchmark::DoNotOptimize(c.objects.back()->worldMatrix());
+        benchmark::DoNotOptimize(c.objects.back()->position());
+        benchmark::DoNotOptimize(c.objects.back()->rotation());
+    }
+}
+
+// The same reads composed from the local transforms every time, as without a cache: the
+// matrix, the position through the parent's matrix and the rotation, each a walk to the root.
+eng::Mat4 composed(const eng::Object& o) {
+    eng::Mat4 m = o.localMatrix();
+    for (const eng::Object* p = o.parent(); p; p = p->parent())
+        m = p->localMatrix() * m;
+    return m;
+}
+
+void BM_LeafPoseFromScratch(benchmark::State& state) {
+    Chain c(8);
+    for (auto _ : state) {
+        const eng::Object& leaf = *c.objects.back();
+        benchmark::DoNotOptimize(composed(leaf));
+        benchmark::DoNotOptimize(
+            eng::Vec3(composed(*leaf.parent()) * eng::Vec4(leaf.localPosition(), 1)));
+        eng::Quat q = leaf.localRotation();
+        for (const eng::Object* p = leaf.parent(); p; p = p->parent())
+            q = p->localRotation() * q;
+        benchmark::DoNotOptimize(q);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LeafPoseCached)->ArgName("rootMoves")->Arg(0)->Arg(1);
+BENCHMARK(BM_LeafPoseFromScratch);
 BENCHMARK(BM_BareVirtualLoop);
 BENCHMARK(BM_WorldFrameUpdatesOnly);
 BENCHMARK(BM_WorldFrameFull);
