@@ -195,36 +195,55 @@ void Renderer::warmUp(eng::World& world) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const GLsizei samples = multisample ? std::min(4, static_cast<int>(maxSamples)) : 0;
     // Not a power of two, like the 3-D target: a software GL compiles its sampling code apart
-    // for the two, and the blit below samples this target.
+    // for the two, and the copies below sample this target.
     constexpr GLsizei kSide = 18;
-    GLuint fbo = 0, color = 0, depth = 0;
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kSide, kSide);
+    GLuint fbo = 0, color = 0, depth = 0, texture = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (samples > 0) {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kSide, kSide);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    } else {
+        // A texture, as the single-sampled 3-D target is, with the same sampling state.
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kSide, kSide);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    }
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, kSide, kSide);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     scene_.draw(scratch, fbo, kSide, kSide, hq);
     if (samples == 0) {
-        // The view reaches the display's frame through a blit, which a software GL compiles
-        // at its first use too (30 to 60 ms of the mission's first frame): the same blit, at
-        // the same size at high quality and scaled up with filtering at low, into a corner of
-        // the display's frame that this frame's own picture then covers.
+        // The view reaches the display's frame through the post pass or a blit, which a
+        // software GL compiles at their first use too (30 to 60 ms of the mission's first
+        // frame): both, the blit at the same size at high quality and scaled up with
+        // filtering at low, into a corner of the display's frame that this frame's own
+        // picture then covers.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         const GLsizei out = hq ? kSide : 2 * kSide;
         glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, out, out, GL_COLOR_BUFFER_BIT,
                           hq ? GL_NEAREST : GL_LINEAR);
+        const int calls = stats_.drawCalls; // the frame's figures leave the warm-up out
+        drawPost(world, texture, hq && smoothEdges_, kSide, kSide);
+        stats_.drawCalls = calls;
+    } else {
+        ensurePost(world); // linked now too, not in the mission's first frame
     }
-    ensurePost(world); // linked now too, not in the mission's first frame
-    glFinish();        // the draws are compiled and run now, during the loading frame
+    glFinish(); // the draws are compiled and run now, during the loading frame
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &color);
+    if (color) glDeleteRenderbuffers(1, &color);
+    if (texture) glDeleteTextures(1, &texture);
     glDeleteRenderbuffers(1, &depth);
 }
 
@@ -246,8 +265,8 @@ void Renderer::render(eng::World& world) {
     if (haveFrame_ && world.loadingInBackground()) {
         textures_.prepareSurfaces();
         scene_.prepare(world);
+        ensureSceneTarget(hq); // first: the warm-up's post pass reads the target's size
         warmUp(world);
-        ensureSceneTarget(hq);
     }
     if (textures_.preparing()) textures_.adoptPrepared();
 
