@@ -133,13 +133,18 @@ int run(const app::Options& o) {
         return fail("there is no scene '" + o.scene + "'; the scenes are: " + names);
     }
 
-    // Progress that could never be saved is worth one line and a stop, not a run that forgets
-    // it all at the end. A folder that exists but will not take the file is the store's to
-    // report: it runs on in memory.
+    // A store folder that cannot be made is said once, and the game plays on with the store in
+    // memory: a phone that cannot keep progress should still play, not close at start. A folder
+    // that exists but will not take the file is the store's own to report the same way.
     const std::string storePath = o.store.empty() ? dev::defaultStorePath() : o.store;
-    if (std::string why; !storePath.empty() && !app::makeFolderFor(storePath, why))
-        return fail("cannot create the folder of the settings store " + storePath + " (" + why +
-                    "); set XDG_DATA_HOME to a writable folder or pass --store PATH");
+    bool storeInMemory = false;
+    if (std::string why; !storePath.empty() && !app::makeFolderFor(storePath, why)) {
+        world.log().warning("cannot create the folder of the settings store " + storePath + " (" +
+                            why +
+                            "); progress will not be saved this run (set XDG_DATA_HOME to a "
+                            "writable folder or pass --store PATH)");
+        storeInMemory = true;
+    }
 
     // The fonts are looked up before anything opens, so a missing one is one line, not a
     // renderer that fails half-way.
@@ -185,7 +190,7 @@ int run(const app::Options& o) {
     if (storePath.empty())
         world.log().warning("no folder to keep progress in on this device; progress is kept in "
                             "memory for this run only");
-    auto store = storePath.empty()
+    auto store = storePath.empty() || storeInMemory
                      ? eng::SettingsStore::inMemory()
                      : eng::SettingsStore::open(storePath, world.log(), progress::storeOptions());
     if (!store)

@@ -183,7 +183,7 @@ TEST_F(CommandLine, VersionIsPrintedAndIsTheLogsFirstLineInEveryRun) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "Scene opened: Menu"), 1);
 }
 
-TEST_F(CommandLine, AStoreFolderThatCannotBeMadeStopsWithOneLineNamingIt) {
+TEST_F(CommandLine, AStoreFolderThatCannotBeMadeIsSaidOnceAndTheGamePlaysInMemory) {
     std::ofstream(dir + "/plain-file") << "x";
     const std::vector<std::string> args{"--headless", "--scene", "Menu", "--frames", "2"};
     std::vector<std::string> chosen = args;
@@ -191,10 +191,18 @@ TEST_F(CommandLine, AStoreFolderThatCannotBeMadeStopsWithOneLineNamingIt) {
     // The default place under a data home that cannot exist, and a chosen --store.
     for (const GameRun& r : {runGame(args, dir, {{"XDG_DATA_HOME", dir + "/plain-file/data"}}),
                              runGame(chosen, dir)}) {
-        EXPECT_EQ(r.status, 2) << r.out;
-        ASSERT_EQ(e2e::lines(r.err).size(), 1u) << r.err;
-        EXPECT_NE(r.err.find(dir + "/plain-file/"), std::string::npos) << r.err;
-        EXPECT_EQ(r.out.find("Scene opened"), std::string::npos) << "nothing ran";
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        const auto out = e2e::lines(r.out);
+        EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                                [&](const std::string& l) {
+                                    return l.find(dir + "/plain-file/") != std::string::npos &&
+                                           l.find("progress will not be saved") !=
+                                               std::string::npos;
+                                }),
+                  1)
+            << r.out;
+        EXPECT_NE(r.out.find("Scene opened: Menu"), std::string::npos) << "the game ran";
+        EXPECT_FALSE(std::filesystem::exists(dir + "/plain-file/sub")) << "nothing was made";
     }
 }
 
