@@ -45,12 +45,11 @@ eng::Object& holdButton(eng::World& w, eng::Object& parent, const char* name, en
 eng::Object& tapButton(eng::World& w, eng::Object& parent, const char* name, eng::Anchors a,
                        eng::Vec2 at, eng::Color color, eng::Behaviour& target, const char* op,
                        const char* caption, float fontSize = 22) {
-    auto& img = eng::ui::image(w, parent, name, a, at, {kMinControl, kMinControl}, color, "circle");
-    img.object().add<eng::Button>().onClick().add(target, op);
-    eng::ui::label(w, img.object(), "Text", eng::Anchors::stretch(), {0, 0}, {0, 0}, caption,
-                   fontSize)
-        .setBold(true);
-    return img.object();
+    auto& b = eng::ui::button(w, parent, name, a, at, {kMinControl, kMinControl}, color,
+                              eng::ui::Caption{caption, fontSize, eng::Color{1, 1, 1, 1}, true},
+                              "circle");
+    b.onClick().add(target, op);
+    return b.object();
 }
 
 } // namespace

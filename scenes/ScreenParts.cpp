@@ -100,12 +100,12 @@ eng::Object& audioManager(eng::World& w) {
 
 eng::Button& button(eng::World& w, eng::Object& parent, eng::Anchors anchors, eng::Vec2 offset,
                     eng::Vec2 size, eng::Color color, eng::Behaviour& target, const std::string& op,
-                    const std::string& caption) {
+                    const std::string& caption, eng::Value arg) {
     auto& b =
         eng::ui::button(w, parent, op, anchors, offset, size, color,
                         eng::ui::Caption{caption, size.y * 0.4f, eng::Color{1, 1, 1, 1}, true});
     b.object().get<eng::Image>()->setRounded(true);
-    b.onClick().add(target, op);
+    b.onClick().add(target, op, std::move(arg));
     return b;
 }
 

@@ -73,11 +73,11 @@ eng::Object& card(eng::World& w, eng::Object& parent, const std::string& name, e
 // the page to fill) and a rule under them.
 eng::Label& missionHeader(eng::World& w, eng::Object& card, float y, const std::string& ruleName,
                           float ruleY, float ruleWidth);
-// A plain button: a rounded face of `color` named after `op`, which it calls on `target`, with
-// a bold white caption.
+// A plain button: a rounded face of `color` named after `op`, which it calls on `target` (with
+// `arg`), with a bold white caption.
 eng::Button& button(eng::World& w, eng::Object& parent, eng::Anchors anchors, eng::Vec2 offset,
                     eng::Vec2 size, eng::Color color, eng::Behaviour& target, const std::string& op,
-                    const std::string& caption);
+                    const std::string& caption, eng::Value arg = {});
 // A button named after `op`, with a click sound. The object returned is a clear hit area that
 // stays where the layout puts it; what the player sees is its child "Face" (the rounded
 // image, its shadow and the caption "Face/Text"). Entrance animations move or grow the face,

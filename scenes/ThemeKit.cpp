@@ -1359,10 +1359,9 @@ eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, 
 eng::Button& opButton(eng::World& w, eng::Object& parent, eng::Anchors a, eng::Vec2 at,
                       eng::Vec2 size, C color, GameManager& gm, const std::string& name,
                       const std::string& op, eng::Value arg, const std::string& caption) {
-    eng::Button& btn = parts::button(w, parent, a, at, size, color, gm, op, caption);
+    eng::Button& btn =
+        parts::button(w, parent, a, at, size, color, gm, op, caption, std::move(arg));
     btn.object().setName(name);
-    btn.onClick().clear();
-    btn.onClick().add(gm, op, std::move(arg));
     return btn;
 }
 
