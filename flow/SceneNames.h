@@ -15,4 +15,6 @@ inline constexpr std::string_view levelFailed = "LevelFailed";
 inline constexpr std::string_view deviceCheck = "DeviceCheck";
 // The people and effects of the missions side by side, opened only with --scene.
 inline constexpr std::string_view gallery = "Gallery";
+// Every weapon's model and icon side by side, opened only with --scene.
+inline constexpr std::string_view weaponGallery = "WeaponGallery";
 } // namespace flow::scene

@@ -17,6 +17,7 @@
 #include "Theme7.h"
 #include "Theme8.h"
 #include "ThemeKit.h"
+#include "WeaponGallery.h"
 #include "WeaponSelectionScene.h"
 
 #include "engine/World.h"
@@ -42,6 +43,7 @@ void registerScenes(eng::World& world) {
     world.registerScene(std::string(flow::scene::levelFailed), buildLevelFailed);
     world.registerScene(std::string(flow::scene::deviceCheck), buildDeviceCheck);
     world.registerScene(std::string(flow::scene::gallery), buildGallery);
+    world.registerScene(std::string(flow::scene::weaponGallery), buildWeaponGallery);
     for (const ThemeContent* theme : themeContents())
         registerTheme(world, *theme);
     registerTemplates(world);

@@ -32,7 +32,7 @@ PictureImage drawSideView(const std::vector<PicturePart>& parts, int width, int 
     out.height = std::clamp(height, 1, 1024);
     out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
 
-    // Seen from -x: the model's z runs to the right, y up, and x is the depth.
+    // Seen from +x, its right side: the model's z runs to the right, y up, and -x is the depth.
     std::vector<Tri> tris;
     Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const PicturePart& part : parts) {
@@ -47,10 +47,10 @@ PictureImage drawSideView(const std::vector<PicturePart>& parts, int width, int 
                 const Mesh::Vertex& vert = v[idx[i + static_cast<std::size_t>(k)]];
                 Vec3 w = Vec3(part.matrix * Vec4(vert.position, 1));
                 if (!std::isfinite(w.x) || !std::isfinite(w.y) || !std::isfinite(w.z)) ok = false;
-                t.p[k] = {w.z, w.y, w.x};
+                t.p[k] = {w.z, w.y, -w.x};
                 Vec3 n = normalMatrix * vert.normal;
                 float len = glm::length(n);
-                t.n[k] = len > 1e-8f ? n / len : Vec3(-1, 0, 0);
+                t.n[k] = len > 1e-8f ? n / len : Vec3(1, 0, 0);
                 lo = glm::min(lo, Vec2(w.z, w.y));
                 hi = glm::max(hi, Vec2(w.z, w.y));
             }
@@ -72,8 +72,8 @@ PictureImage drawSideView(const std::vector<PicturePart>& parts, int width, int 
     std::vector<float> depth(static_cast<std::size_t>(W) * H, std::numeric_limits<float>::max());
     std::vector<Vec3> color(static_cast<std::size_t>(W) * H, Vec3(0));
     // Light from above, a little behind the viewer's shoulder.
-    const Vec3 toLight = glm::normalize(Vec3(-0.55f, 0.75f, -0.35f));
-    const Vec3 toEye(-1, 0, 0);
+    const Vec3 toLight = glm::normalize(Vec3(0.55f, 0.75f, -0.35f));
+    const Vec3 toEye(1, 0, 0);
     const Vec3 halfway = glm::normalize(toLight + toEye);
     for (Tri& t : tris) {
         for (auto& p : t.p) {

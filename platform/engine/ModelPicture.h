@@ -1,5 +1,5 @@
 // Pictures drawn from models on the CPU, once, for the interface: a model's parts seen from
-// their left side (+z to the right, +y up), fitted to the picture, lit from above and in front,
+// their right side (+z to the right, +y up), fitted to the picture, lit from above and in front,
 // with a dark rim round the whole shape so it reads on any background. No GL is needed, so
 // the pictures can be made on a worker thread before a window exists, and tests can read them.
 #pragma once

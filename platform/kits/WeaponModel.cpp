@@ -414,13 +414,14 @@ void blade(Parts& p, const WeaponSpec& s, Kind kind) {
         const float len = 0.3f;
         p.add("Handle", Mesh::cylinder(0.014f, len, 10), {0, 0, len * 0.5f - 0.06f}, handle,
               kAlongZ);
-        p.add("Head", Mesh::bevelBox({b.x * 1.4f, b.y * 0.7f, b.z}, 0.004f),
-              {0, b.y * 0.2f, len - 0.06f - b.z * 0.4f}, darker(steel, 0.7f));
-        p.add("Edge", Mesh::taper(b.z * 0.55f, b.z * 0.5f, b.y * 0.35f, 12),
-              {0, b.y * 0.7f, len - 0.06f - b.z * 0.4f}, steel, {0, 90, 0})
-            .pose.scale = {0.25f, 1, 1};
-        p.add("Poll", Mesh::bevelBox({b.x * 1.6f, b.y * 0.25f, b.z * 0.9f}, 0.004f),
-              {0, -b.y * 0.2f, len - 0.06f - b.z * 0.4f}, darker(steel, 0.5f));
+        const float headZ = len - 0.06f - b.z * 0.4f;
+        p.add("Head", Mesh::bevelBox({b.x * 1.4f, b.y, b.z}, 0.004f), {0, b.y * 0.3f, headZ},
+              darker(steel, 0.7f));
+        // The ground edge, bright along the head's top, a little longer than the head.
+        p.add("Edge", Mesh::bevelBox({b.x * 0.7f, 0.014f, b.z * 1.15f}, 0.003f),
+              {0, b.y * 0.8f + 0.007f, headZ}, steel);
+        p.add("Poll", Mesh::bevelBox({b.x * 1.6f, b.y * 0.3f, b.z * 0.8f}, 0.004f),
+              {0, -b.y * 0.2f, headZ}, darker(steel, 0.5f));
         return;
     }
     // Handle toward the player, a guard, then the blade forward, its edge down.
@@ -457,12 +458,13 @@ void blade(Parts& p, const WeaponSpec& s, Kind kind) {
 
 // A hand round a bar that runs along the part's own y axis: a palm at its back, four curled
 // fingers round its front and a thumb along its left. Parts are placed in `frame`'s space.
-void handRoundGrip(Parts& p, const std::string& side, const eng::Mat4& frame, float halfWidth) {
+void handRoundGrip(Parts& p, const std::string& side, const eng::Mat4& frame, float halfWidth,
+                   float palmDepth = 0.07f) {
     auto at = [&](Vec3 v) { return Vec3(frame * eng::Vec4(v, 1)); };
     auto dir = [&](Vec3 v) { return glm::normalize(Vec3(frame * eng::Vec4(v, 0))); };
     const float r = 0.0095f;
-    Vec3 palm = at({halfWidth + 0.012f, -0.005f, -0.02f});
-    p.add(side + "Palm", Mesh::bevelBox({0.03f, 0.085f, 0.07f}, 0.01f), palm, kSkin,
+    Vec3 palm = at({halfWidth + 0.012f, -0.005f, 0.015f - palmDepth * 0.5f});
+    p.add(side + "Palm", Mesh::bevelBox({0.03f, 0.085f, palmDepth}, 0.01f), palm, kSkin,
           eng::eulerFromQuat(glm::quat_cast(glm::mat3(frame))));
     for (int i = 0; i < 4; ++i) {
         float y = 0.03f - 0.021f * static_cast<float>(i);
@@ -569,7 +571,7 @@ std::vector<ModelPart> armsParts(const WeaponSpec& given) {
     if (kind == Kind::Knife || kind == Kind::Machete || kind == Kind::Hatchet) {
         // The handle runs along z; the hand closes round it as round a grip turned forward.
         eng::Mat4 frame = partMatrix({{0, 0, 0}, Vec3(1), {80, 0, 0}});
-        handRoundGrip(p, "Right", frame, 0.015f);
+        handRoundGrip(p, "Right", frame, 0.015f, 0.04f);
         forearm(p, "Right", {0.02f, -0.01f, -0.08f}, rightElbow);
         return std::move(p.list);
     }
