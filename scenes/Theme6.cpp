@@ -119,17 +119,16 @@ std::vector<MissionContent> missions() {
     m[4].playerPosition = V(0, 0, -6);
     m[4].playerHeading = 180;
     m[4].briefing =
-        "The whole camp is coming up the south track: eight men in the bush, two "
+        "The whole camp is coming up the south track: seven men in the bush, two "
         "runners, and a bomber coming round behind you. A villager is still on the west bank. "
-        "Eleven must fall.";
-    m[4].targetKills = 11;
+        "Ten must fall.";
+    m[4].targetKills = 10;
     m[4].soldiers = {
         {V(-3, 0, -24), 0, true, {}},  {V(2, 0, -30), 350, true, {V(2, 0, -30), V(5, 0, -30)}},
         {V(-5, 0, -38), 10, true, {}}, {V(4, 0, -44), 0, true, {}},
         {V(6, 0, -36), 340, true, {}}, {V(0, 0, -52), 0, true, {}},
-        {V(-2, 0, -46), 0, true, {}},  {V(-6, 0, -28), 20, true, {}}};
+        {V(-2, 0, -46), 0, true, {}}};
     m[4].cover = {{K::Crate, V(3.5f, 0, -14), 0},
-                  thicket(V(-6.8f, 0, -28.8f)),
                   thicket(V(6.8f, 0, -36.8f)),
                   {K::Barrel, V(-7.8f, 0, -21), 0}};
     m[4].walkers = {

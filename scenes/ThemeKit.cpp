@@ -511,8 +511,13 @@ void pipeRack(ThemeBuild& b, eng::Object& root, float length, C paint) {
     const C steel{0.36f, 0.37f, 0.4f, 1};
     for (int i = 0; i < bents; ++i) {
         const float z = -length / 2 + length * float(i) / float(bents - 1);
-        for (float x : {-1.6f, 1.6f})
-            b.solid("Post", {x, 2.6f, z}, {0.3f, 5.2f, 0.3f}, steel, "metal", &root);
+        // Only the posts of the row nearer the street are solid: the far row stands in the
+        // rack's shadow, and every collider costs a little each frame.
+        for (float x : {-1.6f, 1.6f}) {
+            auto& post = b.part("Post", eng::Mesh::box(), {x, 2.6f, z}, {0.3f, 5.2f, 0.3f}, steel,
+                                "metal", &root);
+            if ((x > 0) == (root.position().x < 0)) post.object().add<physics::BoxCollider>();
+        }
         for (float y : {2.8f, 5.f})
             b.part("Beam", eng::Mesh::box(), {0, y, z}, {3.6f, 0.25f, 0.3f}, steel, "metal", &root);
     }
@@ -653,12 +658,14 @@ void stiltHut(ThemeBuild& b, eng::Object& root, C walls) {
     const C pole{0.36f, 0.28f, 0.2f, 1}, thatch{0.62f, 0.52f, 0.3f, 1};
     for (float x : {-1.8f, 1.8f})
         for (float z : {-1.6f, 1.6f})
-            b.solid("Stilt", {x, 1.25f, z}, {0.2f, 2.5f, 0.2f}, pole, "wood", &root);
-    b.solid("Floor", {0, 2.6f, 0}, {4.2f, 0.2f, 3.8f}, {0.45f, 0.34f, 0.22f, 1}, "wood", &root);
+            b.part("Stilt", eng::Mesh::box(), {x, 1.25f, z}, {0.2f, 2.5f, 0.2f}, pole, "wood",
+                   &root);
+    b.part("Floor", eng::Mesh::box(), {0, 2.6f, 0}, {4.2f, 0.2f, 3.8f}, {0.45f, 0.34f, 0.22f, 1},
+           "wood", &root);
     // Walls on three sides; the fourth is open onto a porch.
-    b.solid("Back", {0, 3.75f, -1.75f}, {4.f, 2.1f, 0.12f}, walls, "wood", &root);
+    b.part("Back", eng::Mesh::box(), {0, 3.75f, -1.75f}, {4.f, 2.1f, 0.12f}, walls, "wood", &root);
     for (float x : {-1.95f, 1.95f})
-        b.solid("Side", {x, 3.75f, 0}, {0.12f, 2.1f, 3.5f}, walls, "wood", &root);
+        b.part("Side", eng::Mesh::box(), {x, 3.75f, 0}, {0.12f, 2.1f, 3.5f}, walls, "wood", &root);
     for (float s : {-1.f, 1.f}) {
         auto& slope = b.part("Thatch", eng::Mesh::box(), {s * 1.25f, 5.35f, 0}, {2.9f, 0.18f, 4.6f},
                              thatch, "fabric", &root);
@@ -668,6 +675,9 @@ void stiltHut(ThemeBuild& b, eng::Object& root, C walls) {
                           "checker", &root);
     ladder.object().setLocalEulerAngles({-22, 0, 0});
     ladder.material.textureScale = {1, 6};
+    // One box for the cabin and its floor stops bullets and players; the stilts are thin
+    // enough to leave out.
+    root.add<physics::BoxCollider>(V(4.2f, 2.4f, 3.8f), V(0, 3.7f, 0));
 }
 
 void planks(ThemeBuild& b, eng::Object& root, float length) {
