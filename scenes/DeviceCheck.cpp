@@ -7,7 +7,6 @@
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
-#include "engine/Humanoid.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Mesh.h"
@@ -17,6 +16,7 @@
 #include "engine/Toggle.h"
 #include "engine/UiBuild.h"
 #include "engine/World.h"
+#include "kits/Humanoid.h"
 
 namespace scenes {
 
@@ -64,7 +64,7 @@ void buildView(eng::World& w) {
         o.setPosition(b.position);
         o.setEulerAngles(Vec3(0, b.heading, 0));
     }
-    auto figure = eng::Humanoid::build(w, nullptr);
+    auto figure = kits::Humanoid::build(w, nullptr);
     figure.root->setPosition(Vec3(0.4f, 0, 1.6f));
     figure.root->setEulerAngles(Vec3(0, 160, 0));
 }

@@ -135,7 +135,7 @@ void buildGallery(eng::SceneBuild& build) {
                       : p.kind == K::Civilian && !p.shirt
                           ? [&] {
                                 auto s = walkerStyle(w, wp);
-                                s.headwear = eng::Humanoid::Style::Headwear::Cap;
+                                s.headwear = kits::Humanoid::Style::Headwear::Cap;
                                 s.headwearColor = {0.85f, 0.85f, 0.82f, 1};
                                 s.shirt = {0.3f, 0.55f, 0.7f, 1};
                                 return s;

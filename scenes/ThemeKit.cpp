@@ -1091,12 +1091,12 @@ eng::Object& soldier(ThemeBuild& b, eng::Object& parent, const SoldierPlacement&
 
 } // namespace
 
-eng::Humanoid::Style walkerStyle(eng::World& w, const WalkerPlacement& wp) {
+kits::Humanoid::Style walkerStyle(eng::World& w, const WalkerPlacement& wp) {
     using K = WalkerPlacement::Kind;
-    using Headwear = eng::Humanoid::Style::Headwear;
+    using Headwear = kits::Humanoid::Style::Headwear;
     switch (wp.kind) {
     case K::Civilian: {
-        eng::Humanoid::Style s = kits::Enemy::civilianStyle();
+        kits::Humanoid::Style s = kits::Enemy::civilianStyle();
         const C shirts[] = {{0.75f, 0.62f, 0.3f, 1},
                             {0.3f, 0.55f, 0.7f, 1},
                             {0.7f, 0.3f, 0.35f, 1},
@@ -1113,7 +1113,7 @@ eng::Humanoid::Style walkerStyle(eng::World& w, const WalkerPlacement& wp) {
     }
     case K::Fleeing: {
         // The man everyone guards: a dark suit, white collar and a red tie.
-        eng::Humanoid::Style s;
+        kits::Humanoid::Style s;
         s.shirt = {0.12f, 0.13f, 0.16f, 1};
         s.trousers = {0.1f, 0.1f, 0.12f, 1};
         s.hair = {0.05f, 0.05f, 0.05f, 1};
@@ -1123,7 +1123,7 @@ eng::Humanoid::Style walkerStyle(eng::World& w, const WalkerPlacement& wp) {
     }
     case K::Bomber: {
         // A bulky padded coat, too warm for the weather, and a knitted cap.
-        eng::Humanoid::Style s = kits::Enemy::civilianStyle();
+        kits::Humanoid::Style s = kits::Enemy::civilianStyle();
         s.shirt = {0.5f, 0.44f, 0.32f, 1};
         s.trousers = {0.25f, 0.24f, 0.22f, 1};
         s.longSleeves = true;
@@ -1136,7 +1136,7 @@ eng::Humanoid::Style walkerStyle(eng::World& w, const WalkerPlacement& wp) {
         break;
     }
     // A gunman: black hood over the face, a dark jacket and boots, no uniform.
-    eng::Humanoid::Style s = kits::Enemy::soldierStyle();
+    kits::Humanoid::Style s = kits::Enemy::soldierStyle();
     s.shirt = {0.16f, 0.17f, 0.2f, 1};
     s.trousers = {0.2f, 0.21f, 0.24f, 1};
     s.shirtTexture = s.trousersTexture = "fabric";

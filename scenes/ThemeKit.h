@@ -9,8 +9,8 @@
 
 #include "ThemeContent.h"
 
-#include "engine/Humanoid.h"
 #include "engine/SceneBuild.h"
+#include "kits/Humanoid.h"
 
 #include <memory>
 #include <string>
@@ -57,7 +57,7 @@ std::vector<eng::Vec3> pavementLoop(float x, float z0, float z1, float kerb = 0.
 // How a walker of wp's kind is dressed (a civilian's shirt and height drawn from the world's
 // generator unless the placement names them): civilians in everyday colors, the guarded
 // target in a suit, a bomber in a padded coat and knitted cap, a gunman hooded in black.
-eng::Humanoid::Style walkerStyle(eng::World& world, const WalkerPlacement& wp);
+kits::Humanoid::Style walkerStyle(eng::World& world, const WalkerPlacement& wp);
 
 // A number in [0, 1) from the world's seeded generator.
 float worldRand01(eng::World& world);

@@ -21,15 +21,15 @@
 
 namespace kits {
 
-eng::Humanoid::Style Enemy::soldierStyle() {
+kits::Humanoid::Style Enemy::soldierStyle() {
     // Uniform: olive camouflage, a helmet, a vest of pouches and boots.
-    eng::Humanoid::Style s;
+    kits::Humanoid::Style s;
     s.shirt = {0.45f, 0.5f, 0.34f, 1};
     s.trousers = {0.4f, 0.44f, 0.3f, 1};
     s.shoes = {0.08f, 0.07f, 0.06f, 1};
     s.shirtTexture = "camo";
     s.trousersTexture = "camo";
-    s.headwear = eng::Humanoid::Style::Headwear::Helmet;
+    s.headwear = kits::Humanoid::Style::Headwear::Helmet;
     s.headwearColor = {0.3f, 0.34f, 0.22f, 1};
     s.vest = true;
     s.vestColor = {0.24f, 0.26f, 0.18f, 1};
@@ -37,9 +37,9 @@ eng::Humanoid::Style Enemy::soldierStyle() {
     return s;
 }
 
-eng::Humanoid::Style Enemy::civilianStyle() {
+kits::Humanoid::Style Enemy::civilianStyle() {
     // Everyday clothes: a bright short-sleeved shirt, jeans, bare head.
-    eng::Humanoid::Style s;
+    kits::Humanoid::Style s;
     s.shirt = {0.75f, 0.62f, 0.3f, 1};
     s.trousers = {0.2f, 0.25f, 0.45f, 1};
     s.longSleeves = false;
@@ -52,7 +52,7 @@ Enemy& Enemy::create(eng::World& world, eng::Vec3 position, float headingDegrees
     eng::Object& o = world.create(setup.name, parent);
     o.setPosition(position);
     o.setEulerAngles({0, headingDegrees, 0});
-    auto joints = eng::Humanoid::build(world, &o, setup.style);
+    auto joints = kits::Humanoid::build(world, &o, setup.style);
     if (!setup.civilian && setup.armed) {
         // The soldier's rifle lies along the forearm, so the aim pose points it at the target.
         if (auto* hand = joints.rightHand.get()) {

@@ -8,7 +8,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
-#include "engine/Humanoid.h"
+#include "kits/Humanoid.h"
 
 #include <string>
 #include <vector>
@@ -34,10 +34,10 @@ public:
         bool armed = true;
         float hitPoints = 100.f;
         std::vector<eng::Vec3> patrolPoints;
-        eng::Humanoid::Style style = soldierStyle();
+        kits::Humanoid::Style style = soldierStyle();
     };
-    static eng::Humanoid::Style soldierStyle();
-    static eng::Humanoid::Style civilianStyle();
+    static kits::Humanoid::Style soldierStyle();
+    static kits::Humanoid::Style civilianStyle();
     // A character with its figure, pose driver, animation parameters, colliders and voice.
     static Enemy& create(eng::World& world, eng::Vec3 position, float headingDegrees,
                          const Setup& setup, eng::Object* parent = nullptr);

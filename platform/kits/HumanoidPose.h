@@ -1,4 +1,4 @@
-// Drives the joints of an eng::Humanoid figure procedurally: a breathing idle sway, a walk or
+// Drives the joints of an kits::Humanoid figure procedurally: a breathing idle sway, a walk or
 // run cycle paced by the character's real speed, a two-handed aim pose, a weapon held ready,
 // and a death fall (a slow knee-buckling collapse for a death animation, a quick limp topple
 // for a rag-doll death). The pose follows the character's AnimatorParams ("Idle", "Walk",
@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
-#include "engine/Humanoid.h"
+#include "kits/Humanoid.h"
 
 namespace kits {
 
@@ -14,7 +14,7 @@ class AnimatorParams;
 
 class HumanoidPose : public eng::Behaviour {
 public:
-    explicit HumanoidPose(eng::HumanoidJoints joints) : joints_(std::move(joints)) {}
+    explicit HumanoidPose(kits::HumanoidJoints joints) : joints_(std::move(joints)) {}
 
     // Metres per second the figure moves at; sets the pace of the walk and run cycles.
     float speed = 0.f;
@@ -35,7 +35,7 @@ public:
     // How far into its flinch the figure is now, 0 (none) .. 1 (at its deepest).
     float flinchAmount() const;
 
-    const eng::HumanoidJoints& joints() const { return joints_; }
+    const kits::HumanoidJoints& joints() const { return joints_; }
 
     void update() override;
 
@@ -44,7 +44,7 @@ private:
     void pose(float t, float dt);
     void poseFall(float k);
 
-    eng::HumanoidJoints joints_;
+    kits::HumanoidJoints joints_;
     float clock_ = 0.f;
     float cycle_ = 0.f;
     float gait_ = 0.f;     // 0 standing .. 1 in full stride, eased

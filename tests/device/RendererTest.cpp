@@ -4,7 +4,6 @@
 #include "DeviceFixture.h"
 
 #include "engine/Canvas.h"
-#include "engine/Humanoid.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Mesh.h"
@@ -14,6 +13,7 @@
 #include "engine/Shadow.h"
 #include "engine/Ui.h"
 #include "engine/UiBuild.h"
+#include "kits/Humanoid.h"
 
 #include <stb/stb_image.h>
 
@@ -343,11 +343,11 @@ TEST_F(RendererTest, ASolidColorCameraClearsToItsBackground) {
 TEST_F(RendererTest, HumanoidFigureIsDrawnInItsColors) {
     world().renderSettings().fog = false;
     auto& cam = camera({0, 1, -3.5f}, {0, 0.9f, 0});
-    auto j = eng::Humanoid::build(world(), nullptr);
+    auto j = kits::Humanoid::build(world(), nullptr);
     Frame f = render();
     // The chest in shirt color, and the sky beside the figure.
     Pixel chest = f.mean(project(cam, j.chest->position() + Vec3(0, 0.15f, -0.12f)));
-    Pixel shirt = devtest::fromColor(eng::Humanoid::Style{}.shirt);
+    Pixel shirt = devtest::fromColor(kits::Humanoid::Style{}.shirt);
     Pixel beside = f.mean(project(cam, j.chest->position() + Vec3(1.2f, 0, 0)));
     EXPECT_LT(chest.distanceTo(shirt), beside.distanceTo(shirt));
     EXPECT_GE(renderer().stats().objects, 17);

@@ -5,7 +5,6 @@
 
 #include "engine/Button.h"
 #include "engine/Camera.h"
-#include "engine/Humanoid.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Mesh.h"
@@ -13,6 +12,7 @@
 #include "engine/Shadow.h"
 #include "engine/UiBuild.h"
 #include "engine/World.h"
+#include "kits/Humanoid.h"
 
 #include <cmath>
 #include <string>
@@ -21,7 +21,7 @@ namespace devtest {
 
 struct Street {
     eng::Camera* camera = nullptr;
-    eng::HumanoidJoints soldier, civilian;
+    kits::HumanoidJoints soldier, civilian;
     eng::Object* canvas = nullptr;
     int renderers = 0;
 };
@@ -232,7 +232,7 @@ private:
     }
 
     void people(Street& s) {
-        eng::Humanoid::Style soldier;
+        kits::Humanoid::Style soldier;
         soldier.shirt = {0.95f, 0.95f, 0.9f, 1};
         soldier.trousers = {0.9f, 0.9f, 0.85f, 1};
         soldier.shirtTexture = soldier.trousersTexture = "camo";
@@ -240,7 +240,7 @@ private:
         auto& sol = w_.create("Soldier");
         sol.setPosition({2.2f, 0, 13});
         sol.setEulerAngles({0, 200, 0});
-        s.soldier = eng::Humanoid::build(w_, &sol, soldier);
+        s.soldier = kits::Humanoid::build(w_, &sol, soldier);
         auto& j = s.soldier;
         part("Helmet", eng::Mesh::sphere(0.5f, 16, 10), {0, 0.17f, 0}, {0.25f, 0.17f, 0.27f},
              {0.45f, 0.48f, 0.33f, 1}, "camo", j.head.get());
@@ -257,7 +257,7 @@ private:
             .setLocalEulerAngles({90, 0, 0});
         j.head->setLocalEulerAngles({10, 0, 0});
 
-        eng::Humanoid::Style civ;
+        kits::Humanoid::Style civ;
         civ.shirt = {0.78f, 0.22f, 0.2f, 1};
         civ.trousers = {0.22f, 0.3f, 0.48f, 1};
         civ.longSleeves = false;
@@ -265,7 +265,7 @@ private:
         auto& c = w_.create("Civilian");
         c.setPosition({-6.2f, 0.18f, 9});
         c.setEulerAngles({0, 160, 0});
-        s.civilian = eng::Humanoid::build(w_, &c, civ);
+        s.civilian = kits::Humanoid::build(w_, &c, civ);
         auto& k = s.civilian;
         k.leftUpperLeg->setLocalEulerAngles({-25, 0, 0});
         k.leftLowerLeg->setLocalEulerAngles({15, 0, 0});

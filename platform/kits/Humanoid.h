@@ -5,31 +5,31 @@
 // origin, arms hanging, about 1.8 m tall.
 #pragma once
 
-#include "Handle.h"
-#include "Math.h"
-#include "Object.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
 
 #include <string>
 
-namespace eng {
+namespace kits {
 
 struct HumanoidJoints {
-    Handle<Object> root; // "Humanoid": the figure as a whole, at the feet
-    Handle<Object> hips, spine, chest, neck, head;
-    Handle<Object> leftUpperArm, leftLowerArm, leftHand;
-    Handle<Object> rightUpperArm, rightLowerArm, rightHand;
-    Handle<Object> leftUpperLeg, leftLowerLeg, leftFoot;
-    Handle<Object> rightUpperLeg, rightLowerLeg, rightFoot;
+    eng::Handle<eng::Object> root; // "Humanoid": the figure as a whole, at the feet
+    eng::Handle<eng::Object> hips, spine, chest, neck, head;
+    eng::Handle<eng::Object> leftUpperArm, leftLowerArm, leftHand;
+    eng::Handle<eng::Object> rightUpperArm, rightLowerArm, rightHand;
+    eng::Handle<eng::Object> leftUpperLeg, leftLowerLeg, leftFoot;
+    eng::Handle<eng::Object> rightUpperLeg, rightLowerLeg, rightFoot;
 };
 
 class Humanoid {
 public:
     struct Style {
-        Color skin{0.87f, 0.68f, 0.55f, 1.f};
-        Color shirt{0.30f, 0.36f, 0.50f, 1.f};
-        Color trousers{0.22f, 0.22f, 0.26f, 1.f};
-        Color shoes{0.12f, 0.10f, 0.09f, 1.f};
-        Color hair{0.18f, 0.12f, 0.08f, 1.f};
+        eng::Color skin{0.87f, 0.68f, 0.55f, 1.f};
+        eng::Color shirt{0.30f, 0.36f, 0.50f, 1.f};
+        eng::Color trousers{0.22f, 0.22f, 0.26f, 1.f};
+        eng::Color shoes{0.12f, 0.10f, 0.09f, 1.f};
+        eng::Color hair{0.18f, 0.12f, 0.08f, 1.f};
         std::string shirtTexture = "fabric";
         std::string trousersTexture = "fabric";
         bool longSleeves = true; // false: bare forearms in skin color
@@ -38,24 +38,24 @@ public:
         // What sets one kind of person apart from another at a glance.
         enum class Headwear { None, Helmet, Cap, Beanie, Balaclava };
         Headwear headwear = Headwear::None;
-        Color headwearColor{0.2f, 0.2f, 0.2f, 1.f};
+        eng::Color headwearColor{0.2f, 0.2f, 0.2f, 1.f};
         std::string headwearTexture = "fabric";
         // A load-bearing vest over the chest with pouches (soldiers).
         bool vest = false;
-        Color vestColor{0.25f, 0.27f, 0.2f, 1.f};
+        eng::Color vestColor{0.25f, 0.27f, 0.2f, 1.f};
         // A long coat over the trunk that hangs to mid-thigh, in the shirt's color (the padded
         // coat of a man hiding a vest of charges).
         bool coat = false;
         // A tie in this color down the shirt's front, when its alpha is above 0 (the suit).
-        Color tie{0, 0, 0, 0};
+        eng::Color tie{0, 0, 0, 0};
         // Boots to the shin instead of low shoes.
         bool boots = false;
-        Color belt{0.1f, 0.08f, 0.07f, 1.f};
+        eng::Color belt{0.1f, 0.08f, 0.07f, 1.f};
     };
 
     // Builds the figure under parent (or as a root of the scene when parent is null).
-    static HumanoidJoints build(World& world, Object* parent, const Style& style);
-    static HumanoidJoints build(World& world, Object* parent) {
+    static HumanoidJoints build(eng::World& world, eng::Object* parent, const Style& style);
+    static HumanoidJoints build(eng::World& world, eng::Object* parent) {
         return build(world, parent, Style{});
     }
 
@@ -63,4 +63,4 @@ public:
     static const char* const kJointNames[17];
 };
 
-} // namespace eng
+} // namespace kits

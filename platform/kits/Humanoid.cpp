@@ -1,9 +1,12 @@
 #include "Humanoid.h"
 
-#include "MeshRenderer.h"
-#include "World.h"
+#include "engine/MeshRenderer.h"
+#include "engine/World.h"
 
-namespace eng {
+namespace kits {
+
+// The figure is made of engine objects and meshes throughout.
+using namespace eng;
 
 const char* const Humanoid::kJointNames[17] = {
     "Hips",         "Spine",    "Chest",         "Neck",          "Head",      "LeftUpperArm",
@@ -190,4 +193,4 @@ HumanoidJoints Humanoid::build(World& w, Object* parent, const Style& s) {
     return j;
 }
 
-} // namespace eng
+} // namespace kits
