@@ -3,30 +3,17 @@
 // — a civilian shot, the fleeing target getting away, the bomber going off, and dying twice;
 // the missions with a power cell are also won by charging and collecting it. The pilot
 // carries the shop's dearest rifle, which the pay of the first four sets buys.
-#include "Pilot.h"
-#include "mission/GameManager.h"
-#include "scenes/Theme5.h"
-#include "scenes/Theme6.h"
-#include "scenes/Theme7.h"
-#include "scenes/Theme8.h"
+#include "PilotRuns.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using pilot::Loss;
+using pilot::LossCase;
+using pilot::lossName;
+
 namespace {
-
-std::string themeOf(int level) {
-    return "Theme" + std::to_string((level - 1) / 5 + 1);
-}
-
-const scenes::MissionContent& missionOf(int level) {
-    const scenes::ThemeContent& t = level <= 25   ? scenes::theme5Content()
-                                    : level <= 30 ? scenes::theme6Content()
-                                    : level <= 35 ? scenes::theme7Content()
-                                                  : scenes::theme8Content();
-    return t.missions[static_cast<std::size_t>((level - 1) % 5)];
-}
 
 // The Titan Battle Rifle: the shop stores the chosen primary counting from 1, and it is the
 // 14th and last.
@@ -37,73 +24,15 @@ constexpr int kTitan = 14;
 class LateMissions : public ::testing::TestWithParam<int> {};
 
 TEST_P(LateMissions, PilotWinsTheMission) {
-    const int level = GetParam();
-    const int target = missionOf(level).targetKills;
-    pilot::Flight f(level, true, themeOf(level), kTitan);
-    ASSERT_NE(f.pilot, nullptr);
-    f.fly(150.f);
-    ASSERT_NE(GameManager::instance.record(), nullptr);
-    EXPECT_EQ(f.w.sceneName(), "LevelComplete")
-        << "fail reason " << static_cast<int>(GameManager::instance.record()->FailReason)
-        << ", bomber went off: " << f.bomberWentOff << ", revives " << f.revives;
-    EXPECT_EQ(GameManager::instance.record()->EnemiesKilled, target);
-    EXPECT_EQ(GameManager::instance.record()->FailReason, failReason::TimOut);
-    EXPECT_EQ(f.w.log().count("EnemyKilled"), static_cast<std::size_t>(target));
-    EXPECT_EQ(f.w.log().count("Error:"), 0u);
+    pilot::expectWin(GetParam(), kTitan);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pilot21To40, LateMissions, ::testing::Range(21, 41));
 
-namespace {
-
-enum class Loss { CivilianShot, FleeingEscapes, BomberGoesOff, DiesTwice };
-
-struct LossCase {
-    int level;
-    Loss loss;
-};
-
-std::string lossName(const ::testing::TestParamInfo<LossCase>& info) {
-    const char* names[] = {"CivilianShot", "FleeingEscapes", "BomberGoesOff", "DiesTwice"};
-    return "Mission" + std::to_string(info.param.level) + names[static_cast<int>(info.param.loss)];
-}
-
-} // namespace
-
 class LateLosses : public ::testing::TestWithParam<LossCase> {};
 
 TEST_P(LateLosses, EndsOnTheFailedPageWithItsReason) {
-    const LossCase c = GetParam();
-    pilot::Flight f(c.level, c.loss == Loss::CivilianShot || c.loss == Loss::BomberGoesOff,
-                    themeOf(c.level), kTitan);
-    ASSERT_NE(f.pilot, nullptr);
-    f.pilot->shootsCivilian = c.loss == Loss::CivilianShot;
-    f.pilot->sparesBomber = c.loss == Loss::BomberGoesOff;
-    if (c.loss == Loss::DiesTwice) {
-        f.pilot->aims = true;
-        f.pilot->specialOnly = true;
-    }
-    f.fly(300.f);
-    EXPECT_EQ(f.w.sceneName(), "LevelFailed");
-    const GameManager* r = GameManager::instance.record();
-    ASSERT_NE(r, nullptr);
-    switch (c.loss) {
-    case Loss::CivilianShot:
-        EXPECT_EQ(r->FailReason, failReason::KilledInnocent);
-        break;
-    case Loss::FleeingEscapes:
-        EXPECT_EQ(r->FailReason, failReason::TargetMissed);
-        EXPECT_FALSE(f.bomberWentOff);
-        break;
-    case Loss::BomberGoesOff:
-        EXPECT_EQ(r->FailReason, failReason::TargetMissed);
-        EXPECT_TRUE(f.bomberWentOff);
-        break;
-    case Loss::DiesTwice:
-        EXPECT_EQ(r->FailReason, failReason::PlayerDead);
-        EXPECT_EQ(f.revives, 1) << "one revive offer, then the final death";
-        break;
-    }
+    pilot::expectLoss(GetParam(), kTitan);
 }
 
 using L = Loss;
@@ -138,14 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 class LateCells : public ::testing::TestWithParam<int> {};
 
 TEST_P(LateCells, ChargingAndCollectingTheCellWins) {
-    pilot::Flight f(GetParam(), true, themeOf(GetParam()), kTitan);
-    ASSERT_NE(f.pilot, nullptr);
-    f.pilot->cellRunner = true;
-    f.fly(150.f);
-    EXPECT_EQ(f.w.sceneName(), "LevelComplete");
-    EXPECT_EQ(f.w.log().count("CollectCell"), 1u);
-    ASSERT_NE(GameManager::instance.record(), nullptr);
-    EXPECT_EQ(GameManager::instance.record()->EnemiesKilled, 0);
+    pilot::expectCellWin(GetParam(), kTitan);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pilot21To40, LateCells, ::testing::Values(24, 29, 34, 39, 40));

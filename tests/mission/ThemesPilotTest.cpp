@@ -3,28 +3,17 @@
 // mission allows — a civilian shot, the fleeing target getting away, the bomber going off, and
 // dying twice (the pilot then takes only the fleeing target and the bomber, so nothing but the
 // soldiers can end the mission; for the bomber it takes everyone else and leaves him be).
-#include "Pilot.h"
-#include "mission/GameManager.h"
-#include "scenes/Theme2.h"
-#include "scenes/Theme3.h"
-#include "scenes/Theme4.h"
+#include "PilotRuns.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using pilot::Loss;
+using pilot::LossCase;
+using pilot::lossName;
+
 namespace {
-
-std::string themeOf(int level) {
-    return "Theme" + std::to_string((level - 1) / 5 + 1);
-}
-
-const scenes::MissionContent& missionOf(int level) {
-    const scenes::ThemeContent& t = level <= 10   ? scenes::theme2Content()
-                                    : level <= 15 ? scenes::theme3Content()
-                                                  : scenes::theme4Content();
-    return t.missions[static_cast<std::size_t>((level - 1) % 5)];
-}
 
 // The weapon a player would carry by then, bought with the pay of the missions before: the
 // Viper SMG from mission 1's pay, the Hornet SMG once the harbour has paid, the Tempest SMG
@@ -38,70 +27,15 @@ int weaponFor(int level) {
 class ThemeMissions : public ::testing::TestWithParam<int> {};
 
 TEST_P(ThemeMissions, PilotWinsTheMission) {
-    const int level = GetParam();
-    const int target = missionOf(level).targetKills;
-    pilot::Flight f(level, true, themeOf(level), weaponFor(level));
-    ASSERT_NE(f.pilot, nullptr);
-    f.fly(150.f);
-    ASSERT_NE(GameManager::instance.record(), nullptr);
-    EXPECT_EQ(f.w.sceneName(), "LevelComplete")
-        << "fail reason " << static_cast<int>(GameManager::instance.record()->FailReason)
-        << ", bomber went off: " << f.bomberWentOff << ", revives " << f.revives;
-    EXPECT_EQ(GameManager::instance.record()->EnemiesKilled, target);
-    EXPECT_EQ(GameManager::instance.record()->FailReason, failReason::TimOut);
-    EXPECT_EQ(f.w.log().count("EnemyKilled"), static_cast<std::size_t>(target));
-    EXPECT_EQ(f.w.log().count("Error:"), 0u);
+    pilot::expectWin(GetParam(), weaponFor(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions6To20, ThemeMissions, ::testing::Range(6, 21));
 
-// How a mission is lost, and what the pilot does to lose it that way.
-enum class Loss { CivilianShot, FleeingEscapes, BomberGoesOff, DiesTwice };
-
-struct LossCase {
-    int level;
-    Loss loss;
-};
-
-std::string lossName(const ::testing::TestParamInfo<LossCase>& info) {
-    const char* names[] = {"CivilianShot", "FleeingEscapes", "BomberGoesOff", "DiesTwice"};
-    return "Mission" + std::to_string(info.param.level) + names[static_cast<int>(info.param.loss)];
-}
-
 class ThemeLosses : public ::testing::TestWithParam<LossCase> {};
 
 TEST_P(ThemeLosses, EndsOnTheFailedPageWithItsReason) {
-    const LossCase c = GetParam();
-    pilot::Flight f(c.level, c.loss == Loss::CivilianShot || c.loss == Loss::BomberGoesOff,
-                    themeOf(c.level), weaponFor(c.level));
-    ASSERT_NE(f.pilot, nullptr);
-    f.pilot->shootsCivilian = c.loss == Loss::CivilianShot;
-    f.pilot->sparesBomber = c.loss == Loss::BomberGoesOff;
-    if (c.loss == Loss::DiesTwice) {
-        f.pilot->aims = true;
-        f.pilot->specialOnly = true;
-    }
-    f.fly(300.f);
-    EXPECT_EQ(f.w.sceneName(), "LevelFailed");
-    const GameManager* r = GameManager::instance.record();
-    ASSERT_NE(r, nullptr);
-    switch (c.loss) {
-    case Loss::CivilianShot:
-        EXPECT_EQ(r->FailReason, failReason::KilledInnocent);
-        break;
-    case Loss::FleeingEscapes:
-        EXPECT_EQ(r->FailReason, failReason::TargetMissed);
-        EXPECT_FALSE(f.bomberWentOff);
-        break;
-    case Loss::BomberGoesOff:
-        EXPECT_EQ(r->FailReason, failReason::TargetMissed);
-        EXPECT_TRUE(f.bomberWentOff);
-        break;
-    case Loss::DiesTwice:
-        EXPECT_EQ(r->FailReason, failReason::PlayerDead);
-        EXPECT_EQ(f.revives, 1) << "one revive offer, then the final death";
-        break;
-    }
+    pilot::expectLoss(GetParam(), weaponFor(GetParam().level));
 }
 
 using L = Loss;
@@ -132,14 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ThemeCells : public ::testing::TestWithParam<int> {};
 
 TEST_P(ThemeCells, ChargingAndCollectingTheCellWins) {
-    pilot::Flight f(GetParam(), true, themeOf(GetParam()), weaponFor(GetParam()));
-    ASSERT_NE(f.pilot, nullptr);
-    f.pilot->cellRunner = true;
-    f.fly(150.f);
-    EXPECT_EQ(f.w.sceneName(), "LevelComplete");
-    EXPECT_EQ(f.w.log().count("CollectCell"), 1u);
-    ASSERT_NE(GameManager::instance.record(), nullptr);
-    EXPECT_EQ(GameManager::instance.record()->EnemiesKilled, 0);
+    pilot::expectCellWin(GetParam(), weaponFor(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(CellMissions, ThemeCells, ::testing::Values(9, 14, 19));
