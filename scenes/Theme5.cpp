@@ -188,6 +188,15 @@ ThemeContent make() {
     g.kerb = {{0.85f, 0.7f, 0.1f, 1}, "concrete", 1.f};
     g.endWall = {{0.45f, 0.46f, 0.5f, 1}, "corrugated", 0.4f};
     g.field = {{0.35f, 0.35f, 0.36f, 1}, "asphalt", 0.1f};
+    // Beyond the plant's end walls more of the works: stacks, tanks and sheds in the dark.
+    g.skyline.blocks = 9;
+    g.skyline.minHeight = 10;
+    g.skyline.maxHeight = 40;
+    g.skyline.minWidth = 6;
+    g.skyline.maxWidth = 18;
+    g.skyline.roundShare = 0.55f;
+    g.skyline.wall = {{1, 1, 1, 1}, "corrugated", 0.3f};
+    g.skyline.palette = {{0.4f, 0.41f, 0.45f, 1}, {0.52f, 0.5f, 0.46f, 1}, {0.34f, 0.36f, 0.4f, 1}};
 
     t.buildings = {halls(-1), halls(1)};
     // Racks 30 m long, one every 34 m, with the upper catwalk over them along the west; the

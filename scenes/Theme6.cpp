@@ -169,6 +169,16 @@ ThemeContent make() {
     g.kerb = {{0.36f, 0.3f, 0.22f, 1}, "mud", 0.5f};
     g.endWall = {{0.3f, 0.4f, 0.25f, 1}, "leaves", 0.3f};
     g.field = {{0.32f, 0.44f, 0.26f, 1}, "leaves", 0.08f};
+    // Beyond the camp's end walls the jungle rolls on: wooded hills, the far ones higher.
+    g.skyline.blocks = 8;
+    g.skyline.minHeight = 10;
+    g.skyline.maxHeight = 30;
+    g.skyline.minWidth = 22;
+    g.skyline.maxWidth = 44;
+    g.skyline.domeShare = 1;
+    g.skyline.wall = {{1, 1, 1, 1}, "leaves", 0.15f};
+    g.skyline.palette = {
+        {0.3f, 0.42f, 0.24f, 1}, {0.24f, 0.36f, 0.2f, 1}, {0.36f, 0.46f, 0.28f, 1}};
 
     // The river along the east bank, its creek across the track under the planks.
     t.props = {{K::Water, V(36, 0, 45), 0, {}, false, 260},

@@ -146,6 +146,17 @@ ThemeContent make() {
     g.kerb = {{0.5f, 0.5f, 0.5f, 1}, "concrete", 1.f};
     g.endWall = {{0.55f, 0.57f, 0.6f, 1}, "corrugated", 0.4f};
     g.field = {{0.52f, 0.6f, 0.4f, 1}, "grass", 0.1f};
+    // Beyond the airfield's end fences: low hangars and sheds, and the hills far behind.
+    g.skyline.blocks = 9;
+    g.skyline.minHeight = 6;
+    g.skyline.maxHeight = 26;
+    g.skyline.minWidth = 16;
+    g.skyline.maxWidth = 40;
+    g.skyline.depth = 110;
+    g.skyline.domeShare = 0.4f;
+    g.skyline.wall = {{1, 1, 1, 1}, "corrugated", 0.25f};
+    g.skyline.palette = {
+        {0.58f, 0.6f, 0.62f, 1}, {0.5f, 0.58f, 0.44f, 1}, {0.66f, 0.66f, 0.64f, 1}};
     g.fieldSize = 600;
 
     // The runway's marks: threshold bars at both ends, touchdown blocks, the runway number.

@@ -223,6 +223,12 @@ ThemeContent make() {
     g.kerb = {{0.45f, 0.45f, 0.48f, 1}, "concrete", 1.f};
     g.endWall = {{0.3f, 0.3f, 0.34f, 1}, "brick", 0.33f};
     g.field = {{0.2f, 0.2f, 0.22f, 1}, "asphalt", 0.1f};
+    // Beyond the avenue's end walls the centre goes on: towers whose windows are lit.
+    g.skyline.blocks = 10;
+    g.skyline.minHeight = 20;
+    g.skyline.maxHeight = 64;
+    g.skyline.glowing = true;
+    g.skyline.palette = {{0.3f, 0.3f, 0.36f, 1}, {0.36f, 0.32f, 0.26f, 1}, {0.26f, 0.3f, 0.36f, 1}};
 
     t.buildings = {block(-1), block(1)};
     t.rows = {{K::Lamp, -7.8f, kKerb, -52, 146, 20}, {K::Lamp, 7.8f, kKerb, -42, 146, 20}};

@@ -58,6 +58,11 @@ struct StreetGround {
         float spread = 1.6f; // across, as a share of the wall's width
         Surface wall{{1, 1, 1, 1}, "window", 0};
         std::vector<eng::Color> palette;
+        // Shares of the blocks drawn round (upright cylinders: tanks, stacks) and as domes
+        // (half spheres sunk in the field: hills, crowns of trees); the rest are boxes.
+        float roundShare = 0, domeShare = 0;
+        // Shown at their own color, not lit by the sun: lit windows in a night town.
+        bool glowing = false;
     } skyline;
 };
 

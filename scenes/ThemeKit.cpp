@@ -172,9 +172,22 @@ void skyline(ThemeBuild& b, float across) {
             const float z = wall + dir * (4.f + deep / 2 + back * s.depth);
             const C color =
                 s.palette.empty() ? C{1, 1, 1, 1} : s.palette[static_cast<std::size_t>(n) % colors];
-            auto& r = b.part("Block" + std::to_string(n), eng::Mesh::box(), {x, height / 2, z},
-                             {width, height, deep}, color, s.wall.texture.c_str(), &root);
+            // The shape draws its own measure, so a scene's boxes stay where they were.
+            const float shape = fixed01(n, 5);
+            const bool dome = shape < s.domeShare;
+            const bool round = !dome && shape < s.domeShare + s.roundShare;
+            auto mesh = dome    ? eng::Mesh::sphere()
+                        : round ? eng::Mesh::cylinder()
+                                : eng::Mesh::box();
+            // A dome is the top half of a sphere as tall as the block, its foot on the field.
+            const V size = dome    ? V(width, 2 * height, deep)
+                           : round ? V(width, height, width)
+                                   : V(width, height, deep);
+            const float y = dome ? 0.f : height / 2;
+            auto& r = b.part("Block" + std::to_string(n), std::move(mesh), {x, y, z}, size, color,
+                             s.wall.texture.c_str(), &root);
             r.castsShadows = false;
+            r.material.unlit = s.glowing;
             r.material.metricUv = true;
             if (s.wall.tilesPerMetre > 0)
                 r.material.textureScale = {s.wall.tilesPerMetre, s.wall.tilesPerMetre};
@@ -1134,6 +1147,15 @@ kits::Humanoid::Style walkerStyle(eng::World& w, const WalkerPlacement& wp) {
     }
     case K::Gunman:
         break;
+    default: {
+        // A kind this table has no look for: said once, and drawn plain rather than not at all.
+        w.log().warning("Person kind " + std::to_string(static_cast<int>(wp.kind)) +
+                        " has no look; drawn in plain clothes");
+        kits::Humanoid::Style s;
+        s.shirt = {0.55f, 0.55f, 0.55f, 1};
+        s.trousers = {0.35f, 0.35f, 0.36f, 1};
+        return s;
+    }
     }
     // A gunman: black hood over the face, a dark jacket and boots, no uniform.
     kits::Humanoid::Style s = kits::Enemy::soldierStyle();
@@ -1174,8 +1196,9 @@ eng::Object& walker(ThemeBuild& b, eng::Object& parent, const WalkerPlacement& w
                     const Difficulty& d) {
     using K = WalkerPlacement::Kind;
     const char* names[] = {"Civilian", "Target", "Bomber", "Gunman"};
+    const auto kind = static_cast<std::size_t>(wp.kind);
     kits::Enemy::Setup setup;
-    setup.name = names[static_cast<int>(wp.kind)] + std::to_string(n);
+    setup.name = (kind < std::size(names) ? names[kind] : "Person") + std::to_string(n);
     setup.civilian = wp.kind == K::Civilian;
     // Walkers die through their death animation, so their own behaviour stops them and
     // takes them away.

@@ -15,6 +15,7 @@
 #include "kits/EnemySpawner.h"
 #include "mission/AlertManager.h"
 #include "mission/GameManager.h"
+#include "mission/HumanController.h"
 #include "physics/Collider.h"
 #include "scenes/LevelSelectionScene.h"
 #include "scenes/SceneRegistry.h"
@@ -29,6 +30,7 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -182,6 +184,34 @@ TEST(ThemeKit, AMistypedAmbientLoopFallsBackToTheWindWithALogLine) {
     ASSERT_NE(src, nullptr);
     ASSERT_NE(src->clip, nullptr);
     EXPECT_EQ(src->clip->name, scenes::sound::desertAmbient);
+}
+
+TEST(ThemeKit, APersonKindWithNoLookIsSaidOnceAndDrawnPlain) {
+    eng::World w;
+    scenes::registerScenes(w);
+    scenes::addSounds(w.audio());
+    ASSERT_TRUE(scenes::registerTheme(w, broken([](ThemeContent& c) {
+                                          c.missions[0].walkers[0].kind =
+                                              static_cast<scenes::WalkerPlacement::Kind>(7);
+                                      })));
+    w.store().setInt("SelectedLevel", 1);
+    ASSERT_TRUE(w.loadSceneNow("ThemeBroken"));
+    EXPECT_EQ(w.log().count("Person kind 7 has no look; drawn in plain clothes"), 1u);
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(gm->CurLevelObj.get(), nullptr);
+    std::vector<HumanController*> walkers;
+    gm->CurLevelObj->collectInChildren(walkers, true);
+    ASSERT_FALSE(walkers.empty());
+    const eng::Object& person = walkers.front()->object();
+    EXPECT_EQ(person.name().rfind("Person", 0), 0u) << person.name();
+    // A whole figure, not an invisible one: its body parts are drawn.
+    std::vector<eng::MeshRenderer*> parts;
+    person.collectInChildren(parts, true);
+    int shown = 0;
+    for (const auto* r : parts)
+        shown += r->visible && r->mesh != nullptr;
+    EXPECT_GE(shown, 10);
 }
 
 TEST(ThemeKit, ARefusedThemeShowsNotAvailableOnTheLevelPage) {
