@@ -283,7 +283,11 @@ void CanvasPass::label(const UiDrawItem& item, const Placement& at, const Color&
     if (item.text.empty() || item.fontSize <= 0.f || !text.isOpen()) return;
     glyphs_.clear();
     const eng::Rect& r = item.rect;
-    text.layout(item.text, textStyle(item), {r.min.x, r.min.y, r.width(), r.height()}, glyphs_);
+    const Text::Box box{r.min.x, r.min.y, r.width(), r.height()};
+    Text::Style style = textStyle(item);
+    // Text wider (or, wrapped, taller) than its box is drawn smaller until it fits.
+    style.pixelSize = text.fitPixelSize(item.text, style, box);
+    text.layout(item.text, style, box, glyphs_);
     for (const auto& g : glyphs_) {
         useGlyphs(g.texture);
         Corner q[4] = {{{g.x0, g.y0}, {g.u0, g.v1}},

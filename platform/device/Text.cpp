@@ -332,6 +332,54 @@ float Text::measureWidth(std::string_view text, const Style& style) {
     return w;
 }
 
+float Text::measureHeight(std::string_view text, const Style& style, float width) {
+    Face* f = face(style.bold, rasterSize(style.pixelSize));
+    if (!f || text.empty()) return 0;
+    float scale = style.pixelSize / static_cast<float>(f->size);
+    decode(text, scratch_);
+    breakLines(*f, scale, scratch_, style.wrap, width, lines_);
+    float skip = static_cast<float>(f->lineSkip) * scale * style.lineSpacing;
+    float cellH = static_cast<float>(f->lineSkip) * scale;
+    return skip * static_cast<float>(lines_.size() - 1) + cellH;
+}
+
+float Text::shrinkToWidth(float pixelSize, float naturalWidth, float boxWidth, float floorShare) {
+    if (pixelSize <= 0 || naturalWidth <= boxWidth || naturalWidth <= 0) return pixelSize;
+    const float floor = pixelSize * std::clamp(floorShare, 0.f, 1.f);
+    if (boxWidth <= 0) return floor;
+    // A line's width follows its size: the same text a share smaller is that share narrower.
+    return std::max(floor, pixelSize * boxWidth / naturalWidth);
+}
+
+float Text::fitPixelSize(std::string_view text, const Style& style, const Box& box,
+                         float floorShare) {
+    if (text.empty() || style.pixelSize <= 0.5f) return style.pixelSize;
+    Style s = style;
+    if (!style.wrap) {
+        // Advances are whole pixels at each raster step, so a width is only near proportional
+        // to its size: measure again and take off what is still over.
+        float width = measureWidth(text, style);
+        for (int step = 0; step < 4 && width > box.width; ++step) {
+            const float next = shrinkToWidth(s.pixelSize, width, box.width, 0.f);
+            s.pixelSize = std::max(style.pixelSize * std::clamp(floorShare, 0.f, 1.f),
+                                   std::min(next, s.pixelSize - 0.25f));
+            width = measureWidth(text, s);
+            if (s.pixelSize <= style.pixelSize * floorShare) break;
+        }
+        return s.pixelSize;
+    }
+    // Wrapped text breaks differently at each size: step down until it fits the height.
+    const float floor = style.pixelSize * std::clamp(floorShare, 0.f, 1.f);
+    // A box no taller than one line keeps its one line at its size, as it was drawn before.
+    for (int step = 0; step < 8; ++step) {
+        if (measureHeight(text, s, box.width) <= box.height + 0.5f || lines_.size() <= 1)
+            return s.pixelSize;
+        if (s.pixelSize <= floor) break;
+        s.pixelSize = std::max(floor, s.pixelSize * 0.93f);
+    }
+    return s.pixelSize;
+}
+
 void Text::layout(std::string_view text, const Style& style, const Box& box,
                   std::vector<Quad>& out) {
     if (text.empty() || style.pixelSize <= 0.5f) return;

@@ -59,6 +59,18 @@ public:
     // Width and height in pixels that `text` takes on one line per '\n' (no wrapping).
     float measureWidth(std::string_view text, const Style& style);
     float lineHeight(const Style& style);
+    // Height in pixels that `text` takes laid out `width` wide (wrapped when the style wraps).
+    float measureHeight(std::string_view text, const Style& style, float width);
+    // The pixel size at which `text` fits `box`: the style's own when it fits, else the largest
+    // that does, down to `floorShare` of it (what still does not fit then wraps or runs over).
+    // One line must fit the box's width; wrapped text must fit its height as well.
+    float fitPixelSize(std::string_view text, const Style& style, const Box& box,
+                       float floorShare = kFitFloor);
+    // The size a line `naturalWidth` wide at `pixelSize` is drawn at in `boxWidth`: shrunk in
+    // proportion until it fits, never below `floorShare` of its size nor above its size.
+    static float shrinkToWidth(float pixelSize, float naturalWidth, float boxWidth,
+                               float floorShare = kFitFloor);
+    static constexpr float kFitFloor = 0.6f;
 
     // Size steps that glyphs are rasterised at; a size between steps is drawn from the next
     // step up, scaled down.

@@ -74,6 +74,51 @@ TEST_F(TextTest, WrappingBreaksAtSpacesToFitTheWidth) {
     EXPECT_EQ(quads_.size(), 26u);
 }
 
+TEST(TextFit, ALineWiderThanItsBoxShrinksInProportionDownToTheFloor) {
+    struct Case {
+        float size, natural, box, want;
+    } cases[] = {
+        {24, 100, 200, 24},     // fits: its own size
+        {24, 200, 200, 24},     // exactly as wide as the box
+        {24, 240, 200, 20},     // a sixth too wide: a sixth smaller
+        {30, 400, 300, 22.5f},  // a quarter smaller
+        {24, 1000, 200, 14.4f}, // far too wide: held at the floor (0.6)
+        {24, 300, 0, 14.4f},    // a box with no width: the floor, not zero
+        {24, 0, 200, 24},       // nothing to draw
+        {0, 300, 200, 0},       // no size stays no size
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Text::shrinkToWidth(c.size, c.natural, c.box), c.want)
+            << c.size << " px, " << c.natural << " wide in " << c.box;
+    EXPECT_FLOAT_EQ(Text::shrinkToWidth(24, 1000, 200, 0.f), 4.8f) << "no floor";
+}
+
+TEST_F(TextTest, TextThatOverrunsItsBoxIsGivenTheLargestSizeThatFits) {
+    const std::string words = "THE CONVOY LEAVES AT DAWN: STOP IT BEFORE IT REACHES THE BRIDGE";
+    Text::Style s;
+    s.pixelSize = 24;
+    // One line: shrunk until it spans the box, no further.
+    const float natural = text_.measureWidth(words, s);
+    Text::Style fitted = s;
+    fitted.pixelSize = text_.fitPixelSize(words, s, {0, 0, natural * 0.8f, 40});
+    EXPECT_LT(fitted.pixelSize, 24.f);
+    EXPECT_LE(text_.measureWidth(words, fitted), natural * 0.8f + 1.f);
+    EXPECT_GT(text_.measureWidth(words, fitted), natural * 0.7f);
+    EXPECT_FLOAT_EQ(text_.fitPixelSize(words, s, {0, 0, natural + 10, 40}), 24.f);
+    // Wrapped: shrunk until its lines fit the height; a roomy box keeps the size.
+    s.wrap = true;
+    const float height = text_.measureHeight(words, s, 300);
+    EXPECT_FLOAT_EQ(text_.fitPixelSize(words, s, {0, 0, 300, height + 2}), 24.f);
+    const float smaller = text_.fitPixelSize(words, s, {0, 0, 300, height * 0.7f});
+    EXPECT_LT(smaller, 24.f);
+    EXPECT_GE(smaller, 24.f * Text::kFitFloor);
+    fitted = s;
+    fitted.pixelSize = smaller;
+    EXPECT_LE(text_.measureHeight(words, fitted, 300), height * 0.7f + 0.5f);
+    // One line in a box shorter than a line keeps its size.
+    EXPECT_FLOAT_EQ(text_.fitPixelSize("GO", s, {0, 0, 300, 10}), 24.f);
+}
+
 TEST_F(TextTest, AlignmentPlacesTheBlockInsideTheBox) {
     Text::Style s;
     s.pixelSize = 30;
