@@ -228,7 +228,8 @@ ThemeContent make() {
     g.skyline.minHeight = 20;
     g.skyline.maxHeight = 64;
     g.skyline.glowing = true;
-    g.skyline.palette = {{0.3f, 0.3f, 0.36f, 1}, {0.36f, 0.32f, 0.26f, 1}, {0.26f, 0.3f, 0.36f, 1}};
+    // Dim: unlit, the sun does not darken them, so their own color is what the night shows.
+    g.skyline.palette = {{0.1f, 0.1f, 0.13f, 1}, {0.13f, 0.11f, 0.09f, 1}, {0.09f, 0.1f, 0.13f, 1}};
 
     t.buildings = {block(-1), block(1)};
     t.rows = {{K::Lamp, -7.8f, kKerb, -52, 146, 20}, {K::Lamp, 7.8f, kKerb, -42, 146, 20}};
