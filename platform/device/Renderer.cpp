@@ -4,6 +4,7 @@
 #include "Shaders.h"
 
 #include "engine/Camera.h"
+#include "engine/Label.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
@@ -12,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string_view>
 
@@ -77,12 +79,18 @@ bool Renderer::rebuild(std::string& error) {
     textures_.destroy();
     warmedUp_ = 0;
     haveFrame_ = false;
+    surfacesAsked_ = false;
+    programsPrepared_ = false;
+    clearTextWarm();
     glGetError(); // errors of the lost context are no concern of the new one
     return init(error);
 }
 
 std::string Renderer::dropCaches() {
     const std::size_t pages = text_.dropCaches();
+    // Nothing is made ahead again while memory is short; sizes met later still are.
+    labelTexts_.clear();
+    characterSets_.clear();
     const std::size_t surfaces = textures_.dropSurfacesExcept(scene_.texturesDrawn());
     return fmt::format("Low memory: freed {} glyph atlas page(s) and {} surface texture(s) not "
                        "on screen; they are made again when needed",
@@ -247,6 +255,70 @@ void Renderer::warmUp(eng::World& world) {
     glDeleteRenderbuffers(1, &depth);
 }
 
+void Renderer::clearTextWarm() {
+    labelTexts_.clear();
+    characterSets_.clear();
+    warmKeys_.clear();
+    warmed_.clear();
+    warmScene_.clear();
+    pendingRootsSeen_ = 0;
+}
+
+void Renderer::warmText(eng::World& world) {
+    const float scale = world.ui().canvasScale();
+    if (scale != warmScale_) { // another screen size: other raster sizes
+        clearTextWarm();
+        warmScale_ = scale;
+    }
+    std::vector<eng::Label*> labels;
+    if (world.loadingInBackground()) {
+        // The load adds roots slice by slice; the last one seen may still be growing.
+        const std::vector<eng::Object*> roots = world.pendingRoots();
+        if (pendingRootsSeen_ > roots.size()) pendingRootsSeen_ = 0; // another load
+        for (std::size_t i = pendingRootsSeen_ > 0 ? pendingRootsSeen_ - 1 : 0; i < roots.size();
+             ++i)
+            roots[i]->collectInChildren<eng::Label>(labels, true);
+        pendingRootsSeen_ = roots.size();
+    } else {
+        pendingRootsSeen_ = 0;
+        if (world.sceneName() != warmScene_) {
+            warmScene_ = world.sceneName();
+            labels = world.findAll<eng::Label>(true);
+        }
+    }
+    static constexpr std::string_view kPrintable =
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+        "abcdefghijklmnopqrstuvwxyz{|}~";
+    for (const eng::Label* l : labels) {
+        Text::Style style;
+        style.pixelSize = static_cast<float>(Text::rasterSize(l->fontSize() * scale));
+        style.bold = l->bold();
+        if (l->fontSize() * scale <= 0.5f) continue;
+        const int size = static_cast<int>(style.pixelSize);
+        if (warmKeys_.emplace(size, style.bold).second)
+            characterSets_.push_back({style, std::string(kPrintable)});
+        if (!l->text().empty() && warmed_.emplace(size, style.bold, l->text()).second)
+            labelTexts_.push_back({style, l->text()});
+    }
+    if (labelTexts_.empty() && characterSets_.empty()) return;
+
+    // A few milliseconds a frame: a loading frame stays well within its budget.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::microseconds(3000);
+    const auto timeUp = [until] { return Clock::now() >= until; };
+    for (auto* queue : {&labelTexts_, &characterSets_}) {
+        std::size_t next = 0;
+        while (next < queue->size()) {
+            TextWarm& t = (*queue)[next];
+            t.done = text_.warm(t.text, t.style, t.done, timeUp);
+            if (timeUp()) break; // a text just finished returns at once next frame
+            ++next;
+        }
+        queue->erase(queue->begin(), queue->begin() + static_cast<std::ptrdiff_t>(next));
+        if (!queue->empty()) return;
+    }
+}
+
 void Renderer::render(eng::World& world) {
     stats_ = {};
     if (!ready_) return;
@@ -264,9 +336,23 @@ void Renderer::render(eng::World& world) {
     // frame, which a cold start waits for (the first screen starts loading the next at once).
     if (haveFrame_ && world.loadingInBackground()) {
         textures_.prepareSurfaces();
-        scene_.prepare(world);
-        ensureSceneTarget(hq); // first: the warm-up's post pass reads the target's size
-        warmUp(world);
+        // One step a frame, so that no loading frame pays for both: the programs, then the
+        // draws a software GL compiles its code for.
+        if (!programsPrepared_) {
+            scene_.prepare(world);
+            programsPrepared_ = true;
+        } else {
+            ensureSceneTarget(hq); // first: the warm-up's post pass reads the target's size
+            warmUp(world);
+        }
+    }
+    if (haveFrame_) {
+        // A scene opened without the loading screen (a run started on it) has its surface
+        // patterns made on workers from its second frame on, as a load would have made them,
+        // instead of at once on the frame that first shows each.
+        if (!surfacesAsked_) textures_.prepareSurfaces();
+        surfacesAsked_ = true;
+        warmText(world);
     }
     if (textures_.preparing()) textures_.adoptPrepared();
 

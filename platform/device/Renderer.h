@@ -23,7 +23,10 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -96,6 +99,25 @@ private:
     // Draws a scratch scene offscreen once per quality while a scene loads (see Renderer.cpp).
     void warmUp(eng::World& world);
     int warmedUp_ = 0; // 0 not yet, 1 for low quality, 2 for high
+    // Rasterises ahead, a few milliseconds a frame, the glyphs of every label size and weight
+    // that the scene being loaded (or, without a load, the scene just opened) uses, hidden
+    // panels too: a panel that appears later then draws without stopping to make them.
+    void warmText(eng::World& world);
+    void clearTextWarm();
+    struct TextWarm {
+        Text::Style style;
+        std::string text;
+        std::size_t done = 0; // code points made so far
+    };
+    std::vector<TextWarm> labelTexts_;                    // each label's own text first
+    std::vector<TextWarm> characterSets_;                 // then every printable character
+    std::set<std::pair<int, bool>> warmKeys_;             // raster size and bold, queued
+    std::set<std::tuple<int, bool, std::string>> warmed_; // label texts queued
+    float warmScale_ = 0;
+    std::string warmScene_;            // the open scene whose labels were queued
+    std::size_t pendingRootsSeen_ = 0; // roots of the loading scene already looked at
+    bool surfacesAsked_ = false;
+    bool programsPrepared_ = false; // the 3-D programs built during a load
     void destroySceneTarget();
     // Draws the view's color texture into the display's frame through the post program;
     // false when the program cannot be built (the caller blits instead).

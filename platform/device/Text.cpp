@@ -223,6 +223,20 @@ const Text::Glyph& Text::glyph(Face& f, std::uint32_t cp) {
     return f.glyphs.emplace(cp, g).first->second;
 }
 
+std::size_t Text::warm(std::string_view text, const Style& style, std::size_t from,
+                       const std::function<bool()>& timeUp) {
+    Face* f = style.pixelSize > 0.5f ? face(style.bold, rasterSize(style.pixelSize)) : nullptr;
+    decode(text, scratch_);
+    if (!f) return scratch_.size();
+    for (std::size_t i = from; i < scratch_.size(); ++i) {
+        const std::uint32_t cp = scratch_[i];
+        if (cp == '\n' || f->glyphs.count(cp)) continue;
+        glyph(*f, cp);
+        if (timeUp && timeUp()) return i + 1;
+    }
+    return scratch_.size();
+}
+
 void Text::upload() {
     for (auto& p : pages_) {
         if (p.dirtyY0 >= p.dirtyY1) continue;

@@ -8,6 +8,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +77,11 @@ public:
     // step up, scaled down.
     static int rasterSize(float pixelSize);
     std::size_t atlasCount() const { return pages_.size(); }
+    // Rasterises ahead the glyphs of `text` at `style`'s size and weight, from its code point
+    // `from` on, asking `timeUp` after each glyph it makes, so that a later layout finds them
+    // made. Returns the code point reached: the text's count of code points once all are made.
+    std::size_t warm(std::string_view text, const Style& style, std::size_t from,
+                     const std::function<bool()>& timeUp);
     // Sends the glyphs rasterised since the last call to their atlas textures, in one copy a
     // page. Call before drawing what layout() gave.
     void upload();

@@ -61,6 +61,8 @@ public:
     SceneData* building() const { return building_; }
     // True for the scene a background load is building (its wake steps wait for it to open).
     bool isPending(const SceneData* scene) const { return pending_ && scene == &pending_->scene; }
+    // The scene a background load is building, or nullptr when none is.
+    const SceneData* pendingScene() const { return pending_ ? &pending_->scene : nullptr; }
     // Drops a background load without its destruction notices (the world is ending).
     void forgetPending() { pending_.reset(); }
 

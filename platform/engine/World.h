@@ -123,6 +123,15 @@ public:
     // Loads at once, outside a frame (start-up and tests).
     bool loadSceneNow(std::string_view name) { return director_.loadSceneNow(name); }
     bool loadingInBackground() const { return director_.loadingInBackground(); }
+    // The roots built so far of the scene a background load is building (empty when none is),
+    // for a renderer that makes ahead what that scene will draw.
+    std::vector<Object*> pendingRoots() const {
+        std::vector<Object*> out;
+        if (const SceneData* s = director_.pendingScene())
+            for (const auto& r : s->roots)
+                out.push_back(r.get());
+        return out;
+    }
     // Called whenever a scene has opened (after its wake steps).
     std::function<void(const std::string&)> onSceneOpened;
 

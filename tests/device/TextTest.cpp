@@ -175,6 +175,44 @@ TEST_F(TextTest, MeasuringAndOddInput) {
     EXPECT_EQ(quads_.size(), 8u);
 }
 
+// Glyphs made ahead in slices, each stopped when its time is up, lay out as if made on the spot;
+// a text already made needs no slice at all.
+TEST_F(TextTest, WarmingAheadStopsWhenTimeIsUpAndResumes) {
+    const std::string words = "BRIEFING: Ann\xc3\xa9"
+                              "e 42";
+    Text::Style s;
+    s.pixelSize = 30;
+    s.bold = true;
+    const std::size_t count = 18; // code points, the accented letter one of them
+    int asked = 0;
+    std::size_t at = 0, slices = 0;
+    while (at < count && slices < 100) {
+        at = text_.warm(words, s, at, [&] { return ++asked % 3 == 0; });
+        ++slices;
+    }
+    EXPECT_EQ(at, count);
+    EXPECT_GT(slices, 3u) << "each slice stops once its time is up";
+    asked = 0;
+    EXPECT_EQ(text_.warm(words, s, 0, [&] { return ++asked > 0; }), count);
+    EXPECT_EQ(asked, 0) << "nothing left to make, so no time asked for";
+
+    Text fresh;
+    std::string error;
+    ASSERT_TRUE(fresh.open(fontDir(), error)) << error;
+    std::vector<Text::Quad> direct;
+    fresh.layout(words, s, {0, 0, 600, 60}, direct);
+    layout(words, s, {0, 0, 600, 60});
+    ASSERT_EQ(quads_.size(), direct.size());
+    for (std::size_t i = 0; i < direct.size(); ++i) {
+        EXPECT_FLOAT_EQ(quads_[i].x0, direct[i].x0) << i;
+        EXPECT_FLOAT_EQ(quads_[i].x1 - quads_[i].x0, direct[i].x1 - direct[i].x0) << i;
+        EXPECT_FLOAT_EQ(quads_[i].y1 - quads_[i].y0, direct[i].y1 - direct[i].y0) << i;
+    }
+    // A size of nothing makes nothing and says it is done.
+    s.pixelSize = 0;
+    EXPECT_EQ(text_.warm(words, s, 0, {}), count);
+}
+
 TEST(TextFonts, AMissingFontFileIsNamed) {
     namespace fs = std::filesystem;
     auto dir = fs::path(::testing::TempDir()) / "lastshot_fonts";
