@@ -5,11 +5,17 @@
 namespace eng {
 
 Quat quatFromEuler(Vec3 d) {
-    Vec3 r = glm::radians(d);
-    Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
-    return qy * qx * qz;
+    // qy * qx * qz written out on the half angles: the three turns about single axes leave
+    // most products zero, and an angle of exactly zero (common in poses) needs no sine or
+    // cosine at all.
+    const Vec3 h = glm::radians(d) * 0.5f;
+    const float sx = h.x != 0.f ? std::sin(h.x) : 0.f, cx = h.x != 0.f ? std::cos(h.x) : 1.f;
+    const float sy = h.y != 0.f ? std::sin(h.y) : 0.f, cy = h.y != 0.f ? std::cos(h.y) : 1.f;
+    const float sz = h.z != 0.f ? std::sin(h.z) : 0.f, cz = h.z != 0.f ? std::cos(h.z) : 1.f;
+    // qy * qx
+    const float w1 = cy * cx, x1 = cy * sx, y1 = sy * cx, z1 = -(sy * sx);
+    // (qy * qx) * qz
+    return Quat(w1 * cz - z1 * sz, x1 * cz + y1 * sz, y1 * cz - x1 * sz, w1 * sz + z1 * cz);
 }
 
 static float wrap360(float deg) {

@@ -8,12 +8,57 @@
 #include "Math.h"
 #include "Value.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
+
+namespace detail {
+
+// Finding a component of type T asks, of every component an object holds, whether it is a T.
+// A dynamic_cast answers that by walking the class tree and comparing type names, which on a
+// miss costs a string comparison per step, many times a frame. The answer depends only on the
+// component's concrete type: for a given concrete type the T part, if any, always sits at the
+// same distance from the Component part. So each T keeps a small table, keyed by the address
+// of the concrete type's type_info, of that distance (or "not a T"), filled by one
+// dynamic_cast the first time a concrete type is met; when it is full the rest are answered by
+// dynamic_cast as before. Components live on the main thread only (their pool does), and so
+// does the table.
+template <class T>
+T* componentAs(Component* c) {
+    constexpr std::size_t kSlots = 32;
+    constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    struct Table {
+        const std::type_info* type[kSlots];
+        std::ptrdiff_t offset[kSlots];
+        std::size_t used;
+    };
+    static Table table{};
+    const std::type_info* type = &typeid(*c);
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+    for (std::size_t probe = 0; probe < kSlots && table.type[i]; ++probe, i = (i + 1) % kSlots) {
+        if (table.type[i] != type) continue;
+        if (table.offset[i] == kNotA) return nullptr;
+        return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(c) + table.offset[i]));
+    }
+    T* p = dynamic_cast<T*>(c);
+    if (table.used < kSlots - kSlots / 4) {
+        while (table.type[i])
+            i = (i + 1) % kSlots;
+        table.type[i] = type;
+        table.offset[i] =
+            p ? reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(c) : kNotA;
+        ++table.used;
+    }
+    return p;
+}
+
+} // namespace detail
 
 class World;
 class Behaviour;
@@ -114,14 +159,18 @@ public:
     template <class T>
     T* get() const {
         for (Component* c : components_)
-            if (auto p = dynamic_cast<T*>(c); p && !c->markedForDestroy_) return p;
+            if (!c->markedForDestroy_) {
+                if (auto p = detail::componentAs<T>(c)) return p;
+            }
         return nullptr;
     }
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (auto p = dynamic_cast<T*>(c); p && !c->markedForDestroy_) out.push_back(p);
+            if (!c->markedForDestroy_) {
+                if (auto p = detail::componentAs<T>(c)) out.push_back(p);
+            }
         return out;
     }
     // First component of type T on this object or its descendants, depth first.

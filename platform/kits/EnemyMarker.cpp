@@ -10,8 +10,39 @@
 #include "engine/World.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace kits {
+
+namespace {
+
+// What every mark asks of the world: the player's eye and camera, and the other cameras that
+// might have the screen. Found once a frame for all the marks of a world (a mission has dozens)
+// instead of once per mark, and held through handles, so a camera gone since reads empty.
+struct MarkView : eng::Tracked {
+    long long frame = -1;
+    eng::Handle<eng::Object> eye;
+    eng::Handle<eng::Camera> cam;
+    std::vector<eng::Handle<eng::Camera>> cameras;
+};
+
+const MarkView& markView(eng::World& w) {
+    MarkView* v = w.services().find<MarkView>();
+    if (!v) v = &w.services().adopt(std::make_unique<MarkView>());
+    if (v->frame != w.time().frameCount) {
+        v->frame = w.time().frameCount;
+        eng::Object* eye = w.findWithTag("MainCamera");
+        v->eye = eye;
+        v->cam = eye ? eye->get<eng::Camera>() : nullptr;
+        v->cameras.clear();
+        for (eng::Camera* c : w.cameras())
+            v->cameras.emplace_back(c);
+    }
+    return *v;
+}
+
+} // namespace
 
 void EnemyMarker::show(bool on) {
     shown_ = on;
@@ -24,8 +55,9 @@ void EnemyMarker::update() {
     eng::World& w = world();
     eng::Object* who = character.get();
     const Enemy* enemy = who ? who->get<Enemy>() : nullptr;
-    eng::Object* eye = w.findWithTag("MainCamera");
-    const eng::Camera* cam = eye ? eye->get<eng::Camera>() : nullptr;
+    const MarkView& view = markView(w);
+    eng::Object* eye = view.eye.get();
+    const eng::Camera* cam = eye ? view.cam.get() : nullptr;
     auto* rect = object().get<eng::RectTransform>();
     // A frozen game (paused, briefed, offered a revive) shows its panels without marks.
     if (!who || !who->activeInHierarchy() || !enemy || enemy->civilian || enemy->dead() || !cam ||
@@ -34,8 +66,9 @@ void EnemyMarker::update() {
         return;
     }
     // Another camera in front of the player's own has the screen.
-    for (const eng::Camera* other : w.cameras())
-        if (other != cam && other->rendersNow() && other->depth > cam->depth) {
+    for (const eng::Handle<eng::Camera>& h : view.cameras)
+        if (const eng::Camera* other = h.get();
+            other && other != cam && other->rendersNow() && other->depth > cam->depth) {
             show(false);
             return;
         }

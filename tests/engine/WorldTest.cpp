@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 
 using namespace eng;
@@ -311,6 +313,65 @@ TEST(World, WorldTransformsComposeThroughParents) {
     EXPECT_NEAR(e.x, 30, 1e-3);
     EXPECT_NEAR(e.y, 200, 1e-3);
     EXPECT_NEAR(e.z, 10, 1e-3);
+}
+
+namespace {
+
+struct Shape : Component {};
+struct Box : Shape {};
+struct Plain : Component {};
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+// The listener part sits after the Component part, so a lookup must move the pointer.
+struct Speaker : Component, Listener {};
+
+} // namespace
+
+TEST(World, ComponentLookupFindsBasesAndSecondBasesAndSkipsTheDoomed) {
+    World w;
+    auto& a = w.create("A");
+    auto& plain = a.add<Plain>();
+    auto& box = a.add<Box>();
+    auto& speaker = a.add<Speaker>();
+    auto& b = w.create("B");
+    b.add<Plain>();
+    auto& shape = b.add<Shape>();
+    // Twice: the first answer for each concrete type is worked out, the second remembered.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(a.get<Shape>(), &box);
+        EXPECT_EQ(a.get<Box>(), &box);
+        EXPECT_EQ(a.get<Plain>(), &plain);
+        EXPECT_EQ(a.get<Listener>(), static_cast<Listener*>(&speaker));
+        EXPECT_EQ(a.get<Speaker>(), &speaker);
+        EXPECT_EQ(a.get<Component>(), &plain);
+        EXPECT_EQ(a.getAll<Component>().size(), 3u);
+        EXPECT_EQ(b.get<Shape>(), &shape);
+        EXPECT_EQ(b.get<Box>(), nullptr) << "a Shape is not a Box";
+        EXPECT_EQ(b.get<Listener>(), nullptr);
+        EXPECT_EQ(b.getAll<Shape>(), (std::vector<Shape*>{&shape}));
+    }
+    a.get<Listener>()->heard = 3;
+    EXPECT_EQ(speaker.heard, 3);
+    box.destroy();
+    EXPECT_EQ(a.get<Shape>(), nullptr) << "marked for destruction";
+    EXPECT_EQ(a.getAll<Component>().size(), 2u);
+}
+
+TEST(World, EulerAnglesTurnAboutYThenXThenZ) {
+    const Vec3 cases[] = {{0, 0, 0},     {30, 0, 0},    {0, -45, 0},   {0, 0, 90},
+                          {30, 200, 10}, {-80, -10, 0}, {-30, -20, 8}, {179, 359, -721}};
+    for (Vec3 d : cases) {
+        SCOPED_TRACE(::testing::Message() << d.x << " " << d.y << " " << d.z);
+        const Quat want = glm::angleAxis(glm::radians(d.y), Vec3(0, 1, 0)) *
+                          glm::angleAxis(glm::radians(d.x), Vec3(1, 0, 0)) *
+                          glm::angleAxis(glm::radians(d.z), Vec3(0, 0, 1));
+        const Quat got = quatFromEuler(d);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], want[i], 1e-6f);
+    }
 }
 
 TEST(World, LookAtFacesTheTarget) {
