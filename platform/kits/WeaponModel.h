@@ -41,8 +41,8 @@ inline constexpr const char* kMagazinePart = "Magazine";
 inline constexpr const char* kPumpPart = "Pump";
 inline constexpr const char* kFlashPart = "MuzzleFlash";
 
-// The spec itself, or, when its look has no usable size, the spec with the plain look of its
-// kind: never an invisible weapon. Every function below draws what this returns.
+// The weapon as given, or, when its look has no usable size, the same weapon with the plain
+// look of its kind: never an invisible weapon. Every function below draws what this returns.
 WeaponSpec drawableSpec(const WeaponSpec& spec);
 
 std::vector<ModelPart> weaponParts(const WeaponSpec& spec);
