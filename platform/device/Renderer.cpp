@@ -19,6 +19,25 @@
 
 namespace dev {
 
+namespace {
+
+// A colour texture that a 3-D view is drawn into and the post pass reads: one level, linear
+// sampling, clamped at the edges.
+GLuint makeViewTexture(int width, int height) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+} // namespace
+
 Renderer::Renderer(Display& display) : display_(display) {}
 
 Renderer::~Renderer() {
@@ -131,14 +150,7 @@ void Renderer::ensureSceneTarget(bool highQuality) {
     sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
 
     // The single-sampled view is a texture, for the post pass to read.
-    glGenTextures(1, &viewTexture_);
-    glBindTexture(GL_TEXTURE_2D, viewTexture_);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, sceneWidth_, sceneHeight_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    viewTexture_ = makeViewTexture(sceneWidth_, sceneHeight_);
     if (samples_ > 0) {
         glGenRenderbuffers(1, &sceneColor_);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
@@ -215,14 +227,7 @@ void Renderer::warmUp(eng::World& world) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     } else {
         // A texture, as the single-sampled 3-D target is, with the same sampling state.
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kSide, kSide);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        texture = makeViewTexture(kSide, kSide);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     }
     glGenRenderbuffers(1, &depth);
