@@ -15,9 +15,9 @@ using pilot::lossName;
 
 namespace {
 
-// The weapon a player would carry by then, bought with the pay of the missions before: the
-// Viper SMG from mission 1's pay, the Hornet SMG once the harbour has paid, the Tempest SMG
-// once the desert has (places in the shop's list of primaries).
+// The weapon a player could carry by then, bought with the pay of the missions before, as the
+// shop stores it (the chosen primary counting from 1): the Scout Carbine first, the Warden
+// Rifle once the harbour has paid, the Ghost Sniper once the desert has.
 int weaponFor(int level) {
     return level <= 10 ? 1 : level <= 15 ? 5 : 10;
 }
