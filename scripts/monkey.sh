@@ -72,10 +72,15 @@ while [ "$left" -gt 0 ]; do
   run=$((run + 1))
   length=$(awk -v f="$left" -v dt="$dt" 'BEGIN { printf "%d", f * dt + 1 }')
   script "$seed" "$run" "$length" >"$work/run-$run.txt"
-  status=0
-  "$bin" --headless --seed "$seed" --fixed-dt "$dt" --frames "$left" --store "$work/store.db" \
-    --input "$work/run-$run.txt" --log "$work/game-$run.log" --frame-times "$work/frames-$run.txt" \
-    >"$work/out-$run.txt" 2>&1 || status=$?
+  # A crash of the leak checker's own tracer thread at exit (it can happen under heavy load)
+  # says nothing about the game: that run is played once more.
+  for attempt in 1 2; do
+    status=0
+    "$bin" --headless --seed "$seed" --fixed-dt "$dt" --frames "$left" --store "$work/store.db" \
+      --input "$work/run-$run.txt" --log "$work/game-$run.log" --frame-times "$work/frames-$run.txt" \
+      >"$work/out-$run.txt" 2>&1 || status=$?
+    [ "$status" -ne 0 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$work/out-$run.txt" || break
+  done
   if [ "$status" -ne 0 ]; then
     tail -n 40 "$work/out-$run.txt"
     echo "monkey seed $seed: run $run ended with status $status (script $work/run-$run.txt)"

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -37,7 +38,9 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-GameRun runGame(const std::vector<std::string>& args, const std::string& workDir,
+namespace {
+
+GameRun runOnce(const std::vector<std::string>& args, const std::string& workDir,
                 const EnvChanges& env, const std::function<bool()>& killWhen) {
     const std::string outPath = workDir + "/stdout.txt", errPath = workDir + "/stderr.txt";
     std::vector<std::string> argvStore{LASTSHOT_BINARY};
@@ -96,6 +99,50 @@ GameRun runGame(const std::vector<std::string>& args, const std::string& workDir
     if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
     run.out = readFile(outPath);
     run.err = readFile(errPath);
+    return run;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+// The leak checker of sanitized builds stops every thread at exit from a tracer thread of its
+// own; under heavy load that tracer can itself crash ("LeakSanitizer has encountered a fatal
+// error"), which says nothing about the game. Such a run is played again once from the same
+// folder contents, so that a store it changed does not change what the second run sees. A
+// leak the checker does find is a different report and fails the test as before.
+bool leakCheckerFailed(const GameRun& run) {
+    return run.err.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
+}
+
+} // namespace
+
+GameRun runGame(const std::vector<std::string>& args, const std::string& workDir,
+                const EnvChanges& env, const std::function<bool()>& killWhen) {
+    namespace fs = std::filesystem;
+    if (!kLeakChecked || killWhen) return runOnce(args, workDir, env, killWhen);
+    const fs::path before = fs::path(workDir).concat(".before-run");
+    std::error_code ec;
+    fs::remove_all(before, ec);
+    fs::copy(workDir, before, fs::copy_options::recursive, ec);
+    const bool saved = !ec;
+    GameRun run = runOnce(args, workDir, env, killWhen);
+    if (leakCheckerFailed(run) && saved) {
+        for (const auto& entry : fs::directory_iterator(workDir, ec))
+            fs::remove_all(entry.path(), ec);
+        fs::copy(before, workDir,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (!ec) run = runOnce(args, workDir, env, killWhen);
+    }
+    fs::remove_all(before, ec);
     return run;
 }
 
