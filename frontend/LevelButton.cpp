@@ -23,11 +23,12 @@ void LevelButton::start() {
     readLevelNum();
     if (eng::Label* t = LevelText.get()) t->setText(std::to_string(LevelNum));
     const int u = progress::levelsUnlocked(store);
-    if (LevelNum < u) {
+    // Open levels show their open look; the newest one is also highlighted as the next to
+    // play, unless it is the last mission and already won, when every open level is played.
+    if (LevelNum <= u) {
         if (eng::Object* o = unlockBtn.get()) o->setActive(true);
-    } else if (LevelNum == u) {
-        if (eng::Object* o = unlockBtn.get()) o->setActive(true);
-        if (eng::Object* o = ActiveBtn.get()) o->setActive(true);
+        if (LevelNum >= 1 && LevelNum == progress::nextLevelToWin(store))
+            if (eng::Object* o = ActiveBtn.get()) o->setActive(true);
     }
     world().log().info("unlockedlevels" + std::to_string(u));
 }

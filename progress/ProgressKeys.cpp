@@ -64,6 +64,16 @@ int selectedTheme(const eng::SettingsStore& store) {
 void setSelectedTheme(eng::SettingsStore& store, int theme) {
     store.setInt(key::selectedTheme, theme);
 }
+int finalLevelWon(const eng::SettingsStore& store) {
+    return store.getInt(key::finalLevelWon);
+}
+void setFinalLevelWon(eng::SettingsStore& store, int level) {
+    store.setInt(key::finalLevelWon, level);
+}
+int nextLevelToWin(const eng::SettingsStore& store) {
+    const int u = levelsUnlocked(store);
+    return u >= 1 && finalLevelWon(store) == u ? 0 : u;
+}
 
 int selectedWeapon(const eng::SettingsStore& store, WeaponKind kind) {
     return store.getInt(selectedWeaponKey(kind));
@@ -135,7 +145,8 @@ bool isStatusKey(std::string_view key) {
 bool isKnownKey(std::string_view k, const eng::SettingsStore::Value& value) {
     const bool isInt = std::holds_alternative<std::int64_t>(value);
     if (k == key::totalMoney || k == key::levelsUnlocked || k == key::selectedLevel ||
-        k == key::selectedTheme || k == selectedWeaponKey(WeaponKind::Primary) ||
+        k == key::selectedTheme || k == key::finalLevelWon ||
+        k == selectedWeaponKey(WeaponKind::Primary) ||
         k == selectedWeaponKey(WeaponKind::Secondary) || k == selectedWeaponKey(WeaponKind::Melee))
         return isInt;
     if (k == key::storyShown || k == key::playerName || isStatusKey(k)) return !isInt;

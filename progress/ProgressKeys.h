@@ -16,6 +16,10 @@ inline constexpr std::string_view totalMoney = "TotalMoney";
 inline constexpr std::string_view levelsUnlocked = "LevelsUnlocked";
 inline constexpr std::string_view selectedLevel = "SelectedLevel";
 inline constexpr std::string_view selectedTheme = "SelectedTheme";
+// The number of the last mission of the game, once it has been won; missing (0) until then,
+// also in every store from before the key existed. "LevelsUnlocked" stops at the last mission,
+// so this is what tells "the last mission open" from "the last mission won".
+inline constexpr std::string_view finalLevelWon = "FinalLevelWon";
 inline constexpr std::string_view storyShown = "StoryShown";
 inline constexpr std::string_view playerName = "PlayerName";
 } // namespace key
@@ -42,6 +46,13 @@ int selectedLevel(const eng::SettingsStore& store);
 void setSelectedLevel(eng::SettingsStore& store, int level);
 int selectedTheme(const eng::SettingsStore& store);
 void setSelectedTheme(eng::SettingsStore& store, int theme);
+int finalLevelWon(const eng::SettingsStore& store);
+void setFinalLevelWon(eng::SettingsStore& store, int level);
+// The newest open mission still to be won: "LevelsUnlocked", or 0 once that mission is the
+// last one and has been won, so every open mission has been played. A "FinalLevelWon" other
+// than the unlocked count says nothing about it: a store without the key, or with a value
+// that is not the newest open mission, still has that mission to win.
+int nextLevelToWin(const eng::SettingsStore& store);
 
 // Weapon positions are counted from 1 in their category's list.
 int selectedWeapon(const eng::SettingsStore& store, WeaponKind kind);

@@ -72,8 +72,8 @@ void LevelComplete::start() {
     setText(BonusText, "  " + std::to_string(bonus));
     setText(TotalRewardText, "  " + std::to_string(payout));
 
-    // The unlock and the pay are one event: a crash between them must not keep one and
-    // lose the other.
+    // The unlock (or the end of the game) and the pay are one event: a crash between them
+    // must not keep one and lose the other.
     if (won)
         store.writeTogether([&] {
             const int unlockedCount = progress::levelsUnlocked(store);
@@ -83,6 +83,10 @@ void LevelComplete::start() {
             if (unlockedCount == selLevel && lastMission) {
                 w.log().info("LevelComplete: mission " + std::to_string(selLevel) +
                              " is the last; nothing more to unlock");
+                // Remembered so the level page can show it played rather than still to win.
+                // Only a mission the reward table has: a number past it is no mission at all.
+                if (selLevel == static_cast<int>(LevelReward.size()))
+                    progress::setFinalLevelWon(store, selLevel);
             } else if (unlockedCount == selLevel && unlockedCount < INT_MAX) {
                 progress::setLevelsUnlocked(store, unlockedCount + 1);
                 w.log().info("UnlockLevel" + std::to_string(progress::levelsUnlocked(store)));

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(CellMissions, ThemeRun, ::testing::ValuesIn(cellRuns())
                          });
 
 // The last mission of the game, once its theme is in the registry: won with every mission
-// open, it pays, and "LevelsUnlocked" stays at the last mission.
+// open, it pays, "LevelsUnlocked" stays at the last mission and the win is remembered.
 TEST_F(ThemeRun, WinningTheLastMissionKeepsLevelsUnlockedAtTheLast) {
     const int last = scenes::kMissionCount;
     const std::string theme = "Theme" + std::to_string((last - 1) / 5 + 1);
@@ -160,6 +160,7 @@ TEST_F(ThemeRun, WinningTheLastMissionKeepsLevelsUnlockedAtTheLast) {
               0);
     auto s = store();
     EXPECT_EQ(s->getInt("LevelsUnlocked"), last);
+    EXPECT_EQ(s->getInt("FinalLevelWon"), last) << "the level page shows it played";
     EXPECT_EQ(s->getInt("TotalMoney"),
               scenes::levelRewards().back() + scenes::levelBonuses().back());
 }

@@ -123,19 +123,23 @@ struct OutcomeCase {
     std::optional<int> stored;
     int unlocked;
     int curSet;
+    int finalWon = 0; // stored "FinalLevelWon"; 0: key missing
+    int lit = -1;     // the one highlighted level, 0 for none; -1: the unlocked count
 };
 
 class LevelOutcomes : public Levels, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(LevelOutcomes, OpenBelowAndAtTheCountHighlightOnlyAtIt) {
     const OutcomeCase& c = GetParam();
+    if (c.finalWon) progress::setFinalLevelWon(world.store(), c.finalWon);
     open(c.stored);
+    const int litLevel = c.lit < 0 ? c.unlocked : c.lit;
     EXPECT_EQ(stored("LevelsUnlocked"), c.unlocked);
     EXPECT_EQ(screen->LevelsUnlocked, c.unlocked);
     EXPECT_EQ(screen->curSet(), c.curSet);
     for (int level = 1; level <= 40; ++level) {
         EXPECT_EQ(open_(level), level <= c.unlocked) << level;
-        EXPECT_EQ(lit(level), level == c.unlocked) << level;
+        EXPECT_EQ(lit(level), level == litLevel) << level;
         EXPECT_EQ(button(level).LevelNum, level);
         EXPECT_EQ(button(level).LevelText->text(), std::to_string(level));
     }
@@ -148,7 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OutcomeCase{"FirstRun", std::nullopt, 1, 0}, OutcomeCase{"Five", 5, 5, 0},
                       OutcomeCase{"Six", 6, 6, 1}, OutcomeCase{"Twelve", 12, 12, 2},
                       OutcomeCase{"Forty", 40, 40, 7}, OutcomeCase{"PastTheLast", 41, 41, 7},
-                      OutcomeCase{"FarPast", 300, 300, 7}),
+                      OutcomeCase{"FarPast", 300, 300, 7},
+                      // The last mission won: every open level is played, none is next.
+                      OutcomeCase{"FortyWon", 40, 40, 7, 40, 0},
+                      // A won mark that is not the newest open level leaves it to win.
+                      OutcomeCase{"WonMarkBelowTheCount", 12, 12, 2, 11},
+                      OutcomeCase{"WonMarkAboveTheCount", 12, 12, 2, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelButtonName, TheNumberStandsAtPositionsSevenAndEight) {

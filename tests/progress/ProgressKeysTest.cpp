@@ -176,6 +176,8 @@ TEST(ProgressKeys, RecoveryKeepsTheGamesKeysWithTheirTypes) {
         {"PWepStatus", V(std::string("Unlocked")), false},
         {"SWepStatus3", V(std::int64_t(1)), false},
         {"StoryShown", V(std::string("true")), true},
+        {"FinalLevelWon", V(std::int64_t(40)), true},
+        {"FinalLevelWon", V(std::string("40")), false},
         {"Cheat", V(std::int64_t(1)), false},
     };
     for (const Case& c : cases)

@@ -41,7 +41,8 @@ struct PayoutCase {
     int unlocked; // 0: key missing
     int moneyBefore;
     int kills;
-    int unlockedAfter; // 0: key still missing
+    int unlockedAfter;     // 0: key still missing
+    int finalWonAfter = 0; // 0: "FinalLevelWon" not written
 };
 
 TEST_F(LevelCompletePage, PaysEveryWinAndUnlocksOnlyAfterTheNewestMission) {
@@ -49,8 +50,9 @@ TEST_F(LevelCompletePage, PaysEveryWinAndUnlocksOnlyAfterTheNewestMission) {
         {"first mission, first win", 1, 1, 0, 3, 2},
         {"a middle mission that is the newest", 4, 4, 300, 5, 5},
         {"replay of an old mission", 2, 5, 300, 1, 5},
-        {"the last mission there is: nothing past it opens", scenes::kMissionCount,
-         scenes::kMissionCount, 10, 7, scenes::kMissionCount},
+        {"the last mission there is: nothing past it opens, the end is remembered",
+         scenes::kMissionCount, scenes::kMissionCount, 10, 7, scenes::kMissionCount,
+         scenes::kMissionCount},
         {"a store from before the cap, one past the last", scenes::kMissionCount,
          scenes::kMissionCount + 1, 10, 7, scenes::kMissionCount + 1},
         {"a store without LevelsUnlocked", 3, 0, 0, 2, 0},
@@ -71,6 +73,11 @@ TEST_F(LevelCompletePage, PaysEveryWinAndUnlocksOnlyAfterTheNewestMission) {
             EXPECT_EQ(world.store().getInt("LevelsUnlocked"), c.unlockedAfter);
         } else {
             EXPECT_FALSE(world.store().hasKey("LevelsUnlocked"));
+        }
+        if (c.finalWonAfter) {
+            EXPECT_EQ(world.store().getInt("FinalLevelWon"), c.finalWonAfter);
+        } else {
+            EXPECT_FALSE(world.store().hasKey("FinalLevelWon"));
         }
         const bool unlocks = c.unlockedAfter != c.unlocked;
         EXPECT_EQ(world.log().count("UnlockLevel" + std::to_string(c.unlockedAfter)),
@@ -115,22 +122,41 @@ TEST_F(LevelCompletePage, WinningTheSameMissionTwicePaysTwice) {
 }
 
 TEST_F(LevelCompletePage, TheUnlockAndThePayAreOneCommit) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lastshot-results-commit-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    const std::string path = (dir / "progress.db").string();
-    world.setStore(eng::SettingsStore::open(path, world.log()));
-    world.store().setInt("SelectedLevel", 2);
-    world.store().setInt("LevelsUnlocked", 2);
-    world.store().setInt("TotalMoney", 40);
-    playMission(2);
-    const int before = testing_support::walCommits(path);
-    openPage("LevelComplete");
-    EXPECT_EQ(testing_support::walCommits(path) - before, 1)
-        << "a kill between two commits would keep the unlock and lose the pay";
-    EXPECT_EQ(world.store().getInt("LevelsUnlocked"), 3);
-    world.setStore(eng::SettingsStore::inMemory());
-    std::filesystem::remove_all(dir);
+    const int last = scenes::kMissionCount;
+    struct Case {
+        const char* what;
+        int mission;
+        int unlockedAfter;
+        int finalWonAfter;
+    } cases[] = {
+        {"the newest mission", 2, 3, 0},
+        {"the last mission, which ends the game", last, last, last},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("lastshot-results-commit-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        const std::string path = (dir / "progress.db").string();
+        world.setStore(eng::SettingsStore::open(path, world.log()));
+        world.store().setInt("SelectedLevel", c.mission);
+        world.store().setInt("LevelsUnlocked", c.mission);
+        world.store().setInt("TotalMoney", 40);
+        playMission(2);
+        const int before = testing_support::walCommits(path);
+        openPage("LevelComplete");
+        EXPECT_EQ(testing_support::walCommits(path) - before, 1)
+            << "a kill between two commits would keep the unlock or the end and lose the pay";
+        world.setStore(eng::SettingsStore::inMemory()); // closes the file
+
+        eng::Log log;
+        auto reopened = eng::SettingsStore::open(path, log);
+        EXPECT_EQ(reopened->getInt("LevelsUnlocked"), c.unlockedAfter);
+        EXPECT_EQ(reopened->getInt("FinalLevelWon"), c.finalWonAfter);
+        EXPECT_EQ(reopened->getInt("TotalMoney"), 40 + reward(c.mission) + bonus(c.mission));
+        reopened.reset();
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST_F(LevelCompletePage, MoneyAtTheTopOfTheRangeStaysThere) {
@@ -197,17 +223,24 @@ TEST_F(LevelCompletePage, WithoutAControllerInThisRunItShowsZerosAndPaysNothing)
 }
 
 TEST_F(LevelCompletePage, AMissionWithoutARewardEntryPaysNothingWithALogLine) {
-    world.store().setInt("SelectedLevel", scenes::kMissionCount + 1);
-    world.store().setInt("LevelsUnlocked", 2);
-    world.store().setInt("TotalMoney", 90);
-    playMission(3);
-    openPage("LevelComplete");
-    EXPECT_EQ(
-        world.log().count("no reward for mission " + std::to_string(scenes::kMissionCount + 1)),
-        1u);
-    EXPECT_EQ(world.store().getInt("TotalMoney"), 90);
-    EXPECT_EQ(text("ScoreBoard/AlienCountText"), "  3");
-    EXPECT_EQ(text("ScoreBoard/TotalRewardText"), "  0");
+    const int past = scenes::kMissionCount + 1;
+    // Also when a hand-edited store has it open: a mission past the last is not the end.
+    for (int unlocked : {2, past}) {
+        SCOPED_TRACE(unlocked);
+        world.setStore(eng::SettingsStore::inMemory());
+        world.log().clear();
+        world.store().setInt("SelectedLevel", past);
+        world.store().setInt("LevelsUnlocked", unlocked);
+        world.store().setInt("TotalMoney", 90);
+        playMission(3);
+        openPage("LevelComplete");
+        EXPECT_EQ(world.log().count("no reward for mission " + std::to_string(past)), 1u);
+        EXPECT_EQ(world.store().getInt("TotalMoney"), 90);
+        EXPECT_EQ(world.store().getInt("LevelsUnlocked"), unlocked);
+        EXPECT_FALSE(world.store().hasKey("FinalLevelWon"));
+        EXPECT_EQ(text("ScoreBoard/AlienCountText"), "  3");
+        EXPECT_EQ(text("ScoreBoard/TotalRewardText"), "  0");
+    }
 }
 
 TEST_F(LevelCompletePage, ASelectedLevelOfZeroOrLessLogsOnceAndChangesNothingStored) {
