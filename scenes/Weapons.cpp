@@ -1,5 +1,6 @@
 #include "Weapons.h"
 
+#include "engine/Concurrent.h"
 #include "kits/WeaponIcon.h"
 #include "kits/WeaponInventory.h"
 
@@ -153,10 +154,15 @@ std::vector<kits::WeaponSpec> specsOf(const std::vector<WeaponEntry>& entries) {
 }
 
 std::vector<eng::PictureImage> weaponIcons() {
-    std::vector<eng::PictureImage> icons;
+    std::vector<const WeaponEntry*> entries;
     for (const auto* list : {&primaryWeapons(), &secondaryWeapons(), &meleeWeapons()})
         for (const WeaponEntry& e : *list)
-            icons.push_back(kits::weaponIcon(e.spec));
+            entries.push_back(&e);
+    // Each icon is a small software drawing of its own, a few milliseconds each: made a few
+    // at once, in the order of the lists.
+    std::vector<eng::PictureImage> icons(entries.size());
+    eng::forEachConcurrently(entries.size(),
+                             [&](std::size_t i) { icons[i] = kits::weaponIcon(entries[i]->spec); });
     return icons;
 }
 

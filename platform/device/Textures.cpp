@@ -1,5 +1,7 @@
 #include "Textures.h"
 
+#include "engine/Concurrent.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -610,8 +612,12 @@ Textures::Atlas Textures::makeAtlas(std::vector<eng::PictureImage> more) {
         p.v1 = static_cast<float>(pl.y + kPictureGutter + m.height) / ah;
         result.pictures.emplace(m.name, p);
     }
+    // Each picture is made on its own, so a few are made at once; they are placed in order.
+    std::vector<Image> made(pics.size());
+    eng::forEachConcurrently(
+        pics.size(), [&](std::size_t i) { made[i] = generate(pics[i]->name, kPictureSize); });
     for (std::size_t i = 0; i < pics.size(); ++i) {
-        Image img = generate(pics[i]->name, kPictureSize);
+        const Image& img = made[i];
         int ox = static_cast<int>(i % cols) * cell, oy = static_cast<int>(i / cols) * cell;
         // The picture with its edge pixels carried into the gutter, so filtering and the
         // smaller mip levels never pick up a neighbour.

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,23 @@ TEST(WeaponIcons, EveryWeaponHasItsOwnIconDrawnFromItsModel) {
             SCOPED_TRACE(icons[i].name + " and " + icons[j].name);
             EXPECT_GT(difference(icons[i], icons[j]), 3.0);
         }
+}
+
+// The icons are drawn several at once; each must come out as drawn alone, in list order.
+TEST(WeaponIcons, DrawnTogetherAsEachIsDrawnAlone) {
+    const auto icons = scenes::weaponIcons();
+    std::vector<const kits::WeaponSpec*> specs;
+    for (const auto* list :
+         {&scenes::primaryWeapons(), &scenes::secondaryWeapons(), &scenes::meleeWeapons()})
+        for (const auto& e : *list)
+            specs.push_back(&e.spec);
+    ASSERT_EQ(icons.size(), specs.size());
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const auto alone = kits::weaponIcon(*specs[i]);
+        SCOPED_TRACE(alone.name);
+        EXPECT_EQ(icons[i].name, alone.name);
+        EXPECT_TRUE(icons[i].rgba == alone.rgba);
+    }
 }
 
 TEST(WeaponIcons, AGunPointsRightAndFistsHaveNone) {
