@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -21,10 +22,11 @@ namespace dev {
 namespace {
 constexpr int kMixChannels = 32;
 
-// SDL2_mixer is reached through this table of its functions. Normally it is linked and the
-// table holds the functions themselves; built with LASTSHOT_MIXER_AT_RUN_TIME it is opened when
-// a sound device is first opened rather than with the program: it brings a dozen decoder
-// libraries, with start-up work of their own, that a run without sound never uses.
+// SDL2_mixer is reached through this table of its functions. Built with
+// LASTSHOT_MIXER_AT_RUN_TIME (desktop builds) it is opened when a sound device is first opened,
+// after the first frame, rather than with the program: it brings some forty decoder libraries,
+// with start-up work of their own, that the first frame and a run without sound never use.
+// Linked (Android), the table holds the functions themselves.
 #define LASTSHOT_MIXER_FUNCTIONS(X)                                                                \
     X(Mix_OpenAudio)                                                                               \
     X(Mix_QuerySpec)                                                                               \
@@ -81,6 +83,34 @@ const Mixer& mixer() {
     }();
     return m;
 }
+
+#if defined(LASTSHOT_MIXER_AT_RUN_TIME) && defined(__ELF__)
+// The program no longer names SDL2_mixer among the libraries it needs, so it says in a note
+// that it opens it at run time: package tools read ".note.dlopen" notes (owner "FDO") to
+// declare such a library as a dependency. The descriptor is a JSON array, ending in a zero.
+constexpr char kDlopenJson[] =
+    R"([{"feature":"sound","description":"Sound effects and music","priority":"recommended",)"
+    R"("soname":["libSDL2_mixer-2.0.so.0"]}])";
+struct DlopenNote {
+    std::uint32_t nameSize, descSize, type;
+    char name[4];
+    alignas(4) char desc[(sizeof(kDlopenJson) + 3) / 4 * 4];
+};
+constexpr DlopenNote dlopenNote() {
+    DlopenNote n{};
+    n.nameSize = 4;
+    n.descSize = sizeof(kDlopenJson);
+    n.type = 0x407c0c0a;
+    n.name[0] = 'F';
+    n.name[1] = 'D';
+    n.name[2] = 'O';
+    for (std::size_t i = 0; i < sizeof(kDlopenJson); ++i)
+        n.desc[i] = kDlopenJson[i];
+    return n;
+}
+[[gnu::used,
+  gnu::section(".note.dlopen")]] alignas(4) constexpr DlopenNote kDlopenNote = dlopenNote();
+#endif
 
 int mixVolume(float v) {
     return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);

@@ -33,6 +33,14 @@ appstreamcli validate --no-net --pedantic \
     "$prefix/share/metainfo/io.github.lastshotgame.lastshot.metainfo.xml"
 
 game="$prefix/bin/lastshot"
+# A sound library opened at run time is not named as needed, so a note must declare it. Each
+# listing is read whole first: grep -q stopping early would break the pipe under pipefail.
+dynamic=$(readelf -dW "$game")
+if ! grep -q 'NEEDED.*libSDL2_mixer' <<<"$dynamic"; then
+  notes=$(readelf -p .note.dlopen "$game" 2>/dev/null || true)
+  grep -qF '"soname":["libSDL2_mixer-2.0.so.0"]' <<<"$notes" ||
+    fail "the game opens SDL2_mixer at run time but no .note.dlopen note declares it"
+fi
 version=$("$game" --version)
 [[ "$version" =~ ^lastshot\ [0-9]+\.[0-9]+\.[0-9]+ ]] || fail "--version printed: $version"
 
