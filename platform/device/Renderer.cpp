@@ -36,6 +36,15 @@ GLuint makeViewTexture(int width, int height) {
     return texture;
 }
 
+// A frame buffer drawing into `texture`, left bound.
+GLuint makeTextureTarget(GLuint texture) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    return fbo;
+}
+
 } // namespace
 
 Renderer::Renderer(Display& display) : display_(display) {}
@@ -130,7 +139,10 @@ void Renderer::destroySceneTarget() {
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
     if (viewTexture_) glDeleteTextures(1, &viewTexture_);
+    if (postFbo_) glDeleteFramebuffers(1, &postFbo_);
+    if (postTexture_) glDeleteTextures(1, &postTexture_);
     sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = viewTexture_ = 0;
+    postFbo_ = postTexture_ = 0;
     sceneWidth_ = sceneHeight_ = 0;
 }
 
@@ -145,7 +157,7 @@ void Renderer::ensureSceneTarget(bool highQuality) {
     // frame over five times slower there and cost 30 MB, so only a real GPU gets it.
     const bool multisample = highQuality && (!softwareRasteriser_ || multisampleOnSoftware_);
     samples_ = multisample ? std::min(4, static_cast<int>(maxSamples)) : 0;
-    float scale = highQuality ? 1.f : kLowQualityScale;
+    const float scale = viewScale(highQuality);
     sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
     sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
 
@@ -179,6 +191,21 @@ void Renderer::ensureSceneTarget(bool highQuality) {
                                0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+float Renderer::viewScale(bool highQuality) const {
+    float scale = highQuality ? 1.f : kLowQualityScale;
+    // A software rasteriser shades every pixel of the 3-D view on the CPU, and its frame time
+    // grows with their number (about 40 ms a million pixels with four threads, on top of a
+    // fixed part): a 2400x1080 view took 120 ms a frame. It draws the view with at most
+    // softwareViewPixels_ pixels, scaled up to the frame (at high quality after the
+    // edge-smoothing pass); the interface stays at the frame's own resolution.
+    if (softwareRasteriser_ && softwareViewPixels_ > 0.f) {
+        const float pixels =
+            scale * scale * static_cast<float>(width_) * static_cast<float>(height_);
+        if (pixels > softwareViewPixels_) scale *= std::sqrt(softwareViewPixels_ / pixels);
+    }
+    return scale;
 }
 
 void Renderer::warmUp(eng::World& world) {
@@ -243,11 +270,22 @@ void Renderer::warmUp(eng::World& world) {
         // picture then covers.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        const GLsizei out = hq ? kSide : 2 * kSide;
-        glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, out, out, GL_COLOR_BUFFER_BIT,
-                          hq ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, kSide, kSide, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, 2 * kSide, 2 * kSide, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
         const int calls = stats_.drawCalls; // the frame's figures leave the warm-up out
-        drawPost(world, texture, hq && smoothEdges_, kSide, kSide);
+        drawPost(world, texture, hq && smoothEdges_, 0, kSide, kSide);
+        // A view drawn smaller than the frame goes through the post pass into a texture of
+        // its own size: that target's kind too.
+        const GLuint postTexture = makeViewTexture(kSide, kSide);
+        const GLuint postFbo = makeTextureTarget(postTexture);
+        drawPost(world, texture, hq && smoothEdges_, postFbo, kSide, kSide);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, postFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, 2 * kSide, 2 * kSide, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glDeleteFramebuffers(1, &postFbo);
+        glDeleteTextures(1, &postTexture);
         stats_.drawCalls = calls;
     } else {
         ensurePost(world); // linked now too, not in the mission's first frame
@@ -380,7 +418,16 @@ void Renderer::render(eng::World& world) {
         // low-health state drains the color in it, at any quality. Otherwise a plain copy.
         const bool smooth = hq && samples_ == 0 && smoothEdges_;
         const float grey = world.renderSettings().desaturation;
-        if (!((smooth || grey > 0.001f) && drawPost(world, viewTexture_, smooth, w, h))) {
+        const bool scaled = sceneWidth_ != w || sceneHeight_ != h;
+        if ((smooth || grey > 0.001f) && scaled && ensurePostTarget() &&
+            drawPost(world, viewTexture_, smooth, postFbo_, sceneWidth_, sceneHeight_)) {
+            // A view drawn smaller goes through the post pass at its own size, where it costs
+            // a fraction of what it would at the frame's, then is scaled up.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, postFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+        } else if (!((smooth || grey > 0.001f) && drawPost(world, viewTexture_, smooth, 0, w, h))) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, view);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
@@ -415,9 +462,24 @@ bool Renderer::ensurePost(eng::World& world) {
     return postState_ == Post::Ready;
 }
 
-bool Renderer::drawPost(eng::World& world, GLuint texture, bool smooth, int w, int h) {
-    if (!ensurePost(world)) return false;
+bool Renderer::ensurePostTarget() {
+    if (postFbo_) return true;
+    postTexture_ = makeViewTexture(sceneWidth_, sceneHeight_);
+    postFbo_ = makeTextureTarget(postTexture_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        glDeleteFramebuffers(1, &postFbo_);
+        glDeleteTextures(1, &postTexture_);
+        postFbo_ = postTexture_ = 0;
+    }
+    return complete;
+}
+
+bool Renderer::drawPost(eng::World& world, GLuint texture, bool smooth, GLuint target, int w,
+                        int h) {
+    if (!ensurePost(world)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -9,7 +9,8 @@
 // an edge-smoothing post pass instead); low quality drops them, draws the 3-D view at 70%
 // resolution and brings the fog (and the distance at which objects are culled) nearer. The
 // post pass also drains the view's color at any quality while RenderSettings.desaturation is
-// above 0 (the low-health state).
+// above 0 (the low-health state). A software rasteriser draws the 3-D view with at most half a
+// million pixels, scaled up to the frame, at either quality.
 #pragma once
 
 #include "CanvasPass.h"
@@ -91,6 +92,16 @@ public:
     void smoothEdges(bool on) { smoothEdges_ = on; }
 
     static constexpr float kLowQualityScale = 0.7f;
+    // The most pixels a software rasteriser draws the 3-D view with (see viewScale); tests
+    // set another limit to see the scaled view on a small frame.
+    static constexpr float kSoftwareViewPixels = 500000.f;
+    void softwareViewPixels(float most) {
+        softwareViewPixels_ = most;
+        destroySceneTarget();
+    }
+    bool softwareRasteriser() const { return softwareRasteriser_; }
+    // The share of the frame's width and height the 3-D view is drawn at.
+    float viewScale(bool highQuality) const;
 
 private:
     // The 3-D target only once a frame has a 3-D view, so interface-only screens never pay
@@ -119,9 +130,12 @@ private:
     bool surfacesAsked_ = false;
     bool programsPrepared_ = false; // the 3-D programs built during a load
     void destroySceneTarget();
-    // Draws the view's color texture into the display's frame through the post program;
-    // false when the program cannot be built (the caller blits instead).
-    bool drawPost(eng::World& world, GLuint texture, bool smooth, int w, int h);
+    // Draws the view's color texture through the post program into `target` (0: the
+    // display's frame); false when the program cannot be built (the caller blits instead).
+    bool drawPost(eng::World& world, GLuint texture, bool smooth, GLuint target, int w, int h);
+    // The post pass's own target at the view's size, for a view drawn smaller than the frame.
+    bool ensurePostTarget();
+    GLuint postFbo_ = 0, postTexture_ = 0;
     void destroyPost();
     bool ensurePost(eng::World& world); // links the post program on first use
 
@@ -147,6 +161,7 @@ private:
     bool sceneHighQuality_ = true;
     bool softwareRasteriser_ = false; // Mesa's CPU rasterisers: no multisampling
     bool multisampleOnSoftware_ = false;
+    float softwareViewPixels_ = kSoftwareViewPixels;
 
     bool haveFrame_ = false;
     Stats stats_;

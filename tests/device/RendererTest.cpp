@@ -650,3 +650,41 @@ TEST_F(RendererTest, ASunWithNothingToCastAShadowLeavesTheGroundLit) {
 }
 
 } // namespace
+
+TEST_F(RendererTest, ASoftwareRasteriserDrawsALargeViewSmallerAndScalesItUpToTheWholeFrame) {
+    // The limit set to a quarter of this frame's pixels: the view is drawn at half its width
+    // and height at either quality, then fills the frame as the full-size view does.
+    if (!renderer().softwareRasteriser()) GTEST_SKIP() << "a GPU draws the view at full size";
+    world().renderSettings().fog = false;
+    world().renderSettings().sky = {0.2f, 0.45f, 0.85f, 1};
+    auto& cam = camera({0, 0, -5}, {0, 0, 0});
+    auto& square = box({0, 0, 0}, Vec3(2, 2, 0.1f), {0.9f, 0.1f, 0.1f, 1});
+    square.material.unlit = true;
+    square.object().setEulerAngles({0, 0, 20});
+    const Vec2 centre = project(cam, {0, 0, 0});
+    for (bool hq : {true, false}) {
+        SCOPED_TRACE(hq ? "high quality" : "low quality");
+        world().renderSettings().highQuality = hq;
+        renderer().softwareViewPixels(0.f); // no limit
+        const Frame full = render();
+        renderer().softwareViewPixels(kWidth * kHeight / 4.f);
+        EXPECT_NEAR(renderer().viewScale(hq), 0.5f, 0.01f);
+        const Frame scaled = render();
+        // The sky reaches every corner and the square sits where it does in the full view.
+        for (Vec2 corner :
+             {Vec2(2, 2), Vec2(kWidth - 3, 2), Vec2(2, kHeight - 3), Vec2(kWidth - 3, kHeight - 3)})
+            EXPECT_LT(scaled.mean(corner, 1).distanceTo(full.mean(corner, 1)), 12.f)
+                << corner.x << "," << corner.y;
+        EXPECT_GT(scaled.mean(centre).r, 200);
+        EXPECT_LT(scaled.mean(centre).distanceTo(full.mean(centre)), 12.f);
+        // The low-health state drains the scaled view's color as it does the full one's.
+        world().renderSettings().desaturation = 1.f;
+        const Pixel grey = render().mean(centre);
+        world().renderSettings().desaturation = 0.f;
+        EXPECT_LT(std::abs(grey.r - grey.g), 40) << grey.r << "," << grey.g << "," << grey.b;
+        EXPECT_GT(grey.r, 40) << "grey, not black";
+    }
+    // A frame within the limit is drawn at its full size.
+    renderer().softwareViewPixels(dev::Renderer::kSoftwareViewPixels);
+    EXPECT_FLOAT_EQ(renderer().viewScale(true), 1.f);
+}
