@@ -106,6 +106,7 @@ bool Renderer::rebuild(std::string& error) {
     text_.destroy();
     textures_.destroy();
     warmedUp_ = 0;
+    warmStep_ = 0;
     haveFrame_ = false;
     surfacesAsked_ = false;
     programsPrepared_ = false;
@@ -210,13 +211,22 @@ float Renderer::viewScale(bool highQuality) const {
 
 void Renderer::warmUp(eng::World& world) {
     const bool hq = world.renderSettings().highQuality;
-    if (warmedUp_ == (hq ? 2 : 1)) return;
-    warmedUp_ = hq ? 2 : 1;
-    // A scratch scene with one draw of each kind the 3-D view makes (shadow map, a solid, a
-    // two-sided plane, the sky, a blended object, a glowing particle), drawn into a tiny target of
-    // the scene target's formats. A software GL compiles its code for each combination of program
-    // and state at the first draw that uses it; this way the loading screen pays for that, not the
-    // mission's first frame.
+    const int quality = hq ? 2 : 1;
+    if (warmedUp_ != quality) { // not yet, or for the other quality: from the first step
+        warmedUp_ = quality;
+        warmStep_ = 0;
+    }
+    if (warmStep_ >= kWarmSteps) return;
+    // The patterns it draws with may still be being made on the workers: waiting for them
+    // here would stop this frame for as long, so it waits a frame instead.
+    if (!textures_.ready("asphalt") || !textures_.ready("brick")) return;
+    const int step = warmStep_++;
+    // A scratch scene drawn into a tiny target of the scene target's formats. A software GL
+    // compiles its code for each combination of program and state at the first draw that uses
+    // it, 10 to 20 ms each; the loading screen pays for that instead of the mission's first
+    // frame, one kind of draw a loading frame so that none of them stalls: the shadow map, the
+    // sky and a two-sided plane; a solid; a blended object; a glowing particle; last, what
+    // brings a view into the display's frame.
     eng::World scratch;
     scratch.renderSettings() = world.renderSettings();
     auto& eye = scratch.create("Camera");
@@ -225,16 +235,20 @@ void Renderer::warmUp(eng::World& world) {
     eye.add<eng::Camera>();
     scratch.create("Ground").add<eng::MeshRenderer>(eng::Mesh::plane({10, 10}),
                                                     eng::Color{1, 1, 1, 1}, "asphalt");
-    auto& solid = scratch.create("Solid");
-    solid.setPosition({0, 0.5f, 0});
-    solid.add<eng::MeshRenderer>(eng::Mesh::box(), eng::Color{1, 1, 1, 1}, "brick");
-    auto& glass = scratch.create("Glass");
-    glass.setPosition({1, 0.5f, -1});
-    glass.add<eng::MeshRenderer>(eng::Mesh::box(), eng::Color{1, 1, 1, 0.5f}, "white");
-    // Glowing particles blend by adding, a state of their own.
-    auto& glow = scratch.create("Glow").add<eng::ParticleSystem>();
-    glow.emitter.blend = eng::ParticleBlend::Additive;
-    glow.add({});
+    if (step == 1) {
+        auto& solid = scratch.create("Solid");
+        solid.setPosition({0, 0.5f, 0});
+        solid.add<eng::MeshRenderer>(eng::Mesh::box(), eng::Color{1, 1, 1, 1}, "brick");
+    } else if (step == 2) {
+        auto& glass = scratch.create("Glass");
+        glass.setPosition({1, 0.5f, -1});
+        glass.add<eng::MeshRenderer>(eng::Mesh::box(), eng::Color{1, 1, 1, 0.5f}, "white");
+    } else if (step == 3) {
+        // Glowing particles blend by adding, a state of their own.
+        auto& glow = scratch.create("Glow").add<eng::ParticleSystem>();
+        glow.emitter.blend = eng::ParticleBlend::Additive;
+        glow.add({});
+    }
     if (!scene_.gather(scratch, textures_)) return;
 
     const bool multisample = hq && (!softwareRasteriser_ || multisampleOnSoftware_);
@@ -245,9 +259,9 @@ void Renderer::warmUp(eng::World& world) {
     // for the two, and the copies below sample this target.
     constexpr GLsizei kSide = 18;
     GLuint fbo = 0, color = 0, depth = 0, texture = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     if (samples > 0) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kSide, kSide);
@@ -255,41 +269,42 @@ void Renderer::warmUp(eng::World& world) {
     } else {
         // A texture, as the single-sampled 3-D target is, with the same sampling state.
         texture = makeViewTexture(kSide, kSide);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        fbo = makeTextureTarget(texture);
     }
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, kSide, kSide);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     scene_.draw(scratch, fbo, kSide, kSide, hq);
-    if (samples == 0) {
-        // The view reaches the display's frame through the post pass or a blit, which a
-        // software GL compiles at their first use too (30 to 60 ms of the mission's first
-        // frame): both, the blit at the same size at high quality and scaled up with
-        // filtering at low, into a corner of the display's frame that this frame's own
-        // picture then covers.
+    // The view reaches the display's frame through the post program (a multisampled one
+    // resolved by a blit first), which a software GL compiles at its first use for each kind
+    // of target too (30 to 60 ms of the mission's first frame): the program, then a draw into
+    // the display's frame, then one into a texture and its copy, each in its own frame, into
+    // a corner of the display's frame that this frame's own picture then covers.
+    const int calls = stats_.drawCalls; // the frame's figures leave the warm-up out
+    const bool smooth = hq && smoothEdges_ && samples == 0;
+    if (step == 4) {
+        ensurePost(world);
+    } else if (step == 5 && samples > 0) {
+        const GLuint resolved = makeViewTexture(kSide, kSide);
+        const GLuint resolveFbo = makeTextureTarget(resolved);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
         glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, kSide, kSide, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, 2 * kSide, 2 * kSide, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        const int calls = stats_.drawCalls; // the frame's figures leave the warm-up out
-        drawPost(world, texture, hq && smoothEdges_, 0, kSide, kSide);
-        // A view drawn smaller than the frame goes through the post pass into a texture of
-        // its own size: that target's kind too.
+        drawPost(world, resolved, false, 0.f, 0, kSide, kSide);
+        glDeleteFramebuffers(1, &resolveFbo);
+        glDeleteTextures(1, &resolved);
+    } else if (step == 5) {
+        drawPost(world, texture, smooth, 0.f, 0, kSide, kSide);
+    } else if (step == 6 && samples == 0) {
         const GLuint postTexture = makeViewTexture(kSide, kSide);
         const GLuint postFbo = makeTextureTarget(postTexture);
-        drawPost(world, texture, hq && smoothEdges_, postFbo, kSide, kSide);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, postFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, kSide, kSide, 0, 0, 2 * kSide, 2 * kSide, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        drawPost(world, texture, smooth, 0.f, postFbo, kSide, kSide);
+        drawPost(world, postTexture, false, 0.f, 0, 2 * kSide, 2 * kSide);
         glDeleteFramebuffers(1, &postFbo);
         glDeleteTextures(1, &postTexture);
-        stats_.drawCalls = calls;
-    } else {
-        ensurePost(world); // linked now too, not in the mission's first frame
     }
+    stats_.drawCalls = calls;
     glFinish(); // the draws are compiled and run now, during the loading frame
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
@@ -388,6 +403,9 @@ void Renderer::render(eng::World& world) {
             ensureSceneTarget(hq); // first: the warm-up's post pass reads the target's size
             warmUp(world);
         }
+        // A short load (the first screen's) may be done before every step has had its frame:
+        // the scene then opens a few frames later rather than paying for the rest itself.
+        if (warmStep_ < kWarmSteps || warmedUp_ != (hq ? 2 : 1)) world.holdSceneOpening();
     }
     if (haveFrame_) {
         // A scene opened without the loading screen (a run started on it) has its surface
@@ -415,23 +433,28 @@ void Renderer::render(eng::World& world) {
             view = resolveFbo_;
         }
         // Without multisampling, high quality smooths the edges in the post pass; the
-        // low-health state drains the color in it, at any quality. Otherwise a plain copy.
+        // low-health state drains the color in it, at any quality. Otherwise the same program
+        // copies the view, scaled up with filtering when it was drawn smaller: a software GL
+        // compiles the code of a blit anew for each kind, 25 to 45 ms each, and the post
+        // program's once for all of them.
         const bool smooth = hq && samples_ == 0 && smoothEdges_;
         const float grey = world.renderSettings().desaturation;
+        const bool effects = smooth || grey > 0.001f;
         const bool scaled = sceneWidth_ != w || sceneHeight_ != h;
-        if ((smooth || grey > 0.001f) && scaled && ensurePostTarget() &&
-            drawPost(world, viewTexture_, smooth, postFbo_, sceneWidth_, sceneHeight_)) {
-            // A view drawn smaller goes through the post pass at its own size, where it costs
-            // a fraction of what it would at the frame's, then is scaled up.
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, postFbo_);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
-        } else if (!((smooth || grey > 0.001f) && drawPost(world, viewTexture_, smooth, 0, w, h))) {
+        bool drawn = false;
+        if (effects && scaled && ensurePostTarget()) {
+            // A view drawn smaller goes through the effects at its own size, where they cost a
+            // fraction of what they would at the frame's, and is then scaled up.
+            drawn =
+                drawPost(world, viewTexture_, smooth, grey, postFbo_, sceneWidth_, sceneHeight_) &&
+                drawPost(world, postTexture_, false, 0.f, 0, w, h);
+        }
+        if (!drawn) drawn = drawPost(world, viewTexture_, smooth, grey, 0, w, h);
+        if (!drawn) { // no post program: a blit
             glBindFramebuffer(GL_READ_FRAMEBUFFER, view);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                              sceneWidth_ == w && sceneHeight_ == h ? GL_NEAREST : GL_LINEAR);
+                              scaled ? GL_LINEAR : GL_NEAREST);
         }
     } else {
         const eng::Color c = scene_.flatColor(world);
@@ -476,8 +499,8 @@ bool Renderer::ensurePostTarget() {
     return complete;
 }
 
-bool Renderer::drawPost(eng::World& world, GLuint texture, bool smooth, GLuint target, int w,
-                        int h) {
+bool Renderer::drawPost(eng::World& world, GLuint texture, bool smooth, float grey, GLuint target,
+                        int w, int h) {
     if (!ensurePost(world)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
@@ -489,13 +512,15 @@ bool Renderer::drawPost(eng::World& world, GLuint texture, bool smooth, GLuint t
     post_.set("uTexel", eng::Vec2(1.f / static_cast<float>(sceneWidth_),
                                   1.f / static_cast<float>(sceneHeight_)));
     post_.set("uSmoothEdges", smooth ? 1 : 0);
-    post_.set("uDesaturate", std::clamp(world.renderSettings().desaturation, 0.f, 1.f));
+    post_.set("uDesaturate", std::isfinite(grey) ? std::clamp(grey, 0.f, 1.f) : 0.f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(postVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    ++stats_.drawCalls;
+    // A plain copy stands where a blit stood; the frame's figures count the passes that
+    // change the picture.
+    if (smooth || grey > 0.001f) ++stats_.drawCalls;
     return true;
 }
 

@@ -9,8 +9,8 @@
 // an edge-smoothing post pass instead); low quality drops them, draws the 3-D view at 70%
 // resolution and brings the fog (and the distance at which objects are culled) nearer. The
 // post pass also drains the view's color at any quality while RenderSettings.desaturation is
-// above 0 (the low-health state). A software rasteriser draws the 3-D view with at most half a
-// million pixels, scaled up to the frame, at either quality.
+// above 0 (the low-health state). A software rasteriser draws the 3-D view with at most 400,000
+// pixels, scaled up to the frame, at either quality.
 #pragma once
 
 #include "CanvasPass.h"
@@ -94,7 +94,7 @@ public:
     static constexpr float kLowQualityScale = 0.7f;
     // The most pixels a software rasteriser draws the 3-D view with (see viewScale); tests
     // set another limit to see the scaled view on a small frame.
-    static constexpr float kSoftwareViewPixels = 500000.f;
+    static constexpr float kSoftwareViewPixels = 400000.f;
     void softwareViewPixels(float most) {
         softwareViewPixels_ = most;
         destroySceneTarget();
@@ -107,9 +107,12 @@ private:
     // The 3-D target only once a frame has a 3-D view, so interface-only screens never pay
     // for a multisampled buffer.
     void ensureSceneTarget(bool highQuality);
-    // Draws a scratch scene offscreen once per quality while a scene loads (see Renderer.cpp).
+    // Draws a scratch scene offscreen once per quality while a scene loads, one step a
+    // loading frame (see Renderer.cpp).
     void warmUp(eng::World& world);
+    static constexpr int kWarmSteps = 7;
     int warmedUp_ = 0; // 0 not yet, 1 for low quality, 2 for high
+    int warmStep_ = 0; // steps of that quality done
     // Rasterises ahead, a few milliseconds a frame, the glyphs of every label size and weight
     // that the scene being loaded (or, without a load, the scene just opened) uses, hidden
     // panels too: a panel that appears later then draws without stopping to make them.
@@ -132,7 +135,9 @@ private:
     void destroySceneTarget();
     // Draws the view's color texture through the post program into `target` (0: the
     // display's frame); false when the program cannot be built (the caller blits instead).
-    bool drawPost(eng::World& world, GLuint texture, bool smooth, GLuint target, int w, int h);
+    // `grey` drains the color (0 none, 1 grey).
+    bool drawPost(eng::World& world, GLuint texture, bool smooth, float grey, GLuint target, int w,
+                  int h);
     // The post pass's own target at the view's size, for a view drawn smaller than the frame.
     bool ensurePostTarget();
     GLuint postFbo_ = 0, postTexture_ = 0;

@@ -772,6 +772,12 @@ void Textures::adoptPrepared() {
     }
 }
 
+bool Textures::ready(std::string_view name) const {
+    const auto it = preparing_.find(name);
+    return it == preparing_.end() ||
+           it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 GLuint Textures::get(std::string_view name, bool* isKnown) {
     if (auto it = gl_.find(name); it != gl_.end()) {
         if (isKnown) *isKnown = true;

@@ -81,6 +81,8 @@ public:
     void prepareSurfaces();
     void adoptPrepared();
     bool preparing() const { return !preparing_.empty(); }
+    // True when `get(name)` would not wait for a worker still making it.
+    bool ready(std::string_view name) const;
     // Uploads an atlas made beforehand (needs a current GL context); without one, the atlas is
     // made when the first picture is asked for.
     void adoptAtlas(Atlas atlas);

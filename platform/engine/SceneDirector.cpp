@@ -55,6 +55,7 @@ bool SceneDirector::loadSceneNow(std::string_view name) {
 
 void SceneDirector::endOfFrame() {
     continueBackgroundLoad();
+    holdOpening_ = false; // asked for this frame only
     applyRequest();
 }
 
@@ -78,6 +79,7 @@ void SceneDirector::applyRequest() {
     }
     // A background load: the builder queues its slices now, one slice runs per frame.
     pending_ = std::make_unique<Pending>();
+    heldFrames_ = 0;
     pending_->scene.name = req->name;
     pending_->handle = req->handle;
     pending_->build = std::make_unique<SceneBuild>(world_, req->name);
@@ -107,8 +109,14 @@ void SceneDirector::continueBackgroundLoad() {
         return;
     }
     // Every slice is done: the new scene replaces the open one at the end of this frame,
-    // unless a request made this frame overrides it (last request wins).
+    // unless a request made this frame overrides it (last request wins) or the frames ask
+    // for a little longer.
     if (request_) return;
+    if (holdOpening_ && heldFrames_ < kMaxHeldFrames) {
+        ++heldFrames_;
+        return;
+    }
+    heldFrames_ = 0;
     auto p = std::move(pending_);
     pending_.reset();
     std::string name = p->scene.name;

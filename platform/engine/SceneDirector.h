@@ -50,6 +50,12 @@ public:
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
     bool loadSceneNow(std::string_view name);
     bool loadingInBackground() const { return static_cast<bool>(pending_); }
+    // Asks a background load whose slices are all done to open its scene a frame later; what
+    // draws the frames calls it while it still prepares for that scene during the load. It
+    // holds for the end of the frame that comes next, and a load is held at most
+    // kMaxHeldFrames frames, whatever is asked.
+    void holdOpening() { holdOpening_ = true; }
+    static constexpr int kMaxHeldFrames = 12;
 
     void registerTemplate(std::string name, TemplateBuilder builder);
     Object* instantiate(std::string_view name, Vec3 position, Quat rotation, Object* parent);
@@ -91,6 +97,8 @@ private:
     };
     std::unique_ptr<Pending> pending_;
     SceneData* building_ = nullptr;
+    bool holdOpening_ = false;
+    int heldFrames_ = 0;
 };
 
 } // namespace eng

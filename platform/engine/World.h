@@ -123,6 +123,9 @@ public:
     // Loads at once, outside a frame (start-up and tests).
     bool loadSceneNow(std::string_view name) { return director_.loadSceneNow(name); }
     bool loadingInBackground() const { return director_.loadingInBackground(); }
+    // A renderer still preparing for the scene being loaded asks for its opening to wait a
+    // frame (bounded: see SceneDirector::holdOpening).
+    void holdSceneOpening() { director_.holdOpening(); }
     // The roots built so far of the scene a background load is building (empty when none is),
     // for a renderer that makes ahead what that scene will draw.
     std::vector<Object*> pendingRoots() const {

@@ -114,6 +114,34 @@ TEST_F(Scenes, BackgroundLoadAdvancesAcrossFramesWhileTheOldSceneRuns) {
     EXPECT_EQ(only(trace, "Big0.update").size(), 1u);
 }
 
+TEST_F(Scenes, AHeldLoadOpensOnceTheHoldEndsAndNeverWaitsPastItsBound) {
+    // Frames until the scene opens when whatever draws asks for a hold on each of the first
+    // `asked` frames after the load started.
+    auto framesToOpen = [this](int asked) {
+        w.loadSceneNow("Menu");
+        w.advance(0.016f);
+        auto load = w.loadSceneAsync("Big");
+        int frames = 0;
+        while (!load->isDone && frames < 100) {
+            if (frames < asked) w.holdSceneOpening();
+            w.advance(0.016f);
+            ++frames;
+        }
+        EXPECT_TRUE(load->isDone);
+        EXPECT_EQ(w.sceneName(), "Big");
+        return frames;
+    };
+    const int plain = framesToOpen(0);
+    // Holds while slices are still being built cost nothing; each frame held after the last
+    // slice delays the opening by one frame, up to the bound.
+    EXPECT_EQ(framesToOpen(plain - 1), plain);
+    EXPECT_EQ(framesToOpen(plain + 2), plain + 3);
+    EXPECT_EQ(framesToOpen(1000), plain + SceneDirector::kMaxHeldFrames)
+        << "a hold asked for ever still ends";
+    // The bound counts again for the next load.
+    EXPECT_EQ(framesToOpen(plain + 2), plain + 3);
+}
+
 TEST_F(Scenes, SurvivorsOutliveSceneChangesAndReloads) {
     w.loadSceneNow("Menu");
     auto& keeper = w.create("AudioManager");
