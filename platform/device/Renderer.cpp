@@ -422,6 +422,7 @@ void Renderer::render(eng::World& world) {
         ScenePass::Result s = scene_.draw(world, sceneFbo_, sceneWidth_, sceneHeight_, hq);
         stats_.drawCalls += s.drawCalls;
         stats_.objects = s.objects;
+        stats_.triangles = s.triangles;
         // The view into the display's frame: resolved first if multisampled, scaled up if
         // drawn smaller.
         GLuint view = sceneFbo_;

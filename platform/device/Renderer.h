@@ -40,8 +40,9 @@ class Renderer {
 public:
     struct Stats {
         int drawCalls = 0;
-        int objects = 0; // mesh renderers drawn
-        int widgets = 0; // interface items drawn
+        int objects = 0;    // mesh renderers drawn
+        long triangles = 0; // of the 3-D view, its shadow map included
+        int widgets = 0;    // interface items drawn
     };
 
     explicit Renderer(Display& display);

@@ -277,8 +277,10 @@ bool ScenePass::gather(eng::World& world, Textures& textures) {
                 inst.uv[2] = mat.textureOffset.x;
                 inst.uv[3] = mat.textureOffset.y;
                 b.instances.push_back(inst);
+                const float scale = maxScale(m);
                 b.bounds.push_back({Vec3(m * Vec4(r->mesh->boundsCentre(), 1)),
-                                    r->mesh->boundingRadius() * maxScale(m)});
+                                    r->mesh->boundingRadius() * scale,
+                                    r->mesh->roundRadius() * scale});
                 ++objectsSeen_;
             } else if (auto* ps = dynamic_cast<eng::ParticleSystem*>(c)) {
                 if (ps->liveCount() > 0) particleSystems_.push_back(ps);
@@ -346,44 +348,93 @@ void ScenePass::gatherParticles(eng::World& world, Textures& textures) {
             inst.uv[0] = inst.uv[1] = 1.f;
             inst.uv[2] = inst.uv[3] = 0.f;
             b.instances.push_back(inst);
-            b.bounds.push_back({p.position, s * 0.7072f});
+            b.bounds.push_back({p.position, s * 0.7072f, 0.f});
             ++objectsSeen_;
         }
     }
 }
 
+std::uint32_t ScenePass::detailLevel(const Batch& b, const Bounds& bounds, float distance,
+                                     const Detail& detail) const {
+    const int full = b.mesh->segments();
+    if (!(detail.pixelsPerMetre > 0.f) || full <= kSegmentSteps.front() || !(bounds.round > 0.f))
+        return kFullDetail;
+    // The radius in pixels, from the nearest point of the bounds: never less than it shows.
+    float pixels = bounds.round * detail.pixelsPerMetre;
+    if (detail.perspective) {
+        if (!(distance > 0.f)) return kFullDetail;
+        pixels /= distance;
+    }
+    // A polygon of n sides inside a circle of radius R strays from it by R (1 - cos(pi / n)),
+    // about R (pi / n)^2 / 2: n = pi sqrt(R / 2e) keeps that under e, a quarter of a pixel.
+    constexpr float kLargestError = 0.25f;
+    const float needed = 3.14159265f * std::sqrt(pixels / (2 * kLargestError));
+    for (std::uint32_t level = 0; level < kSegmentSteps.size(); ++level) {
+        const int n = kSegmentSteps[level];
+        if (n >= full) break;
+        if (static_cast<float>(n) >= needed) return level;
+    }
+    return kFullDetail;
+}
+
+const eng::Mesh& ScenePass::levelMesh(Batch& b, std::uint32_t level) {
+    if (level >= kSegmentSteps.size()) return *b.mesh;
+    auto& coarse = b.coarse[level];
+    if (!coarse) coarse = b.mesh->withSegments(kSegmentSteps[level]);
+    return coarse ? *coarse : *b.mesh;
+}
+
 template <class Visible, class Wanted>
-void ScenePass::prepare(Visible&& visible, Wanted&& wanted, Order order, Vec3 eye) {
+void ScenePass::prepare(Visible&& visible, Wanted&& wanted, Order order, Vec3 eye,
+                        const Detail& detail) {
     stream_.clear();
     draws_.clear();
     for (std::size_t bi = 0; bi < batches_.size(); ++bi) {
         Batch& b = batches_[bi];
         if (b.instances.empty() || !wanted(b.key.flags)) continue;
-        std::size_t first = stream_.size();
-        float nearest = std::numeric_limits<float>::max();
-        if (order != Order::AsGathered) {
-            order_.clear();
-            for (std::size_t i = 0; i < b.instances.size(); ++i)
-                if (visible(b.bounds[i])) {
-                    // Distance to the sphere, not its centre: a long wall beside the eye is near.
-                    const float d =
-                        std::max(0.f, glm::distance(b.bounds[i].centre, eye) - b.bounds[i].radius);
-                    order_.push_back({d, i});
-                    nearest = std::min(nearest, d);
-                }
-            if (order == Order::BackToFront)
-                std::sort(order_.begin(), order_.end(),
-                          [](const auto& x, const auto& y) { return x.first > y.first; });
-            else
-                std::sort(order_.begin(), order_.end(),
-                          [](const auto& x, const auto& y) { return x.first < y.first; });
-            for (const auto& o : order_)
-                stream_.push_back(b.instances[o.second]);
-        } else {
+        // Blended batches keep one mesh so their instances stay in back-to-front order.
+        const bool levels =
+            order != Order::BackToFront && b.mesh->segments() > 0 && detail.pixelsPerMetre > 0.f;
+        if (order == Order::AsGathered && !levels) {
+            const std::size_t first = stream_.size();
             for (std::size_t i = 0; i < b.instances.size(); ++i)
                 if (visible(b.bounds[i])) stream_.push_back(b.instances[i]);
+            if (stream_.size() > first)
+                draws_.push_back({bi, b.mesh.get(), first, stream_.size() - first,
+                                  std::numeric_limits<float>::max()});
+            continue;
         }
-        if (stream_.size() > first) draws_.push_back({bi, first, stream_.size() - first, nearest});
+        order_.clear();
+        for (std::size_t i = 0; i < b.instances.size(); ++i) {
+            const Bounds& bounds = b.bounds[i];
+            if (!visible(bounds)) continue;
+            // Distance to the sphere, not its centre: a long wall beside the eye is near.
+            const float d = std::max(0.f, glm::distance(bounds.centre, eye) - bounds.radius);
+            const std::uint32_t level =
+                levels ? detailLevel(b, bounds, d, detail) : std::uint32_t{kFullDetail};
+            order_.push_back({d, static_cast<std::uint32_t>(i), level});
+        }
+        if (order == Order::BackToFront)
+            std::sort(order_.begin(), order_.end(),
+                      [](const Ordered& x, const Ordered& y) { return x.distance > y.distance; });
+        else if (order == Order::FrontToBack)
+            std::sort(order_.begin(), order_.end(), [](const Ordered& x, const Ordered& y) {
+                return x.level != y.level ? x.level < y.level : x.distance < y.distance;
+            });
+        else
+            std::stable_sort(order_.begin(), order_.end(),
+                             [](const Ordered& x, const Ordered& y) { return x.level < y.level; });
+        // One draw for each run of instances at the same level of detail.
+        for (std::size_t k = 0; k < order_.size();) {
+            const std::uint32_t level = order_[k].level;
+            const std::size_t first = stream_.size();
+            float nearest = std::numeric_limits<float>::max();
+            for (; k < order_.size() && order_[k].level == level; ++k) {
+                stream_.push_back(b.instances[order_[k].instance]);
+                nearest = std::min(nearest, order_[k].distance);
+            }
+            draws_.push_back({bi, &levelMesh(b, level), first, stream_.size() - first, nearest});
+        }
     }
     // Solid batches nearest first, so the depth test rejects what they hide before it is
     // shaded: on a software rasteriser every hidden fragment shaded is CPU time lost.
@@ -448,7 +499,8 @@ void ScenePass::drawShadowMap(Result& r, const Vec3& eye, const Vec3& forward, c
                     return false;
             return true;
         },
-        [](std::uint8_t flags) { return (flags & kCastsShadows) != 0; }, Order::AsGathered, eye);
+        [](std::uint8_t flags) { return (flags & kCastsShadows) != 0; }, Order::AsGathered, eye,
+        Detail{static_cast<float>(kShadowMapSize) / (2 * kShadowRadius), false});
     // Nothing casts into the view (or nothing casts at all): no map to make or to sample.
     if (draws_.empty()) return;
 
@@ -458,21 +510,31 @@ void ScenePass::drawShadowMap(Result& r, const Vec3& eye, const Vec3& forward, c
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Both faces: thin props and single-sided planes still cast.
-    glDisable(GL_CULL_FACE);
+    // A closed shape's faces that look away from the sun lie behind its faces that look
+    // towards it, so culling them leaves the same depths in the map for half the triangles.
+    // Planes are single-sided and cast from both faces. The sun's view is left-handed like
+    // the camera's: outward faces wind clockwise in it too.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.f, 4.f);
     depth_.use();
     depth_.set("uViewProjection", lightVp);
     for (const Draw& d : draws_) {
-        const Batch& b = batches_[d.batch];
-        const GpuMesh& g = gpuMesh(*b.mesh);
+        const GpuMesh& g = gpuMesh(*d.mesh);
+        if (d.mesh->shape() == eng::Mesh::Shape::Plane)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         bindInstances(g, d.first);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(d.count));
         ++r.drawCalls;
+        r.triangles += static_cast<long>(d.count) * (g.indexCount / 3);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     shadowsDrawn_ = true;
 }
 
@@ -614,7 +676,7 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
         GLuint lastTexture = 0;
         for (const Draw& d : draws_) {
             const Batch& b = batches_[d.batch];
-            const GpuMesh& g = gpuMesh(*b.mesh);
+            const GpuMesh& g = gpuMesh(*d.mesh);
             if (b.key.flags != lastFlags) {
                 mesh_.set("uUnlit", (b.key.flags & kUnlit) ? 1 : 0);
                 mesh_.set("uMetricUv", (b.key.flags & kMetricUv) ? 1 : 0);
@@ -645,12 +707,17 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                     static_cast<GLsizei>(d.count));
             ++r.drawCalls;
+            r.triangles += static_cast<long>(d.count) * (g.indexCount / 3);
             if (!transparent) r.objects += static_cast<int>(d.count);
         }
     };
 
+    // The pixels a metre of radius covers one metre from the eye, for drawing distant round
+    // shapes with no more segments than their size on screen needs.
+    const Detail detail{proj[1][1] * 0.5f * static_cast<float>(height), true};
     prepare(
-        inView, [](std::uint8_t f) { return (f & kTransparent) == 0; }, Order::FrontToBack, eye);
+        inView, [](std::uint8_t f) { return (f & kTransparent) == 0; }, Order::FrontToBack, eye,
+        detail);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     drawBatches(false);
@@ -661,7 +728,8 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
     glActiveTexture(GL_TEXTURE0);
 
     prepare(
-        inView, [](std::uint8_t f) { return (f & kTransparent) != 0; }, Order::BackToFront, eye);
+        inView, [](std::uint8_t f) { return (f & kTransparent) != 0; }, Order::BackToFront, eye,
+        detail);
     if (!draws_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

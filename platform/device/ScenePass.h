@@ -36,6 +36,7 @@ public:
     struct Result {
         int drawCalls = 0;
         int objects = 0;     // mesh renderers drawn in the camera's view
+        long triangles = 0;  // triangles sent to the rasteriser, shadow map included
         bool camera = false; // a camera rendered
     };
 
@@ -79,6 +80,7 @@ private:
     struct Bounds {
         eng::Vec3 centre;
         float radius;
+        float round; // world radius round a round mesh's axis, 0 when it is not round
     };
     enum Flags : std::uint8_t {
         kUnlit = 1,
@@ -99,11 +101,17 @@ private:
                    (static_cast<std::size_t>(k.texture) << 8) ^ k.flags;
         }
     };
+    // Segments round the axis a round mesh is drawn with when its facets would be too small
+    // to see at the full count; the batch's own mesh is the last level.
+    static constexpr std::array<int, 4> kSegmentSteps{6, 8, 12, 16};
+    static constexpr std::size_t kFullDetail = kSegmentSteps.size();
     struct Batch {
         Key key;
         std::shared_ptr<const eng::Mesh> mesh;
         std::vector<Instance> instances;
         std::vector<Bounds> bounds;
+        // The same round mesh with fewer segments, made when first wanted.
+        std::array<std::shared_ptr<const eng::Mesh>, kSegmentSteps.size()> coarse{};
     };
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -111,9 +119,25 @@ private:
     };
     struct Draw {
         std::size_t batch;
+        const eng::Mesh* mesh; // the batch's mesh, or a coarser make of it
         std::size_t first, count;
         float nearest; // distance from the eye to the nearest instance's bounds
     };
+    struct Ordered {
+        float distance;
+        std::uint32_t instance;
+        std::uint32_t level; // index into kSegmentSteps, or kFullDetail
+    };
+    // How finely a round mesh must be drawn: the pixels one metre of radius covers at one metre
+    // from the eye (a perspective view) or anywhere (the sun's parallel view). Zero: always in
+    // full.
+    struct Detail {
+        float pixelsPerMetre = 0;
+        bool perspective = false;
+    };
+    std::uint32_t detailLevel(const Batch& b, const Bounds& bounds, float distance,
+                              const Detail& detail) const;
+    const eng::Mesh& levelMesh(Batch& b, std::uint32_t level);
     enum class Order { AsGathered, FrontToBack, BackToFront };
     struct Plane {
         eng::Vec3 n;
@@ -128,8 +152,10 @@ private:
     bool drawable(eng::World& world, const eng::MeshRenderer& r, const eng::Object& o,
                   const eng::Mat4& m);
     // Fills stream_ and draws_ with the visible instances of the chosen batches and uploads them.
+    // Round meshes far enough away are drawn with fewer segments, as `detail` says.
     template <class Visible, class Wanted>
-    void prepare(Visible&& visible, Wanted&& wanted, Order order, eng::Vec3 eye);
+    void prepare(Visible&& visible, Wanted&& wanted, Order order, eng::Vec3 eye,
+                 const Detail& detail);
     void bindInstances(const GpuMesh& g, std::size_t first);
     // Adds the particles of the systems the walk found as squares facing the camera, batched
     // by texture and blend mode: one instanced draw for all the particles of a batch.
@@ -157,7 +183,7 @@ private:
     std::unordered_map<std::uint32_t, GpuMesh> gpuMeshes_;
     std::vector<Instance> stream_;
     std::vector<Draw> draws_;
-    std::vector<std::pair<float, std::size_t>> order_;
+    std::vector<Ordered> order_;
     std::vector<eng::Object*> stack_; // objects still to visit in the gather walk
     std::vector<const eng::ParticleSystem*> particleSystems_; // found by this frame's walk
     std::shared_ptr<const eng::Mesh> quad_;                   // what every particle is drawn as

@@ -254,7 +254,9 @@ std::shared_ptr<const Mesh> Mesh::cylinder(float radius, float height, int segme
         lathe(b, {{radius, -h, 1, 0, 0}, {radius, h, 1, 0, 1}}, segments);
         disc(b, radius, h, 1, segments);
         disc(b, radius, -h, -1, segments);
-        return Mesh(Shape::Cylinder, key, std::move(b.v), std::move(b.idx));
+        Mesh m(Shape::Cylinder, key, std::move(b.v), std::move(b.idx));
+        m.round_ = {radius, radius, height, 0, segments, 0};
+        return m;
     });
 }
 
@@ -273,7 +275,10 @@ std::shared_ptr<const Mesh> Mesh::taper(float bottomRadius, float topRadius, flo
         lathe(b, {{bottomRadius, -h, n.x, n.y, 0}, {topRadius, h, n.x, n.y, 1}}, segments);
         if (topRadius > 0) disc(b, topRadius, h, 1, segments);
         if (bottomRadius > 0) disc(b, bottomRadius, -h, -1, segments);
-        return Mesh(Shape::Taper, key, std::move(b.v), std::move(b.idx));
+        Mesh m(Shape::Taper, key, std::move(b.v), std::move(b.idx));
+        m.round_ = {
+            std::max(bottomRadius, topRadius), bottomRadius, topRadius, height, segments, 0};
+        return m;
     });
 }
 
@@ -291,7 +296,9 @@ std::shared_ptr<const Mesh> Mesh::sphere(float radius, int segments, int rings) 
             profile.push_back({radius * nr, radius * ny, nr, ny, static_cast<float>(j) / rings});
         }
         lathe(b, profile, segments);
-        return Mesh(Shape::Sphere, key, std::move(b.v), std::move(b.idx));
+        Mesh m(Shape::Sphere, key, std::move(b.v), std::move(b.idx));
+        m.round_ = {radius, radius, 0, 0, segments, rings};
+        return m;
     });
 }
 
@@ -308,8 +315,32 @@ std::shared_ptr<const Mesh> Mesh::capsule(float radius, float height, int segmen
         hemisphereRows(profile, radius, -c, false, rings, height, -height * 0.5f);
         hemisphereRows(profile, radius, c, true, rings, height, -height * 0.5f);
         lathe(b, profile, segments);
-        return Mesh(Shape::Capsule, key, std::move(b.v), std::move(b.idx));
+        Mesh m(Shape::Capsule, key, std::move(b.v), std::move(b.idx));
+        m.round_ = {radius, radius, height, 0, segments, rings};
+        return m;
     });
+}
+
+std::shared_ptr<const Mesh> Mesh::withSegments(int segments) const {
+    segments = std::max(segments, 3);
+    if (round_.segments == 0 || segments >= round_.segments) return nullptr;
+    // Rings keep the same spacing relative to the segments, rounded up, so the profile is never
+    // coarser than the turn round the axis.
+    auto rings = [&](int least) {
+        return std::max(least, (round_.rings * segments + round_.segments - 1) / round_.segments);
+    };
+    switch (shape_) {
+    case Shape::Cylinder:
+        return cylinder(round_.a, round_.b, segments);
+    case Shape::Taper:
+        return taper(round_.a, round_.b, round_.c, segments);
+    case Shape::Sphere:
+        return sphere(round_.a, segments, rings(3));
+    case Shape::Capsule:
+        return capsule(round_.a, round_.b, segments, rings(2));
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace eng

@@ -45,6 +45,17 @@ public:
     static std::shared_ptr<const Mesh> capsule(float radius = 0.5f, float height = 2.f,
                                                int segments = 24, int rings = 8);
 
+    // A round shape (cylinder, taper, sphere, capsule) made again with `segments` round its
+    // axis and its rings along the profile cut in proportion: the same size and look from far
+    // enough away that its facets are smaller than a pixel. Null when the shape is not round or
+    // already has no more segments than that.
+    std::shared_ptr<const Mesh> withSegments(int segments) const;
+    // Segments round the axis of a round shape; 0 for the others.
+    int segments() const { return round_.segments; }
+    // The largest radius round the axis of a round shape (0 for the others): how far a facet's
+    // edge can sit inside the true surface is this radius times (1 - cos(pi / segments)).
+    float roundRadius() const { return round_.radius; }
+
     // Number of distinct meshes made so far (the size of the shared cache).
     static std::size_t cachedCount();
 
@@ -65,6 +76,13 @@ public:
          std::vector<std::uint16_t> indices);
 
 private:
+    // What a round shape was made from, to make it again with fewer segments.
+    struct Round {
+        float radius = 0;          // the largest radius round the axis
+        float a = 0, b = 0, c = 0; // the factory's sizes, as it stored them
+        int segments = 0, rings = 0;
+    };
+
     Shape shape_;
     std::string key_;
     std::uint32_t id_;
@@ -73,6 +91,7 @@ private:
     Vec3 boundsMin_{0};
     Vec3 boundsMax_{0};
     float radius_ = 0;
+    Round round_;
 };
 
 } // namespace eng

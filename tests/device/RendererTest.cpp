@@ -332,6 +332,58 @@ TEST_F(RendererTest, CastersDarkenTheGroundUnderTheSunInHighQualityOnly) {
     EXPECT_NEAR(underLow.brightness(), asideLow.brightness(), 4) << "no shadows in low quality";
 }
 
+TEST_F(RendererTest, RoundShapesFarAwayTakeFewerTrianglesAndStillCoverTheirDisc) {
+    auto& rs = world().renderSettings();
+    rs.fog = false;
+    rs.highQuality = false; // the view alone first; the shadow map below
+    rs.sunDirection = glm::normalize(Vec3(0.3f, -1, 0.2f));
+    auto& cam = camera({0, 0, 0}, {0, 0, 1});
+    cam.clear = eng::Camera::Clear::SolidColor;
+    cam.background = {0, 0, 0, 1};
+    auto& ball = world().create("Ball");
+    MeshRenderer::Material white;
+    white.unlit = true;
+    auto& r = ball.add<MeshRenderer>(Mesh::sphere(1, 48, 24), white);
+    struct Case {
+        float distance;
+        bool fewer; // fewer triangles than the full mesh
+    };
+    // A metre of radius at three metres spans a third of the view's height; at sixty, a few
+    // pixels.
+    const Case cases[] = {{3, false}, {20, true}, {60, true}};
+    const long full = static_cast<long>(r.mesh->indices().size() / 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        ball.setPosition({0, 0, c.distance});
+        Frame f = render();
+        const long triangles = renderer().stats().triangles;
+        if (c.fewer) {
+            EXPECT_LT(triangles, full);
+        } else {
+            EXPECT_GE(triangles, full);
+        }
+        // The pixels it covers match the disc it shows to within half a pixel round its edge.
+        const Vec2 centre = project(cam, ball.position());
+        const Vec2 edge = project(cam, ball.position() + Vec3(0, 1, 0));
+        const float radius =
+            (edge.y - centre.y) * c.distance / std::sqrt(c.distance * c.distance - 1.f);
+        long covered = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                covered += f.at(x, y).brightness() > 127 ? 1 : 0;
+        const float disc = 3.14159265f * radius * radius;
+        EXPECT_NEAR(static_cast<float>(covered), disc, 2 * 3.14159265f * radius * 0.5f + 4)
+            << "radius " << radius << " px, " << triangles << " triangles";
+    }
+    // In the sun's map a metre is a dozen texels: near or far, the caster needs far fewer
+    // triangles there than in the view up close.
+    ball.setPosition({0, 0, 3});
+    rs.highQuality = true;
+    render();
+    EXPECT_GT(renderer().stats().triangles, full);
+    EXPECT_LT(renderer().stats().triangles, full + full / 2);
+}
+
 TEST_F(RendererTest, ASolidColorCameraClearsToItsBackground) {
     auto& cam = camera({0, 0, 0}, {0, 0, 10});
     cam.clear = eng::Camera::Clear::SolidColor;

@@ -137,6 +137,54 @@ TEST(Mesh, SegmentCountsStayInRangeForSixteenBitIndices) {
     EXPECT_GE(Mesh::cylinder(1, 1, 0)->vertices().size(), 3u);
 }
 
+TEST(Mesh, RoundShapesRemadeWithFewerSegmentsKeepTheirSize) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<const Mesh> full, expected; // expected: the same asked for with 8
+    };
+    const Case cases[] = {
+        {"cylinder", Mesh::cylinder(0.4f, 3, 16), Mesh::cylinder(0.4f, 3, 8)},
+        {"taper", Mesh::taper(0.5f, 0.2f, 2, 12), Mesh::taper(0.5f, 0.2f, 2, 8)},
+        {"cone", Mesh::taper(0, 0.6f, 1, 24), Mesh::taper(0, 0.6f, 1, 8)},
+        // Rings follow the segments in proportion, rounded up.
+        {"sphere", Mesh::sphere(1.5f, 20, 14), Mesh::sphere(1.5f, 8, 6)},
+        {"capsule", Mesh::capsule(0.075f, 0.46f, 12, 4), Mesh::capsule(0.075f, 0.46f, 8, 3)},
+        // Held at the least rings a sphere and a capsule need.
+        {"flat sphere", Mesh::sphere(1, 24, 2), Mesh::sphere(1, 8, 3)},
+        {"capsule of one ring", Mesh::capsule(0.5f, 3, 24, 1), Mesh::capsule(0.5f, 3, 8, 2)},
+        // A capsule too short for its radius was made as a sphere of it, and stays one.
+        {"short capsule", Mesh::capsule(0.5f, 0.2f, 16, 4), Mesh::capsule(0.5f, 1, 8, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto coarse = c.full->withSegments(8);
+        ASSERT_TRUE(coarse);
+        EXPECT_EQ(coarse.get(), c.expected.get()) << coarse->key() << " / " << c.expected->key();
+        EXPECT_EQ(coarse->segments(), 8);
+        EXPECT_EQ(coarse->shape(), c.full->shape());
+        EXPECT_FLOAT_EQ(coarse->roundRadius(), c.full->roundRadius());
+        EXPECT_LT(coarse->indices().size(), c.full->indices().size());
+        // The same height, and no vertex outside the full shape's bounds.
+        EXPECT_NEAR(coarse->boundsMin().y, c.full->boundsMin().y, 1e-5f);
+        EXPECT_NEAR(coarse->boundsMax().y, c.full->boundsMax().y, 1e-5f);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(coarse->boundsMin()[k], c.full->boundsMin()[k] - 1e-5f);
+            EXPECT_LE(coarse->boundsMax()[k], c.full->boundsMax()[k] + 1e-5f);
+        }
+    }
+    EXPECT_FLOAT_EQ(Mesh::taper(0.5f, 0.2f, 2, 12)->roundRadius(), 0.5f);
+    // Nothing to make: not round, or no more segments than asked.
+    EXPECT_FALSE(Mesh::box({1, 2, 3})->withSegments(6));
+    EXPECT_FALSE(Mesh::plane({1, 1}, 4)->withSegments(6));
+    EXPECT_FALSE(Mesh::bevelBox({1, 1, 1}, 0.1f)->withSegments(6));
+    EXPECT_FALSE(Mesh::sphere(1, 8, 6)->withSegments(8));
+    EXPECT_FALSE(Mesh::sphere(1, 8, 6)->withSegments(12));
+    EXPECT_EQ(Mesh::box()->segments(), 0);
+    EXPECT_EQ(Mesh::box()->roundRadius(), 0.f);
+    // Asking below three segments makes three.
+    EXPECT_EQ(Mesh::cylinder(1, 1, 12)->withSegments(0)->segments(), 3);
+}
+
 TEST(MeshRenderer, FadeDrivesTheMaterialAlphaOnly) {
     eng::World w;
     auto& o = w.create("Crate");
