@@ -11,9 +11,13 @@
 #include "engine/MeshRenderer.h"
 #include "engine/UiBuild.h"
 #include "engine/World.h"
+#include "kits/WeaponIcon.h"
+#include "scenes/Weapons.h"
 #include "tests/device/StreetScene.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,34 @@ void BM_Canvas(benchmark::State& state) {
     run(state, world);
 }
 BENCHMARK(BM_Canvas)->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+// What a start makes on workers while the display opens, before the first frame can draw:
+// the weapons' icons one after the other on one thread, then all of them as a start makes
+// them, then the interface atlas (its own pictures and the icons) from ready icons.
+void BM_WeaponIconsOneByOne(benchmark::State& state) {
+    std::vector<const kits::WeaponSpec*> specs;
+    for (const auto* list :
+         {&scenes::primaryWeapons(), &scenes::secondaryWeapons(), &scenes::meleeWeapons()})
+        for (const auto& e : *list)
+            specs.push_back(&e.spec);
+    for (auto _ : state)
+        for (const auto* spec : specs)
+            benchmark::DoNotOptimize(kits::weaponIcon(*spec));
+}
+BENCHMARK(BM_WeaponIconsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WeaponIcons(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scenes::weaponIcons());
+}
+BENCHMARK(BM_WeaponIcons)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_InterfaceAtlas(benchmark::State& state) {
+    const auto icons = scenes::weaponIcons();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dev::Textures::makeAtlas(icons));
+}
+BENCHMARK(BM_InterfaceAtlas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
