@@ -7,6 +7,10 @@
 #include <fmt/format.h>
 
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace dev {
 
@@ -17,16 +21,33 @@ std::string sdlError() {
     return e && *e ? e : "no reason given";
 }
 
+std::vector<std::string> loadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+// The libraries the program started with, read before main: the dynamic linker never unloads
+// those, so only what was opened since (the GL driver stack) needs pinning.
+const std::vector<std::string> kStartupLibraries = loadedLibraries();
+
 } // namespace
 
 void pinLoadedLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name)
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
+    // Each library is pinned once; opening one by name to pin it costs a search of every
+    // loaded library, which for the whole list was a millisecond of the start.
+    static std::mutex mutex;
+    static std::set<std::string> pinned(kStartupLibraries.begin(), kStartupLibraries.end());
+    std::lock_guard lock(mutex);
+    for (const std::string& name : loadedLibraries())
+        if (pinned.insert(name).second)
+            dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 bool Display::createContext(std::string& error) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 
 namespace {
 
@@ -49,6 +50,23 @@ TEST(Display, WindowedWithoutADisplayServerSaysSoInOneLine) {
     o.headless = true;
     auto h = dev::Display::open(o, error);
     EXPECT_TRUE(h) << error;
+}
+
+// Libraries opened after the program started stay loaded once pinned, those opened after an
+// earlier pin too, whoever closes them.
+TEST(Display, PinnedLibrariesStayLoadedWhenClosed) {
+    const char* first = "libbz2.so.1.0";
+    const char* later = "libpciaccess.so.0";
+    void* a = dlopen(first, RTLD_NOW | RTLD_LOCAL);
+    if (!a) GTEST_SKIP() << first << " is not installed";
+    dev::pinLoadedLibraries();
+    void* b = dlopen(later, RTLD_NOW | RTLD_LOCAL);
+    if (!b) GTEST_SKIP() << later << " is not installed";
+    dev::pinLoadedLibraries();
+    dlclose(a);
+    dlclose(b);
+    EXPECT_NE(dlopen(first, RTLD_NOW | RTLD_NOLOAD), nullptr) << first;
+    EXPECT_NE(dlopen(later, RTLD_NOW | RTLD_NOLOAD), nullptr) << later;
 }
 
 } // namespace
