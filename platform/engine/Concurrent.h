@@ -15,11 +15,13 @@
 
 namespace eng {
 
-// How many threads forEachConcurrently uses when not told: the machine's cores, at most
-// `cap`, at least one.
+// How many threads forEachConcurrently uses when not told: one core is left to the thread that
+// goes on meanwhile (the one that opens the display and draws), so the machine's cores less
+// one, at most `cap`, at least one. On two cores the work stays on the one thread it was
+// given.
 inline unsigned concurrentThreads(unsigned cap = 6) {
     const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(cores, 1u, std::max(cap, 1u));
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, std::max(cap, 1u));
 }
 
 template <class Work>
