@@ -28,6 +28,10 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -249,6 +253,13 @@ int run(const app::Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // One heap for every thread. By default each thread that allocates gets a heap of its own,
+    // and what the loading workers and the rasteriser's threads free stays held in theirs:
+    // about 7 MiB of a mission's peak. Those threads allocate little while a frame is drawn,
+    // so sharing one heap costs no frame time.
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
+    mallopt(M_ARENA_MAX, 1);
+#endif
     // Past a file-size limit a write must fail (and the store say so and go on in memory),
     // not end the process.
     std::signal(SIGXFSZ, SIG_IGN);
