@@ -168,13 +168,21 @@ const Text::Glyph& Text::glyph(Face& f, std::uint32_t cp) {
         rgba->h < kAtlasSize - 2) {
         if (pages_.empty() || pages_.back().penX + rgba->w + 1 > kAtlasSize) {
             if (!pages_.empty()) {
+                // The shelf is full: its rows go to the texture, and the next shelf starts
+                // empty under it.
                 Page& p = pages_.back();
+                flush(p);
                 p.penX = 1;
                 p.penY += p.rowHeight + 1;
                 p.rowHeight = 0;
+                p.shelf.clear();
             }
         }
         if (pages_.empty() || pages_.back().penY + rgba->h + 1 > kAtlasSize) {
+            if (!pages_.empty()) {
+                flush(pages_.back());
+                pages_.back().shelf = {};
+            }
             Page p;
             glGenTextures(1, &p.texture);
             glBindTexture(GL_TEXTURE_2D, p.texture);
@@ -183,31 +191,25 @@ const Text::Glyph& Text::glyph(Face& f, std::uint32_t cp) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            // Zero everywhere, sent whole with the first glyphs: filtering at a glyph's edge
-            // reads the gap around it.
-            p.coverage.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-            p.dirtyY0 = 0;
-            p.dirtyY1 = kAtlasSize;
             pages_.push_back(std::move(p));
         }
         Page& p = pages_.back();
+        if (rgba->h > p.rowHeight) {
+            // Taller glyphs grow the shelf; the rows added are zero like the gaps round each
+            // glyph, which filtering at its edge reads.
+            p.rowHeight = rgba->h;
+            p.shelf.resize(static_cast<std::size_t>(kAtlasSize) * p.rowHeight, 0);
+        }
         SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h; ++y) {
             auto row = static_cast<const std::uint8_t*>(rgba->pixels) +
                        static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-            std::uint8_t* out =
-                &p.coverage[static_cast<std::size_t>(p.penY + y) * kAtlasSize + p.penX];
+            std::uint8_t* out = &p.shelf[static_cast<std::size_t>(y) * kAtlasSize + p.penX];
             for (int x = 0; x < rgba->w; ++x)
                 out[x] = row[x * 4 + 3];
         }
         SDL_UnlockSurface(rgba);
-        if (p.dirtyY0 == p.dirtyY1) {
-            p.dirtyY0 = p.penY;
-            p.dirtyY1 = p.penY + rgba->h;
-        } else {
-            p.dirtyY0 = std::min(p.dirtyY0, p.penY);
-            p.dirtyY1 = std::max(p.dirtyY1, p.penY + rgba->h);
-        }
+        p.dirty = true;
         g.page = static_cast<int>(pages_.size()) - 1;
         g.w = rgba->w;
         g.h = rgba->h;
@@ -217,7 +219,6 @@ const Text::Glyph& Text::glyph(Face& f, std::uint32_t cp) {
         g.v0 = static_cast<float>(p.penY) / a; // the surface's first row is the glyph's top
         g.v1 = static_cast<float>(p.penY + rgba->h) / a;
         p.penX += rgba->w + 1;
-        p.rowHeight = std::max(p.rowHeight, rgba->h);
     }
     if (rgba) SDL_FreeSurface(rgba);
     return f.glyphs.emplace(cp, g).first->second;
@@ -237,16 +238,29 @@ std::size_t Text::warm(std::string_view text, const Style& style, std::size_t fr
     return scratch_.size();
 }
 
-void Text::upload() {
-    for (auto& p : pages_) {
-        if (p.dirtyY0 >= p.dirtyY1) continue;
-        glBindTexture(GL_TEXTURE_2D, p.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyY0, kAtlasSize, p.dirtyY1 - p.dirtyY0, GL_RED,
-                        GL_UNSIGNED_BYTE,
-                        &p.coverage[static_cast<std::size_t>(p.dirtyY0) * kAtlasSize]);
-        p.dirtyY0 = p.dirtyY1 = 0;
+void Text::flush(Page& p) {
+    if (p.cleared && !p.dirty) return;
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!p.cleared) {
+        // Zero everywhere, a band at a time: filtering at a glyph's edge reads the gap
+        // around it, and a new texture's contents are undefined.
+        constexpr int kBand = 64;
+        const std::vector<std::uint8_t> zero(static_cast<std::size_t>(kAtlasSize) * kBand, 0);
+        for (int y = 0; y < kAtlasSize; y += kBand)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kAtlasSize, std::min(kBand, kAtlasSize - y),
+                            GL_RED, GL_UNSIGNED_BYTE, zero.data());
+        p.cleared = true;
     }
+    if (p.dirty && p.rowHeight > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.penY, kAtlasSize, p.rowHeight, GL_RED,
+                        GL_UNSIGNED_BYTE, p.shelf.data());
+    p.dirty = false;
+}
+
+void Text::upload() {
+    for (auto& p : pages_)
+        flush(p);
 }
 
 int Text::kerning(Face& f, std::uint32_t prev, std::uint32_t cp) {

@@ -105,12 +105,17 @@ private:
         std::unordered_map<std::uint32_t, Glyph> glyphs;
         std::unordered_map<std::uint64_t, int> kerning; // (previous << 32 | next) -> pixels
     };
+    // Glyphs go on shelves, rows of glyphs one above the next; only the shelf being filled
+    // keeps its pixels on this side, the rows before it live in the texture alone.
     struct Page {
         GLuint texture = 0;
         int penX = 1, penY = 1, rowHeight = 0;
-        std::vector<std::uint8_t> coverage; // the texture's pixels, kept to copy from
-        int dirtyY0 = 0, dirtyY1 = 0;       // rows not yet sent to the texture
+        std::vector<std::uint8_t> shelf; // rows penY to penY + rowHeight, full width
+        bool cleared = false;            // the texture has been zeroed
+        bool dirty = false;              // the shelf has glyphs not yet sent
     };
+    // Sends what the page holds that the texture lacks (zero first, then the shelf).
+    static void flush(Page& p);
     struct Line {
         std::size_t begin, end; // into the decoded code points
         float width;
