@@ -19,6 +19,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "flow/SceneNames.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/InputBindings.h"
 #include "scenes/SceneRegistry.h"
@@ -159,8 +160,12 @@ int run(const app::Options& o) {
 
     if (!o.headless && !displayAvailable(why))
         return fail("no display (" + why + "); run with --headless to play without a window");
-    // The interface pictures, the weapons' icons among them, are made while the display starts.
-    auto prepared = dev::Renderer::prepare(scenes::weaponIcons);
+    // The interface pictures are made while the display starts. The weapons' icons are too,
+    // unless the run starts on the loading screen, which shows none: then they are made after
+    // its first frame, while it loads the next scene, and that scene waits for them if need be.
+    auto prepared = o.scene == flow::scene::loading
+                        ? dev::Renderer::prepare(scenes::weaponIcons, scenes::weaponIconSpaces)
+                        : dev::Renderer::prepare(scenes::weaponIcons);
     dev::DisplayOptions dopts;
     dopts.width = o.width;
     dopts.height = o.height;
@@ -232,17 +237,17 @@ int run(const app::Options& o) {
     std::unique_ptr<dev::SoundOutput> sound;
     app::FrameLoop loop(world, fc);
     loop.setDisplay(display.get(), &renderer);
-    if (!o.headless) {
-        loop.afterFirstFrame([&] {
-            sound = std::make_unique<dev::SoundOutput>();
-            if (!sound->open(world.log())) {
-                sound.reset();
-                return;
-            }
-            sound->prepare(world.audio());
-            loop.setSound(sound.get());
-        });
-    }
+    loop.afterFirstFrame([&] {
+        renderer.startLaterPictures();
+        if (o.headless) return;
+        sound = std::make_unique<dev::SoundOutput>();
+        if (!sound->open(world.log())) {
+            sound.reset();
+            return;
+        }
+        sound->prepare(world.audio());
+        loop.setSound(sound.get());
+    });
     loop.setDeviceInput(&deviceInput);
     if (!o.input.empty()) loop.setScript(&script, rawKeyFor);
     const int status = loop.run();

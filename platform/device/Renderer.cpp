@@ -58,11 +58,38 @@ Renderer::~Renderer() {
     textures_.destroy();
 }
 
-Renderer::Preparation
-Renderer::prepare(std::function<std::vector<eng::PictureImage>()> morePictures) {
-    return {std::async(std::launch::async, [more = std::move(morePictures)] {
+Renderer::Preparation Renderer::prepare(Pictures morePictures, Pictures roomForLater) {
+    Preparation p;
+    if (morePictures && roomForLater)
+        p.later = std::exchange(morePictures, std::move(roomForLater));
+    p.atlas = std::async(std::launch::async, [more = std::move(morePictures)] {
         return Textures::makeAtlas(more ? more() : std::vector<eng::PictureImage>{});
-    })};
+    });
+    return p;
+}
+
+void Renderer::startLaterPictures() {
+    if (!laterPictures_) return;
+    laterAtlas_ = std::async(std::launch::async, [more = std::exchange(laterPictures_, nullptr)] {
+        return Textures::makeAtlas(more());
+    });
+}
+
+void Renderer::joinLaterPictures(const eng::World& world) {
+    if (!laterPictures_ && !laterAtlas_.valid()) return;
+    if (!firstSceneSeen_) {
+        firstScene_ = world.sceneName();
+        firstSceneSeen_ = true;
+    }
+    const bool needed = world.sceneName() != firstScene_;
+    if (!laterAtlas_.valid()) {
+        if (!needed) return;
+        startLaterPictures();
+    }
+    if (!needed && laterAtlas_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    // At the start of a frame, so nothing drawn yet refers to the atlas being replaced.
+    textures_.adoptAtlas(laterAtlas_.get());
 }
 
 bool Renderer::init(std::string& error, Preparation prepared) {
@@ -86,6 +113,7 @@ bool Renderer::init(std::string& error, Preparation prepared) {
     // Made again after a lost context, with the pictures the first atlas was given.
     textures_.adoptAtlas(prepared.atlas.valid() ? prepared.atlas.get()
                                                 : Textures::makeAtlas(textures_.morePictures()));
+    if (prepared.later) laterPictures_ = std::move(prepared.later);
     GLenum e = glGetError();
     if (e != GL_NO_ERROR) {
         error = fmt::format("OpenGL ES error 0x{:x} while setting up the renderer", e);
@@ -97,6 +125,9 @@ bool Renderer::init(std::string& error, Preparation prepared) {
 }
 
 bool Renderer::rebuild(std::string& error) {
+    // Pictures still to join the atlas join it now, so the atlas made again has them.
+    if (laterPictures_) startLaterPictures();
+    if (laterAtlas_.valid()) textures_.adoptAtlas(laterAtlas_.get());
     // The names held belong to the lost context; in the new one they name nothing, so
     // deleting them is harmless, and it empties every cache that refers to them.
     destroySceneTarget();
@@ -380,6 +411,7 @@ void Renderer::warmText(eng::World& world) {
 void Renderer::render(eng::World& world) {
     stats_ = {};
     if (!ready_) return;
+    joinLaterPictures(world);
     int w = display_.width(), h = display_.height();
     if (w <= 0 || h <= 0) return; // minimised
     // The interface lays itself out for the world's screen size: keep it that of the drawable.

@@ -55,10 +55,18 @@ public:
     // overlaps the display's start instead of following it.
     struct Preparation {
         std::future<Textures::Atlas> atlas;
+        std::function<std::vector<eng::PictureImage>()> later; // see prepare's roomForLater
     };
     // `morePictures`, when given, makes pictures for the atlas beyond the generated ones (the
-    // weapons' icons); it runs on the worker thread too.
-    static Preparation prepare(std::function<std::vector<eng::PictureImage>()> morePictures = {});
+    // weapons' icons); it runs on the worker thread too. With `roomForLater` (the same names
+    // and sizes, clear), for a first screen that shows none of them, the first atlas keeps
+    // their room, laid out as the whole atlas will be; they are made on a worker once
+    // startLaterPictures is called (after the first frame) and join the atlas at the start of
+    // a frame once made, at the latest before the first frame of another scene than the one
+    // the first frame showed, which waits for them.
+    using Pictures = std::function<std::vector<eng::PictureImage>()>;
+    static Preparation prepare(Pictures morePictures = {}, Pictures roomForLater = {});
+    void startLaterPictures();
 
     // The folder of the DejaVu fonts; set before init. Left empty, init looks for them in
     // DataPaths's places.
@@ -170,6 +178,13 @@ private:
     float softwareViewPixels_ = kSoftwareViewPixels;
 
     bool haveFrame_ = false;
+    // The pictures left out of the first atlas: to be made, or being made with the whole
+    // atlas, and the scene the first frame showed.
+    std::function<std::vector<eng::PictureImage>()> laterPictures_;
+    std::future<Textures::Atlas> laterAtlas_;
+    std::string firstScene_;
+    bool firstSceneSeen_ = false;
+    void joinLaterPictures(const eng::World& world);
     Stats stats_;
     std::vector<std::uint8_t> pixels_;
 };

@@ -2,7 +2,10 @@
 
 #include "WeaponModel.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 namespace kits {
 
@@ -10,7 +13,9 @@ std::string weaponIconName(const std::string& weaponName) {
     return "weapon " + weaponName;
 }
 
-eng::PictureImage weaponIcon(const WeaponSpec& spec, int width, int height) {
+namespace {
+
+std::vector<eng::PicturePart> drawnParts(const WeaponSpec& spec) {
     const std::vector<ModelPart> parts = weaponParts(spec);
     std::map<std::string, eng::Mat4> placed;
     std::vector<eng::PicturePart> drawn;
@@ -23,10 +28,25 @@ eng::PictureImage weaponIcon(const WeaponSpec& spec, int width, int height) {
         if (p.name.rfind("Flash", 0) == 0 || p.name == kFlashPart) continue;
         drawn.push_back({p.mesh, m, p.color});
     }
+    return drawn;
+}
+
+} // namespace
+
+eng::PictureImage weaponIcon(const WeaponSpec& spec, int width, int height) {
+    const std::vector<eng::PicturePart> drawn = drawnParts(spec);
     if (drawn.empty()) return {weaponIconName(spec.name), 0, 0, {}};
     eng::PictureImage img = eng::drawSideView(drawn, width, height);
     img.name = weaponIconName(spec.name);
     return img;
+}
+
+eng::PictureImage weaponIconSpace(const WeaponSpec& spec, int width, int height) {
+    if (drawnParts(spec).empty()) return {weaponIconName(spec.name), 0, 0, {}};
+    // As drawSideView sizes its picture.
+    const int w = std::clamp(width, 1, 1024), h = std::clamp(height, 1, 1024);
+    return {weaponIconName(spec.name), w, h,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 0)};
 }
 
 } // namespace kits

@@ -17,9 +17,11 @@
 
 #include <stb/stb_image.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 using devtest::DeviceTest;
 using devtest::Frame;
@@ -438,6 +440,50 @@ TEST_F(CanvasTest, AnImageAppearsWhereItIsLaidOut) {
     for (Vec2 in : {Vec2(r.min.x + 1, r.min.y + 1), Vec2(r.max.x - 1, r.max.y - 1)})
         EXPECT_GT(f.at(in).r, 250) << in.x << "," << in.y;
     EXPECT_EQ(renderer().stats().widgets, 1);
+}
+
+// Pictures left for after the first frame: the first atlas keeps their room, clear; they join
+// once made, and a frame of another scene than the first waits for them.
+TEST_F(CanvasTest, PicturesMadeAfterTheFirstFrameJoinBeforeAnotherSceneDraws) {
+    auto picture = [](std::uint8_t red) {
+        return [red] {
+            eng::PictureImage img{"later", 64, 64, {}};
+            for (int i = 0; i < 64 * 64; ++i)
+                img.rgba.insert(img.rgba.end(),
+                                {red, 0, 0, static_cast<std::uint8_t>(red ? 255 : 0)});
+            return std::vector<eng::PictureImage>{img};
+        };
+    };
+    for (const char* scene : {"First", "Second"})
+        world().registerScene(scene, [](eng::SceneBuild& b) {
+            auto& canvas = eng::ui::canvas(b.world());
+            eng::ui::image(b.world(), canvas, "Picture", eng::Anchors::center(), {0, 0}, {400, 400},
+                           {1, 1, 1, 1}, "later");
+        });
+    world().renderSettings().sky = {0, 0, 0, 1};
+    renderer_ = std::make_unique<dev::Renderer>(*display_);
+    std::string error;
+    ASSERT_TRUE(renderer_->init(error, dev::Renderer::prepare(picture(255), picture(0)))) << error;
+    const Vec2 centre(kWidth / 2.f, kHeight / 2.f);
+
+    ASSERT_TRUE(world().loadSceneNow("First"));
+    EXPECT_LT(render().at(centre).r, 5) << "the first frame has the room, clear";
+    EXPECT_LT(render().at(centre).r, 5) << "not made before it is asked for";
+    ASSERT_TRUE(world().loadSceneNow("Second"));
+    EXPECT_GT(render().at(centre).r, 250) << "another scene waits for the pictures";
+
+    // Asked for after the first frame, they join the first scene's frames once made.
+    renderer_ = std::make_unique<dev::Renderer>(*display_);
+    ASSERT_TRUE(renderer_->init(error, dev::Renderer::prepare(picture(255), picture(0)))) << error;
+    ASSERT_TRUE(world().loadSceneNow("First"));
+    EXPECT_LT(render().at(centre).r, 5);
+    renderer().startLaterPictures();
+    bool joined = false;
+    for (int i = 0; i < 400 && !joined; ++i) {
+        joined = render().at(centre).r > 250;
+        if (!joined) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(joined);
 }
 
 TEST_F(CanvasTest, ScaleAndRotationComeFromTheTransform) {
