@@ -176,10 +176,8 @@ void skyline(ThemeBuild& b, float across) {
             const float shape = fixed01(n, 5);
             const bool dome = shape < s.domeShare;
             const bool round = !dome && shape < s.domeShare + s.roundShare;
-            auto mesh = dome    ? eng::Mesh::sphere()
-                        : round ? eng::Mesh::cylinder()
-                                : eng::Mesh::box();
-            // A dome is the top half of a sphere as tall as the block, its foot on the field.
+            auto mesh = dome ? eng::Mesh::dome() : round ? eng::Mesh::cylinder() : eng::Mesh::box();
+            // A dome is a half sphere as tall as the block, its foot on the field.
             const V size = dome    ? V(width, 2 * height, deep)
                            : round ? V(width, height, width)
                                    : V(width, height, deep);

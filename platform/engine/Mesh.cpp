@@ -302,6 +302,23 @@ std::shared_ptr<const Mesh> Mesh::sphere(float radius, int segments, int rings) 
     });
 }
 
+std::shared_ptr<const Mesh> Mesh::dome(float radius, int segments, int rings) {
+    radius = std::abs(radius);
+    segments = clampInt(segments, 3, 128);
+    rings = clampInt(rings, 1, 32);
+    std::string key = fmt::format("dome {} {} {}", radius, segments, rings);
+    return cached(key, [&] {
+        Builder b;
+        std::vector<ProfilePoint> profile;
+        hemisphereRows(profile, radius, 0, true, rings, std::max(radius, 1e-6f), 0);
+        lathe(b, profile, segments);
+        disc(b, radius, 0, -1, segments);
+        Mesh m(Shape::Dome, key, std::move(b.v), std::move(b.idx));
+        m.round_ = {radius, radius, 0, 0, segments, rings};
+        return m;
+    });
+}
+
 std::shared_ptr<const Mesh> Mesh::capsule(float radius, float height, int segments, int rings) {
     radius = std::abs(radius);
     height = std::max(std::abs(height), 2 * radius);
@@ -338,6 +355,8 @@ std::shared_ptr<const Mesh> Mesh::withSegments(int segments) const {
         return sphere(round_.a, segments, rings(3));
     case Shape::Capsule:
         return capsule(round_.a, round_.b, segments, rings(2));
+    case Shape::Dome:
+        return dome(round_.a, segments, rings(2));
     default:
         return nullptr;
     }

@@ -1,5 +1,5 @@
-// Generated triangle meshes: box, bevelled box, plane, cylinder, tapered cylinder, sphere and
-// capsule, with positions, outward
+// Generated triangle meshes: box, bevelled box, plane, cylinder, tapered cylinder, sphere,
+// dome and capsule, with positions, outward
 // normals, texture coordinates and indices. Meshes are immutable once made and shared: asking
 // twice for the same shape and parameters returns the same mesh, so the renderer can batch
 // every object that uses it into one draw.
@@ -18,7 +18,7 @@ namespace eng {
 
 class Mesh {
 public:
-    enum class Shape { Box, BevelBox, Plane, Cylinder, Taper, Sphere, Capsule };
+    enum class Shape { Box, BevelBox, Plane, Cylinder, Taper, Sphere, Capsule, Dome };
 
     struct Vertex {
         Vec3 position;
@@ -41,11 +41,14 @@ public:
                                              int segments = 16);
     static std::shared_ptr<const Mesh> sphere(float radius = 0.5f, int segments = 24,
                                               int rings = 16);
+    // The top half of a sphere on a flat base at y = 0, `rings` from the base to the top: a hill
+    // or a roof that would hide its lower half in the ground anyway, for half the triangles.
+    static std::shared_ptr<const Mesh> dome(float radius = 0.5f, int segments = 24, int rings = 8);
     // Height is end to end, hemispheres included; it is never less than the diameter.
     static std::shared_ptr<const Mesh> capsule(float radius = 0.5f, float height = 2.f,
                                                int segments = 24, int rings = 8);
 
-    // A round shape (cylinder, taper, sphere, capsule) made again with `segments` round its
+    // A round shape (cylinder, taper, sphere, dome, capsule) made again with `segments` round its
     // axis and its rings along the profile cut in proportion: the same size and look from far
     // enough away that its facets are smaller than a pixel. Null when the shape is not round or
     // already has no more segments than that.

@@ -9,12 +9,20 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 
 using eng::Mesh;
 using eng::Vec3;
 
 namespace {
+
+// A position rounded to a tenth of a millimetre, to find shared edges across seams.
+using Vec3Key = std::tuple<long, long, long>;
+Vec3Key key(Vec3 p) {
+    return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+}
 
 struct ShapeCase {
     std::string name;
@@ -115,6 +123,42 @@ TEST(Mesh, SphereVerticesLieOnTheSphere) {
     }
 }
 
+TEST(Mesh, ADomeIsTheTopHalfOfItsSphereOnAClosedBase) {
+    auto dome = Mesh::dome(2, 24, 8);
+    auto sphere = Mesh::sphere(2, 24, 16);
+    EXPECT_EQ(dome->shape(), Mesh::Shape::Dome);
+    EXPECT_LT(dome->indices().size(), sphere->indices().size() * 2 / 3);
+    EXPECT_NEAR(dome->boundsMin().y, 0.f, 1e-5f);
+    EXPECT_NEAR(dome->boundsMax().y, 2.f, 1e-5f);
+    // Off the base, every vertex is one of the sphere's, with its normal.
+    for (const auto& v : dome->vertices()) {
+        if (v.normal.y < -0.5f) {
+            EXPECT_NEAR(v.position.y, 0.f, 1e-5f); // the base
+            continue;
+        }
+        EXPECT_NEAR(glm::length(v.position), 2.f, 1e-4f);
+        EXPECT_NEAR(glm::dot(glm::normalize(v.position), v.normal), 1.f, 1e-4f);
+        bool found = false;
+        for (const auto& s : sphere->vertices())
+            found = found || glm::length(s.position - v.position) < 1e-4f;
+        EXPECT_TRUE(found) << v.position.x << " " << v.position.y << " " << v.position.z;
+    }
+    // Closed: every edge is shared by exactly two triangles.
+    std::map<std::pair<Vec3Key, Vec3Key>, int> edges;
+    const auto& vs = dome->vertices();
+    const auto& ix = dome->indices();
+    for (std::size_t i = 0; i < ix.size(); i += 3)
+        for (int e = 0; e < 3; ++e) {
+            Vec3Key a = key(vs[ix[i + e]].position), b = key(vs[ix[i + (e + 1) % 3]].position);
+            ++edges[std::minmax(a, b)];
+        }
+    for (const auto& [edge, count] : edges)
+        EXPECT_EQ(count, 2);
+    // A dome of no size has finite vertices all the same.
+    for (const auto& v : Mesh::dome(0, 8, 4)->vertices())
+        EXPECT_TRUE(std::isfinite(v.uv.x) && std::isfinite(v.uv.y));
+}
+
 TEST(Mesh, SameShapeAndParametersShareOneMesh) {
     auto a = Mesh::box({1, 2, 3});
     auto b = Mesh::box({1, 2, 3});
@@ -152,6 +196,7 @@ TEST(Mesh, RoundShapesRemadeWithFewerSegmentsKeepTheirSize) {
         // Held at the least rings a sphere and a capsule need.
         {"flat sphere", Mesh::sphere(1, 24, 2), Mesh::sphere(1, 8, 3)},
         {"capsule of one ring", Mesh::capsule(0.5f, 3, 24, 1), Mesh::capsule(0.5f, 3, 8, 2)},
+        {"dome", Mesh::dome(20, 24, 8), Mesh::dome(20, 8, 3)},
         // A capsule too short for its radius was made as a sphere of it, and stays one.
         {"short capsule", Mesh::capsule(0.5f, 0.2f, 16, 4), Mesh::capsule(0.5f, 1, 8, 2)},
     };
