@@ -60,6 +60,7 @@ Renderer::~Renderer() {
 
 Renderer::Preparation Renderer::prepare(Pictures morePictures, Pictures roomForLater) {
     Preparation p;
+    p.morePictures = morePictures; // made again after a lost context
     if (morePictures && roomForLater)
         p.later = std::exchange(morePictures, std::move(roomForLater));
     p.atlas = std::async(std::launch::async, [more = std::move(morePictures)] {
@@ -111,6 +112,7 @@ bool Renderer::init(std::string& error, Preparation prepared) {
     if (!text_.open(fontDirectory_, error)) return false;
     // Interface pictures now; surface textures as scenes first ask for them.
     // Made again after a lost context, with the pictures the first atlas was given.
+    if (prepared.morePictures) textures_.setPictureMaker(std::move(prepared.morePictures));
     textures_.adoptAtlas(prepared.atlas.valid() ? prepared.atlas.get()
                                                 : Textures::makeAtlas(textures_.morePictures()));
     if (prepared.later) laterPictures_ = std::move(prepared.later);

@@ -55,7 +55,8 @@ public:
     // overlaps the display's start instead of following it.
     struct Preparation {
         std::future<Textures::Atlas> atlas;
-        std::function<std::vector<eng::PictureImage>()> later; // see prepare's roomForLater
+        std::function<std::vector<eng::PictureImage>()> later;        // see prepare's roomForLater
+        std::function<std::vector<eng::PictureImage>()> morePictures; // again after a lost context
     };
     // `morePictures`, when given, makes pictures for the atlas beyond the generated ones (the
     // weapons' icons); it runs on the worker thread too. With `roomForLater` (the same names

@@ -649,7 +649,10 @@ void Textures::adoptAtlas(Atlas atlas) {
     if (atlas_) glDeleteTextures(1, &atlas_);
     atlas_ = upload(atlas.levels, true);
     pictures_ = std::move(atlas.pictures);
-    more_ = std::move(atlas.more);
+    if (makeMore_)
+        more_.clear();
+    else
+        more_ = std::move(atlas.more);
     for (auto& [name, p] : pictures_)
         p.texture = atlas_;
 }

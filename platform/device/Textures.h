@@ -11,6 +11,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <set>
@@ -63,7 +64,14 @@ public:
         std::vector<eng::PictureImage> more;
     };
     static Atlas makeAtlas(std::vector<eng::PictureImage> more = {});
-    const std::vector<eng::PictureImage>& morePictures() const { return more_; }
+    // The pictures to pack again after a lost GL context: made anew by the maker when one is
+    // set, otherwise the copies the last atlas was given.
+    std::vector<eng::PictureImage> morePictures() const { return makeMore_ ? makeMore_() : more_; }
+    // With a maker, an atlas adopted keeps no copy of its extra pictures: they live in the
+    // texture alone and are made again only when the atlas must be.
+    void setPictureMaker(std::function<std::vector<eng::PictureImage>()> make) {
+        makeMore_ = std::move(make);
+    }
     // The mip chain of an image, the image itself first.
     static std::vector<Image> mipChain(Image img);
 
@@ -111,6 +119,7 @@ private:
     GLuint atlas_ = 0;
     std::map<std::string, Picture, std::less<>> pictures_;
     std::vector<eng::PictureImage> more_;
+    std::function<std::vector<eng::PictureImage>()> makeMore_;
 };
 
 } // namespace dev

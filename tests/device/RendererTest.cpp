@@ -486,6 +486,35 @@ TEST_F(CanvasTest, PicturesMadeAfterTheFirstFrameJoinBeforeAnotherSceneDraws) {
     EXPECT_TRUE(joined);
 }
 
+// Pictures made outside the atlas (the weapons' icons) are not kept as copies once the atlas
+// holds them: a lost context has them made again by the same maker, and they still show.
+TEST_F(CanvasTest, MadePicturesShowAgainAfterTheGpuObjectsAreMadeAnew) {
+    int made = 0;
+    auto maker = [&made] {
+        ++made;
+        eng::PictureImage icon{"made icon", 64, 24, {}};
+        for (int i = 0; i < icon.width * icon.height; ++i)
+            icon.rgba.insert(icon.rgba.end(), {20, 230, 40, 255});
+        return std::vector<eng::PictureImage>{icon};
+    };
+    renderer_ = std::make_unique<dev::Renderer>(*display_);
+    std::string error;
+    ASSERT_TRUE(renderer().init(error, dev::Renderer::prepare(maker))) << error;
+    auto& img = eng::ui::image(world(), *canvas_, "Icon", eng::Anchors::center(), {0, 0}, {256, 96},
+                               {1, 1, 1, 1}, "made icon");
+    const Vec2 c = screenRect(img.object()).center();
+    for (const char* when : {"first context", "made anew"}) {
+        SCOPED_TRACE(when);
+        Frame f = render();
+        EXPECT_GT(f.at(c).g, 200);
+        EXPECT_LT(f.at(c).r, 60);
+        if (std::string_view(when) == "first context") {
+            EXPECT_TRUE(renderer().rebuild(error)) << error;
+        }
+    }
+    EXPECT_EQ(made, 2) << "once at start and once for the new context";
+}
+
 TEST_F(CanvasTest, ScaleAndRotationComeFromTheTransform) {
     auto& img = eng::ui::image(world(), *canvas_, "Panel", eng::Anchors::center(), {0, 0},
                                {400, 80}, {0, 1, 0, 1});
