@@ -5,6 +5,7 @@
 #include "HeadlessDisplay.h"
 #include "device/Display.h"
 #include "device/Renderer.h"
+#include "device/Textures.h"
 
 #include "engine/Camera.h"
 #include "engine/Mesh.h"
@@ -124,6 +125,17 @@ void BM_InterfaceAtlas(benchmark::State& state) {
         benchmark::DoNotOptimize(dev::Textures::makeAtlas(icons));
 }
 BENCHMARK(BM_InterfaceAtlas)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One surface pattern with its mip chain, as a worker makes it ahead or a frame that first
+// draws it makes it when it was not made ahead: what such a frame pays.
+void BM_SurfacePattern(benchmark::State& state) {
+    const std::vector<std::string> names = {"asphalt", "brick", "camo", "sand", "rock"};
+    const std::string& name = names[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dev::Textures::mipChain(dev::Textures::generate(name)));
+}
+BENCHMARK(BM_SurfacePattern)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
