@@ -427,7 +427,7 @@ void Renderer::render(eng::World& world) {
     // the code a software GL compiles for them, and the 3-D target. Not in the very first
     // frame, which a cold start waits for (the first screen starts loading the next at once).
     if (haveFrame_ && world.loadingInBackground()) {
-        textures_.prepareSurfaces();
+        textures_.prepareSurfaces(Textures::namesUnder(world.pendingRoots()));
         // One step a frame, so that no loading frame pays for both: the programs, then the
         // draws a software GL compiles its code for.
         if (!programsPrepared_) {
@@ -445,7 +445,7 @@ void Renderer::render(eng::World& world) {
         // A scene opened without the loading screen (a run started on it) has its surface
         // patterns made on workers from its second frame on, as a load would have made them,
         // instead of at once on the frame that first shows each.
-        if (!surfacesAsked_) textures_.prepareSurfaces();
+        if (!surfacesAsked_) textures_.prepareSurfaces(Textures::namesIn(world));
         surfacesAsked_ = true;
         warmText(world);
     }

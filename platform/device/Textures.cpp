@@ -1,5 +1,9 @@
 #include "Textures.h"
 
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/World.h"
+
 #include "engine/Concurrent.h"
 
 #include <algorithm>
@@ -762,6 +766,48 @@ void Textures::prepareSurfaces() {
         preparing_.emplace(
             name, std::async(std::launch::async, [name] { return mipChain(generate(name)); }));
     }
+}
+
+void Textures::prepareSurfaces(const std::set<std::string, std::less<>>& names) {
+    for (const auto& e : table()) {
+        if (e.picture || !names.count(std::string_view(e.name)) || gl_.count(e.name) ||
+            preparing_.count(e.name))
+            continue;
+        const char* name = e.name;
+        preparing_.emplace(
+            name, std::async(std::launch::async, [name] { return mipChain(generate(name)); }));
+    }
+}
+
+namespace {
+
+void addNames(const std::vector<eng::MeshRenderer*>& renderers,
+              const std::vector<eng::ParticleSystem*>& systems,
+              std::set<std::string, std::less<>>& out) {
+    for (const eng::MeshRenderer* r : renderers)
+        out.insert(r->material.texture);
+    for (const eng::ParticleSystem* p : systems)
+        out.insert(p->emitter.texture);
+}
+
+} // namespace
+
+std::set<std::string, std::less<>> Textures::namesUnder(const std::vector<eng::Object*>& roots) {
+    std::vector<eng::MeshRenderer*> renderers;
+    std::vector<eng::ParticleSystem*> systems;
+    for (const eng::Object* root : roots) {
+        root->collectInChildren<eng::MeshRenderer>(renderers, true);
+        root->collectInChildren<eng::ParticleSystem>(systems, true);
+    }
+    std::set<std::string, std::less<>> out;
+    addNames(renderers, systems, out);
+    return out;
+}
+
+std::set<std::string, std::less<>> Textures::namesIn(const eng::World& world) {
+    std::set<std::string, std::less<>> out;
+    addNames(world.findAll<eng::MeshRenderer>(true), world.findAll<eng::ParticleSystem>(true), out);
+    return out;
 }
 
 void Textures::adoptPrepared() {

@@ -8,6 +8,11 @@
 
 #include "engine/ModelPicture.h"
 
+namespace eng {
+class Object;
+class World;
+} // namespace eng
+
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -87,6 +92,13 @@ public:
     // a scene that opens later finds them ready instead of making them in its first frame.
     // `adoptPrepared` uploads those that are done; `get` waits for one still being made.
     void prepareSurfaces();
+    // The same for the named ones only (names of pictures or of no pattern are passed over):
+    // a scene's own patterns, so the ones it never draws take no memory.
+    void prepareSurfaces(const std::set<std::string, std::less<>>& names);
+    // The texture names the renderers and particle systems under `roots` draw with, inactive
+    // ones included; the whole open scene's for the world.
+    static std::set<std::string, std::less<>> namesUnder(const std::vector<eng::Object*>& roots);
+    static std::set<std::string, std::less<>> namesIn(const eng::World& world);
     void adoptPrepared();
     bool preparing() const { return !preparing_.empty(); }
     // True when `get(name)` would not wait for a worker still making it.

@@ -2,7 +2,11 @@
 // interface pictures with the coverage their names promise.
 #include "device/Textures.h"
 
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
 #include "engine/ModelPicture.h"
+#include "engine/ParticleSystem.h"
+#include "engine/World.h"
 
 #include <gtest/gtest.h>
 
@@ -235,4 +239,24 @@ TEST(Textures, PicturesMadeElsewhereJoinTheAtlasWhole) {
     }
     const auto &a = atlas.pictures.at("icon a"), &b = atlas.pictures.at("icon b");
     EXPECT_TRUE(a.u1 <= b.u0 || b.u1 <= a.u0 || a.v1 <= b.v0 || b.v1 <= a.v0);
+}
+
+// A scene has only the surface patterns it draws made ahead: the names come from every
+// renderer and particle system under its roots, the inactive ones too (a person switched on
+// later would otherwise make its pattern in the frame it first shows).
+TEST(Textures, TheNamesAScenePreparesAreThoseItsRenderersAndParticlesDrawWith) {
+    eng::World world(eng::WorldOptions{1, 320, 180});
+    auto& street = world.create("Street");
+    world.create("Road", &street).add<eng::MeshRenderer>(eng::Mesh::box(), eng::Color{}, "asphalt");
+    auto& hidden = world.create("Hidden", &street);
+    world.create("Guard", &hidden).add<eng::MeshRenderer>(eng::Mesh::box(), eng::Color{}, "camo");
+    hidden.setActive(false);
+    world.create("Dust", &street).add<eng::ParticleSystem>().emitter.texture = "puff";
+    auto& other = world.create("Other");
+    other.add<eng::MeshRenderer>(eng::Mesh::box(), eng::Color{}, "snow");
+
+    using Names = std::set<std::string, std::less<>>;
+    EXPECT_EQ(Textures::namesUnder({&street}), (Names{"asphalt", "camo", "puff"}));
+    EXPECT_EQ(Textures::namesIn(world), (Names{"asphalt", "camo", "puff", "snow"}));
+    EXPECT_TRUE(Textures::namesUnder({}).empty());
 }
