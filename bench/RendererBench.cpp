@@ -46,6 +46,7 @@ void run(benchmark::State& state, eng::World& world) {
     }
     state.counters["drawCalls"] = renderer.stats().drawCalls;
     state.counters["objects"] = renderer.stats().objects;
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
 }
 
 void BM_TwoThousandBoxes(benchmark::State& state) {
@@ -71,6 +72,34 @@ void BM_Street(benchmark::State& state) {
     run(state, world);
 }
 BENCHMARK(BM_Street)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A crowd of 400 round shapes (20 segments round, 14 rings: a figure's head) and 400 boxes
+// spread over a field, near the eye (range 0) or from 40 metres on (range 1), in high quality:
+// what the view and the shadow map cost for a mission's people and props as they stand nearer
+// or farther. Counters add the triangles sent.
+void BM_RoundCrowd(benchmark::State& state) {
+    eng::World world;
+    const float from = state.range(1) != 0 ? 40.f : 4.f;
+    auto ball = eng::Mesh::sphere(0.5f, 20, 14);
+    for (int i = 0; i < 800; ++i) {
+        auto& o = world.create("Part");
+        o.setPosition({(static_cast<float>(i % 40) - 19.5f) * 0.9f, 1.f,
+                       from + static_cast<float>(i / 40) * 1.5f});
+        o.setLocalScale(eng::Vec3(0.5f));
+        o.add<eng::MeshRenderer>(i % 2 ? ball : eng::Mesh::box(), eng::Color{0.8f, 0.6f, 0.5f, 1},
+                                 "white");
+    }
+    auto& ground = world.create("Ground");
+    ground.add<eng::MeshRenderer>(eng::Mesh::plane({200, 200}), eng::Color{0.4f, 0.5f, 0.3f, 1},
+                                  "grass");
+    auto& cam = world.create("Camera");
+    cam.setPosition({0, 1.7f, 0});
+    cam.lookAt({0, 1.f, 30});
+    cam.add<eng::Camera>();
+    world.renderSettings().fog = false;
+    run(state, world);
+}
+BENCHMARK(BM_RoundCrowd)->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 // The interface canvas alone: 200 images (every fourth with a shadow, as buttons have) and 50
 // labels against the same frame with an empty canvas. The CPU column is this thread's time,
