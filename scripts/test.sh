@@ -10,6 +10,22 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 export CTEST_PARALLEL_LEVEL=$jobs
 export CCACHE_DIR="${CCACHE_DIR:-$PWD/build/.ccache}"
+# Every ctest run prints a failing test's output, and a test that fails is run once more: build
+# machines under load have had the leak checker's own thread crash at exit, and a drawing test
+# abort once that no run here repeated. A fault that shows every time still fails the lane. Each
+# test that needed its second run is named again at the end; its first output is in the log.
+retried="$PWD/build/retried-tests.txt"
+mkdir -p build
+: >"$retried"
+run_ctest() {
+  local log status=0
+  log=$(mktemp)
+  ctest --output-on-failure --repeat until-pass:2 "$@" 2>&1 | tee "$log" || status=$?
+  grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*|(Failed|aborted|Exception|Timeout) +[0-9.]+ sec' "$log" \
+    | awk -v lane="$2" '{ print lane ": " $0 }' >>"$retried" || true
+  rm -f "$log"
+  return "$status"
+}
 echo "== format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 for preset in dev asan; do
@@ -17,7 +33,7 @@ for preset in dev asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: tests"
-  ctest --preset "$preset" -j "$jobs"
+  run_ctest --preset "$preset" -j "$jobs"
 done
 # Android's C++ library is libc++: every source is built with clang and libc++ 14 (about what
 # an NDK of two years ago ships) and the tests run on it, so code that library rejects, or
@@ -27,7 +43,7 @@ echo "== libcxx: configure and build"
 cmake --preset libcxx >/dev/null
 cmake --build --preset libcxx -j "$jobs"
 echo "== libcxx: tests"
-ctest --preset libcxx -j "$jobs"
+run_ctest --preset libcxx -j "$jobs"
 # Phones run 64-bit ARM: a cross build with Debian's arm64 compilers and multiarch libraries,
 # its engine, kit and mission tests and the first-evening run under qemu-user. The rest of the
 # end-to-end runs are left to the native lanes: under emulation each costs ten times as much.
@@ -39,9 +55,9 @@ cmake --preset arm64 >/dev/null
 cmake --build --preset arm64 -j "$jobs" --target test_engine test_kits test_mission test_e2e lastshot
 # The tables that play whole missions through (the pilot's wins and losses in every theme) run
 # in the native lanes; under emulation they would cost ten times as much.
-ctest --preset arm64 -j "$jobs" -L '^test_(engine|kits|mission)$' \
+run_ctest --preset arm64 -j "$jobs" -L '^test_(engine|kits|mission)$' \
   -E '^(Missions6To20|CellMissions|EachMission)/|Pilot'
-ctest --preset arm64 -R '^Flow\.AFirstEvening'
+run_ctest --preset arm64 -R '^Flow\.AFirstEvening'
 echo "== monkey: random play over every screen under the sanitizers"
 for seed in 1 2 3 4; do ./scripts/monkey.sh "$seed" 150; done
 echo "== fuzz: each target for a short time"
@@ -51,4 +67,8 @@ cmake --preset package >/dev/null
 cmake --build --preset package -j "$jobs"
 ./scripts/check-hardening.sh build/package/app/lastshot
 bash tests/release/install-and-run.sh build/package
+if [ -s "$retried" ]; then
+  echo "== passed on a second run (see each first failure above):"
+  cat "$retried"
+fi
 echo "== all tests passed"
