@@ -4,6 +4,7 @@
 #include "Shaders.h"
 
 #include "engine/Camera.h"
+#include "engine/Concurrent.h"
 #include "engine/Label.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
@@ -63,7 +64,7 @@ Renderer::Preparation Renderer::prepare(Pictures morePictures, Pictures roomForL
     p.morePictures = morePictures; // made again after a lost context
     if (morePictures && roomForLater)
         p.later = std::exchange(morePictures, std::move(roomForLater));
-    p.atlas = std::async(std::launch::async, [more = std::move(morePictures)] {
+    p.atlas = eng::startSoon([more = std::move(morePictures)] {
         return Textures::makeAtlas(more ? more() : std::vector<eng::PictureImage>{});
     });
     return p;
@@ -71,9 +72,8 @@ Renderer::Preparation Renderer::prepare(Pictures morePictures, Pictures roomForL
 
 void Renderer::startLaterPictures() {
     if (!laterPictures_) return;
-    laterAtlas_ = std::async(std::launch::async, [more = std::exchange(laterPictures_, nullptr)] {
-        return Textures::makeAtlas(more());
-    });
+    laterAtlas_ = eng::startSoon(
+        [more = std::exchange(laterPictures_, nullptr)] { return Textures::makeAtlas(more()); });
 }
 
 void Renderer::joinLaterPictures(const eng::World& world) {
@@ -87,8 +87,7 @@ void Renderer::joinLaterPictures(const eng::World& world) {
         if (!needed) return;
         startLaterPictures();
     }
-    if (!needed && laterAtlas_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
+    if (!needed && !eng::resultAtHand(laterAtlas_)) return;
     // At the start of a frame, so nothing drawn yet refers to the atlas being replaced.
     textures_.adoptAtlas(laterAtlas_.get());
 }

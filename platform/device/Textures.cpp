@@ -763,8 +763,7 @@ void Textures::prepareSurfaces() {
     for (const auto& e : table()) {
         if (e.picture || gl_.count(e.name) || preparing_.count(e.name)) continue;
         const char* name = e.name;
-        preparing_.emplace(
-            name, std::async(std::launch::async, [name] { return mipChain(generate(name)); }));
+        preparing_.emplace(name, eng::startSoon([name] { return mipChain(generate(name)); }));
     }
 }
 
@@ -774,8 +773,7 @@ void Textures::prepareSurfaces(const std::set<std::string, std::less<>>& names) 
             preparing_.count(e.name))
             continue;
         const char* name = e.name;
-        preparing_.emplace(
-            name, std::async(std::launch::async, [name] { return mipChain(generate(name)); }));
+        preparing_.emplace(name, eng::startSoon([name] { return mipChain(generate(name)); }));
     }
 }
 
@@ -812,7 +810,7 @@ std::set<std::string, std::less<>> Textures::namesIn(const eng::World& world) {
 
 void Textures::adoptPrepared() {
     for (auto it = preparing_.begin(); it != preparing_.end();) {
-        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!eng::resultAtHand(it->second)) {
             ++it;
             continue;
         }
@@ -823,8 +821,7 @@ void Textures::adoptPrepared() {
 
 bool Textures::ready(std::string_view name) const {
     const auto it = preparing_.find(name);
-    return it == preparing_.end() ||
-           it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return it == preparing_.end() || eng::resultAtHand(it->second);
 }
 
 GLuint Textures::get(std::string_view name, bool* isKnown) {

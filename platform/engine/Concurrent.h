@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -56,6 +58,25 @@ void forEachConcurrently(std::size_t count, Work&& work, unsigned threads = conc
     for (auto& t : pool)
         t.join();
     if (error) std::rethrow_exception(error);
+}
+
+// Starts work on a thread of its own and returns its future. Where no thread can be had (a
+// process at its limit of threads), the work runs when the result is first asked for instead,
+// on the thread that asks: slower, never an abort.
+template <class Work>
+auto startSoon(Work&& work) {
+    try {
+        return std::async(std::launch::async, std::forward<Work>(work));
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::forward<Work>(work));
+    }
+}
+
+// Whether asking a future for its result would not wait on another thread: it is ready, or its
+// work was left to run on the asking thread.
+template <class T>
+bool resultAtHand(const std::future<T>& f) {
+    return f.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 
 } // namespace eng

@@ -45,4 +45,24 @@ TEST(Concurrent, AFailingPieceIsThrownToTheCaller) {
                  std::runtime_error);
 }
 
+// Work started soon is at hand once done; work left for the asker (as where no thread can be
+// had) is at hand at once and runs on the asking thread; work still running is not.
+TEST(Concurrent, AResultIsAtHandWhenDoneOrLeftForTheAsker) {
+    auto done = eng::startSoon([] { return 7; });
+    done.wait();
+    EXPECT_TRUE(eng::resultAtHand(done));
+    EXPECT_EQ(done.get(), 7);
+
+    const auto caller = std::this_thread::get_id();
+    auto left = std::async(std::launch::deferred, [] { return std::this_thread::get_id(); });
+    EXPECT_TRUE(eng::resultAtHand(left));
+    EXPECT_EQ(left.get(), caller);
+
+    std::promise<void> go;
+    auto running = eng::startSoon([wait = go.get_future()]() mutable { wait.wait(); });
+    EXPECT_FALSE(eng::resultAtHand(running));
+    go.set_value();
+    running.get();
+}
+
 } // namespace
