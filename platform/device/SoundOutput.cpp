@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 namespace dev {
 
@@ -134,29 +135,38 @@ void SoundOutput::prepare(const eng::Audio& audio) {
         makerStop_ = false;
         makerRunning_ = true;
     }
-    maker_ = std::thread([this] {
-        std::size_t next = 0;
-        for (;;) {
-            eng::ClipRef clip;
-            {
-                // Deciding to stop and saying so happen under one lock, so a clip asked for
-                // meanwhile is either taken here or made by the one who asked.
-                std::lock_guard lock(makerMutex_);
-                if (!makerStop_ && !urgent_.empty()) {
-                    clip = std::move(urgent_.front());
-                    urgent_.pop_front();
-                } else if (!makerStop_ && next < toMake_.size()) {
-                    clip = toMake_[next++];
-                } else {
-                    makerRunning_ = false;
-                    toMake_.clear();
-                    urgent_.clear();
-                    return;
-                }
+    try {
+        maker_ = std::thread([this] { makeClips(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: each clip is made when first played instead.
+        std::lock_guard lock(makerMutex_);
+        makerRunning_ = false;
+        toMake_.clear();
+    }
+}
+
+void SoundOutput::makeClips() {
+    std::size_t next = 0;
+    for (;;) {
+        eng::ClipRef clip;
+        {
+            // Deciding to stop and saying so happen under one lock, so a clip asked for
+            // meanwhile is either taken here or made by the one who asked.
+            std::lock_guard lock(makerMutex_);
+            if (!makerStop_ && !urgent_.empty()) {
+                clip = std::move(urgent_.front());
+                urgent_.pop_front();
+            } else if (!makerStop_ && next < toMake_.size()) {
+                clip = toMake_[next++];
+            } else {
+                makerRunning_ = false;
+                toMake_.clear();
+                urgent_.clear();
+                return;
             }
-            clip->samples();
         }
-    });
+        clip->samples();
+    }
 }
 
 void SoundOutput::stopMaking() {

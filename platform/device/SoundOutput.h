@@ -83,6 +83,7 @@ private:
     bool clipReady(const eng::ClipRef& clip);
     void carryOut(const eng::AudioEvent& e);
     void stopMaking();
+    void makeClips(); // the maker thread: urgent clips first, then the rest in order
     bool owns(const Voice& v) const;
     void halt(const Voice& v);
     Voice start(const eng::ClipRef& clip, bool loop, float volume, bool mute);
