@@ -162,6 +162,7 @@ void Renderer::destroyPost() {
     if (postVao_) glDeleteVertexArrays(1, &postVao_);
     postVao_ = 0;
     post_.destroy();
+    copy_.destroy();
     postState_ = Post::NotBuilt;
 }
 
@@ -328,6 +329,9 @@ void Renderer::warmUp(eng::World& world) {
         glDeleteTextures(1, &resolved);
     } else if (step == 5) {
         drawPost(world, texture, smooth, 0.f, 0, kSide, kSide);
+        // Without smoothing that was the plain copy; the low-health state draws with the
+        // effects' program instead.
+        if (!smooth) drawPost(world, texture, false, 0.5f, 0, kSide, kSide);
     } else if (step == 6 && samples == 0) {
         const GLuint postTexture = makeViewTexture(kSide, kSide);
         const GLuint postFbo = makeTextureTarget(postTexture);
@@ -508,9 +512,11 @@ void Renderer::render(eng::World& world) {
 bool Renderer::ensurePost(eng::World& world) {
     if (postState_ == Post::NotBuilt) {
         std::string error;
-        postState_ = post_.build("post", shaders::kPostVertex, shaders::kPostFragment, error)
-                         ? Post::Ready
-                         : Post::Failed;
+        postState_ =
+            post_.build("post", shaders::kPostVertex, shaders::kPostFragment, error) &&
+                    copy_.build("copy", shaders::kPostVertex, shaders::kCopyFragment, error)
+                ? Post::Ready
+                : Post::Failed;
         if (postState_ == Post::Failed)
             world.log().error("Renderer: the post pass cannot be drawn: " + error);
         else
@@ -541,12 +547,19 @@ bool Renderer::drawPost(eng::World& world, GLuint texture, bool smooth, float gr
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    post_.use();
-    post_.set("uScene", 0);
-    post_.set("uTexel", eng::Vec2(1.f / static_cast<float>(sceneWidth_),
-                                  1.f / static_cast<float>(sceneHeight_)));
-    post_.set("uSmoothEdges", smooth ? 1 : 0);
-    post_.set("uDesaturate", std::isfinite(grey) ? std::clamp(grey, 0.f, 1.f) : 0.f);
+    const float desaturate = std::isfinite(grey) ? std::clamp(grey, 0.f, 1.f) : 0.f;
+    const bool effects = smooth || desaturate > 0.001f;
+    if (effects) {
+        post_.use();
+        post_.set("uScene", 0);
+        post_.set("uTexel", eng::Vec2(1.f / static_cast<float>(sceneWidth_),
+                                      1.f / static_cast<float>(sceneHeight_)));
+        post_.set("uSmoothEdges", smooth ? 1 : 0);
+        post_.set("uDesaturate", desaturate);
+    } else {
+        copy_.use();
+        copy_.set("uScene", 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(postVao_);
@@ -554,7 +567,7 @@ bool Renderer::drawPost(eng::World& world, GLuint texture, bool smooth, float gr
     glBindVertexArray(0);
     // A plain copy stands where a blit stood; the frame's figures count the passes that
     // change the picture.
-    if (smooth || grey > 0.001f) ++stats_.drawCalls;
+    if (effects) ++stats_.drawCalls;
     return true;
 }
 

@@ -168,7 +168,7 @@ private:
     // The single-sampled view as a texture the post pass reads: the scene target's own color
     // without multisampling, the resolved copy with it.
     GLuint viewTexture_ = 0;
-    GlProgram post_;
+    GlProgram post_, copy_; // the view's effects; its plain copy
     GLuint postVao_ = 0;
     enum class Post { NotBuilt, Ready, Failed } postState_ = Post::NotBuilt;
     bool smoothEdges_ = true;

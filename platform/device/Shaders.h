@@ -303,4 +303,15 @@ void main() {
 }
 )";
 
+// The plain copy of a view onto the frame, scaled with filtering. A program of its own: a
+// software GL runs both sides of a branch on a uniform, so the post program's copy paid for
+// the edge filter's seven samples at every pixel of the frame.
+inline constexpr const char* kCopyFragment = R"(#version 300 es
+precision highp float; // a coordinate across a frame thousands of pixels wide
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 } // namespace dev::shaders
