@@ -160,9 +160,10 @@ int run(const app::Options& o) {
 
     if (!o.headless && !displayAvailable(why))
         return fail("no display (" + why + "); run with --headless to play without a window");
-    // The interface pictures are made while the display starts. The weapons' icons are too,
-    // unless the run starts on the loading screen, which shows none: then they are made after
-    // its first frame, while it loads the next scene, and that scene waits for them if need be.
+    // The interface pictures and the weapons' icons are made while the display starts, unless
+    // the run starts on the loading screen, which draws only panels and text: then only the
+    // panels are, and the rest is made after its first frame, while it loads the next scene,
+    // which waits for them if need be.
     auto prepared = o.scene == flow::scene::loading
                         ? dev::Renderer::prepare(scenes::weaponIcons, scenes::weaponIconSpaces)
                         : dev::Renderer::prepare(scenes::weaponIcons);

@@ -62,8 +62,16 @@ Renderer::~Renderer() {
 Renderer::Preparation Renderer::prepare(Pictures morePictures, Pictures roomForLater) {
     Preparation p;
     p.morePictures = morePictures; // made again after a lost context
-    if (morePictures && roomForLater)
-        p.later = std::exchange(morePictures, std::move(roomForLater));
+    if (roomForLater) {
+        // The first screen draws panels and text only: a small atlas of the panels now, and
+        // the whole one after the first frame.
+        p.laterWanted = true;
+        p.later = std::move(morePictures);
+        p.atlas = eng::startSoon([room = std::move(roomForLater)] {
+            return Textures::makeAtlas(room(), Textures::AtlasPictures::PanelsOnly);
+        });
+        return p;
+    }
     p.atlas = eng::startSoon([more = std::move(morePictures)] {
         return Textures::makeAtlas(more ? more() : std::vector<eng::PictureImage>{});
     });
@@ -71,13 +79,15 @@ Renderer::Preparation Renderer::prepare(Pictures morePictures, Pictures roomForL
 }
 
 void Renderer::startLaterPictures() {
-    if (!laterPictures_) return;
-    laterAtlas_ = eng::startSoon(
-        [more = std::exchange(laterPictures_, nullptr)] { return Textures::makeAtlas(more()); });
+    if (!laterWanted_) return;
+    laterWanted_ = false;
+    laterAtlas_ = eng::startSoon([more = std::exchange(laterPictures_, nullptr)] {
+        return Textures::makeAtlas(more ? more() : std::vector<eng::PictureImage>{});
+    });
 }
 
 void Renderer::joinLaterPictures(const eng::World& world) {
-    if (!laterPictures_ && !laterAtlas_.valid()) return;
+    if (!laterWanted_ && !laterAtlas_.valid()) return;
     if (!firstSceneSeen_) {
         firstScene_ = world.sceneName();
         firstSceneSeen_ = true;
@@ -90,6 +100,10 @@ void Renderer::joinLaterPictures(const eng::World& world) {
     if (!needed && !eng::resultAtHand(laterAtlas_)) return;
     // At the start of a frame, so nothing drawn yet refers to the atlas being replaced.
     textures_.adoptAtlas(laterAtlas_.get());
+}
+
+bool Renderer::init(std::string& error) {
+    return init(error, Preparation{});
 }
 
 bool Renderer::init(std::string& error, Preparation prepared) {
@@ -114,7 +128,8 @@ bool Renderer::init(std::string& error, Preparation prepared) {
     if (prepared.morePictures) textures_.setPictureMaker(std::move(prepared.morePictures));
     textures_.adoptAtlas(prepared.atlas.valid() ? prepared.atlas.get()
                                                 : Textures::makeAtlas(textures_.morePictures()));
-    if (prepared.later) laterPictures_ = std::move(prepared.later);
+    laterWanted_ = prepared.laterWanted;
+    laterPictures_ = std::move(prepared.later);
     GLenum e = glGetError();
     if (e != GL_NO_ERROR) {
         error = fmt::format("OpenGL ES error 0x{:x} while setting up the renderer", e);
@@ -127,7 +142,7 @@ bool Renderer::init(std::string& error, Preparation prepared) {
 
 bool Renderer::rebuild(std::string& error) {
     // Pictures still to join the atlas join it now, so the atlas made again has them.
-    if (laterPictures_) startLaterPictures();
+    startLaterPictures();
     if (laterAtlas_.valid()) textures_.adoptAtlas(laterAtlas_.get());
     // The names held belong to the lost context; in the new one they name nothing, so
     // deleting them is harmless, and it empties every cache that refers to them.

@@ -55,16 +55,18 @@ public:
     // overlaps the display's start instead of following it.
     struct Preparation {
         std::future<Textures::Atlas> atlas;
+        bool laterWanted = false; // the whole atlas is still to be made after the first frame
         std::function<std::vector<eng::PictureImage>()> later;        // see prepare's roomForLater
         std::function<std::vector<eng::PictureImage>()> morePictures; // again after a lost context
     };
     // `morePictures`, when given, makes pictures for the atlas beyond the generated ones (the
-    // weapons' icons); it runs on the worker thread too. With `roomForLater` (the same names
-    // and sizes, clear), for a first screen that shows none of them, the first atlas keeps
-    // their room, laid out as the whole atlas will be; they are made on a worker once
-    // startLaterPictures is called (after the first frame) and join the atlas at the start of
-    // a frame once made, at the latest before the first frame of another scene than the one
-    // the first frame showed, which waits for them.
+    // weapons' icons); it runs on the worker thread too. With `roomForLater` (the same names,
+    // clear), for a first screen that draws only panels and text, the first atlas is a small
+    // one of the flat and rounded panels, and every other picture (generated or made) draws
+    // clear from it; the whole atlas is made on workers once startLaterPictures is called
+    // (after the first frame) and replaces it at the start of a frame once made, at the
+    // latest before the first frame of another scene than the one the first frame showed,
+    // which waits for it.
     using Pictures = std::function<std::vector<eng::PictureImage>()>;
     static Preparation prepare(Pictures morePictures = {}, Pictures roomForLater = {});
     void startLaterPictures();
@@ -72,7 +74,8 @@ public:
     // The folder of the DejaVu fonts; set before init. Left empty, init looks for them in
     // DataPaths's places.
     void setFontDirectory(std::string directory) { fontDirectory_ = std::move(directory); }
-    bool init(std::string& error, Preparation prepared = {}); // shaders, fonts, textures
+    bool init(std::string& error, Preparation prepared); // shaders, fonts, textures
+    bool init(std::string& error);
     // Makes every GPU object again (programs, buffers, textures, the atlas, the glyphs) from
     // what the CPU side holds, into the context current now: after the old context was lost
     // with all of them. False with `error` when the new context will not take them.
@@ -181,6 +184,7 @@ private:
     bool haveFrame_ = false;
     // The pictures left out of the first atlas: to be made, or being made with the whole
     // atlas, and the scene the first frame showed.
+    bool laterWanted_ = false;
     std::function<std::vector<eng::PictureImage>()> laterPictures_;
     std::future<Textures::Atlas> laterAtlas_;
     std::string firstScene_;

@@ -563,15 +563,34 @@ std::size_t Textures::dropSurfacesExcept(const std::set<GLuint>& keep) {
     return dropped;
 }
 
-Textures::Atlas Textures::makeAtlas(std::vector<eng::PictureImage> more) {
+Textures::Atlas Textures::makeAtlas(std::vector<eng::PictureImage> more, AtlasPictures which) {
+    const bool panelsOnly = which == AtlasPictures::PanelsOnly;
+    auto isPanel = [](std::string_view name) { return name == "white" || name == "rounded"; };
     std::vector<const Entry*> pics;
     for (const auto& e : table())
-        if (e.picture || std::string_view(e.name) == "white") pics.push_back(&e);
+        if (panelsOnly ? isPanel(e.name) : e.picture || std::string_view(e.name) == "white")
+            pics.push_back(&e);
     const int cell = kPictureSize + 2 * kPictureGutter;
-    const int cols = 4, rows = static_cast<int>((pics.size() + cols - 1) / cols);
+    // With the panels alone, one more cell stays clear: every other picture draws from it.
+    const std::size_t cells = pics.size() + (panelsOnly ? 1 : 0);
+    const int cols = panelsOnly ? static_cast<int>(cells) : 4;
+    const int rows = static_cast<int>((cells + cols - 1) / cols);
     Atlas result;
     Image atlas;
     atlas.width = cols * cell;
+    if (panelsOnly) {
+        const float u0 = static_cast<float>(pics.size() * cell + kPictureGutter) / atlas.width;
+        const float u1 =
+            static_cast<float>((pics.size() + 1) * cell - kPictureGutter) / atlas.width;
+        const float v0 = static_cast<float>(kPictureGutter) / cell;
+        const float v1 = static_cast<float>(cell - kPictureGutter) / cell;
+        for (const auto& e : table())
+            if (e.picture && !isPanel(e.name))
+                result.pictures.emplace(e.name, Picture{0, u0, v0, u1, v1});
+        for (const auto& m : more)
+            result.pictures.emplace(m.name, Picture{0, u0, v0, u1, v1});
+        more.clear();
+    }
     // The pictures made elsewhere go on shelves below, left to right; one that has no pixels,
     // that is not whole or that is wider than the atlas is left out.
     struct Place {

@@ -68,7 +68,13 @@ public:
         std::map<std::string, Picture, std::less<>> pictures; // texture still 0
         std::vector<eng::PictureImage> more;
     };
-    static Atlas makeAtlas(std::vector<eng::PictureImage> more = {});
+    // `PanelsOnly` packs the flat and the rounded panel alone ("white" and "rounded", what a
+    // screen of panels and text draws) and a clear cell that every other picture, generated
+    // or in `more`, is placed on: a small first atlas for a first screen that shows none of
+    // them, until the whole atlas is made and replaces it.
+    enum class AtlasPictures { All, PanelsOnly };
+    static Atlas makeAtlas(std::vector<eng::PictureImage> more = {},
+                           AtlasPictures which = AtlasPictures::All);
     // The pictures to pack again after a lost GL context: made anew by the maker when one is
     // set, otherwise the copies the last atlas was given.
     std::vector<eng::PictureImage> morePictures() const { return makeMore_ ? makeMore_() : more_; }

@@ -442,8 +442,9 @@ TEST_F(CanvasTest, AnImageAppearsWhereItIsLaidOut) {
     EXPECT_EQ(renderer().stats().widgets, 1);
 }
 
-// Pictures left for after the first frame: the first atlas keeps their room, clear; they join
-// once made, and a frame of another scene than the first waits for them.
+// Pictures left for after the first frame: the first atlas holds the panels alone and draws
+// every other picture clear; the whole atlas joins once made, and a frame of another scene
+// than the first waits for it.
 TEST_F(CanvasTest, PicturesMadeAfterTheFirstFrameJoinBeforeAnotherSceneDraws) {
     auto picture = [](std::uint8_t red) {
         return [red] {
@@ -459,18 +460,31 @@ TEST_F(CanvasTest, PicturesMadeAfterTheFirstFrameJoinBeforeAnotherSceneDraws) {
             auto& canvas = eng::ui::canvas(b.world());
             eng::ui::image(b.world(), canvas, "Picture", eng::Anchors::center(), {0, 0}, {400, 400},
                            {1, 1, 1, 1}, "later");
+            eng::ui::image(b.world(), canvas, "Generated", eng::Anchors::center(), {-500, 0},
+                           {200, 200}, {0, 1, 0, 1}, "circle");
+            eng::ui::image(b.world(), canvas, "Panel", eng::Anchors::center(), {500, 0}, {200, 200},
+                           {0, 0, 1, 1})
+                .setRounded(true);
         });
     world().renderSettings().sky = {0, 0, 0, 1};
     renderer_ = std::make_unique<dev::Renderer>(*display_);
     std::string error;
     ASSERT_TRUE(renderer_->init(error, dev::Renderer::prepare(picture(255), picture(0)))) << error;
     const Vec2 centre(kWidth / 2.f, kHeight / 2.f);
+    const float unit = static_cast<float>(kHeight) / 720.f; // canvas units to pixels
+    const Vec2 generated = centre - Vec2(500 * unit, 0), panel = centre + Vec2(500 * unit, 0);
 
     ASSERT_TRUE(world().loadSceneNow("First"));
-    EXPECT_LT(render().at(centre).r, 5) << "the first frame has the room, clear";
+    Frame first = render();
+    EXPECT_LT(first.at(centre).r, 5) << "the first frame draws it clear";
+    EXPECT_LT(first.at(generated).g, 5) << "and a generated picture too";
+    EXPECT_GT(first.at(panel).b, 250) << "the panels are in the first atlas";
     EXPECT_LT(render().at(centre).r, 5) << "not made before it is asked for";
     ASSERT_TRUE(world().loadSceneNow("Second"));
-    EXPECT_GT(render().at(centre).r, 250) << "another scene waits for the pictures";
+    Frame second = render();
+    EXPECT_GT(second.at(centre).r, 250) << "another scene waits for the pictures";
+    EXPECT_GT(second.at(generated).g, 250);
+    EXPECT_GT(second.at(panel).b, 250);
 
     // Asked for after the first frame, they join the first scene's frames once made.
     renderer_ = std::make_unique<dev::Renderer>(*display_);

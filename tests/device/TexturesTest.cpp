@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <thread>
@@ -239,6 +240,51 @@ TEST(Textures, PicturesMadeElsewhereJoinTheAtlasWhole) {
     }
     const auto &a = atlas.pictures.at("icon a"), &b = atlas.pictures.at("icon b");
     EXPECT_TRUE(a.u1 <= b.u0 || b.u1 <= a.u0 || a.v1 <= b.v0 || b.v1 <= a.v0);
+}
+
+// The small first atlas: the two panels with the very pixels the whole atlas gives them, and
+// every other picture, generated or made elsewhere, on clear texels until the whole one comes.
+TEST(Textures, APanelsOnlyAtlasHoldsThePanelsAsTheWholeOneDoesAndTheRestClear) {
+    eng::PictureImage icon{"icon", 64, 24, {}};
+    icon.rgba.assign(64 * 24 * 4, 200);
+    const Textures::Atlas whole = Textures::makeAtlas({icon});
+    const Textures::Atlas panels = Textures::makeAtlas({icon}, Textures::AtlasPictures::PanelsOnly);
+    EXPECT_TRUE(panels.more.empty()) << "the pictures it stands in for are not kept";
+    const auto& a = panels.levels.front();
+    const auto& b = whole.levels.front();
+    auto texel = [](const Textures::Image& img, const Textures::Picture& p, int x, int y) {
+        const float u = p.u0 + (static_cast<float>(x) + 0.5f) / 256.f * (p.u1 - p.u0);
+        const float v = p.v0 + (static_cast<float>(y) + 0.5f) / 256.f * (p.v1 - p.v0);
+        return img.at(static_cast<int>(u * static_cast<float>(img.width)),
+                      static_cast<int>(v * static_cast<float>(img.height)));
+    };
+    for (const char* name : {"white", "rounded"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(panels.pictures.count(name), 1u);
+        const auto &p = panels.pictures.at(name), &q = whole.pictures.at(name);
+        int differing = 0;
+        for (int y = 0; y < 256; y += 5)
+            for (int x = 0; x < 256; x += 5)
+                differing += std::memcmp(texel(a, p, x, y), texel(b, q, x, y), 4) != 0;
+        EXPECT_EQ(differing, 0);
+    }
+    std::vector<std::string> others{"icon"};
+    for (const auto& n : Textures::names())
+        if (Textures::isPicture(n) && n != "rounded") others.push_back(n);
+    for (const auto& name : others) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(panels.pictures.count(name), 1u) << "asked for before the whole atlas comes";
+        const auto& p = panels.pictures.at(name);
+        for (int y : {0, 128, 255})
+            for (int x : {0, 128, 255})
+                EXPECT_EQ(texel(a, p, x, y)[3], 0) << x << "," << y;
+    }
+    // Past the cell's gutter too: its smaller levels are clear where the picture is sampled.
+    const auto& clear = panels.pictures.at("circle");
+    const auto& level3 = panels.levels.at(3);
+    EXPECT_EQ(level3.at(static_cast<int>(0.5f * (clear.u0 + clear.u1) * level3.width),
+                        level3.height / 2)[3],
+              0);
 }
 
 // A scene has only the surface patterns it draws made ahead: the names come from every
