@@ -228,8 +228,10 @@ ThemeContent make() {
     g.skyline.minHeight = 20;
     g.skyline.maxHeight = 64;
     g.skyline.glowing = true;
-    // Dim: unlit, the sun does not darken them, so their own color is what the night shows.
-    g.skyline.palette = {{0.1f, 0.1f, 0.13f, 1}, {0.13f, 0.11f, 0.09f, 1}, {0.09f, 0.1f, 0.13f, 1}};
+    // Unlit, the sun does not darken them: the pattern's dark walls and lit windows are what the
+    // night shows, a window a bay and a storey (four by four a tile).
+    g.skyline.wall = {{1, 1, 1, 1}, "nightwindows", 1 / 12.8f};
+    g.skyline.palette = {{0.95f, 0.95f, 1, 1}, {1, 0.95f, 0.88f, 1}, {0.85f, 0.88f, 0.95f, 1}};
 
     t.buildings = {block(-1), block(1)};
     t.rows = {{K::Lamp, -7.8f, kKerb, -52, 146, 20}, {K::Lamp, 7.8f, kKerb, -42, 146, 20}};

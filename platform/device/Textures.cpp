@@ -331,6 +331,24 @@ Rgba wet(float u, float v, int x, int y, int) {
     return add(c, grain(x, y, 194) * 0.02f);
 }
 
+// Towers at night seen from afar: four by four windows a tile on a dark wall, some lit warm,
+// a few cool, the rest dark, each window its own.
+Rgba nightWindows(float u, float v, int x, int y, int) {
+    constexpr int kAcross = 4;
+    const float cu = u * kAcross, cv = v * kAcross;
+    const int col = static_cast<int>(cu), row = static_cast<int>(cv);
+    const float fu = cu - static_cast<float>(col), fv = cv - static_cast<float>(row);
+    Rgba wall = add(rgb(0.07f, 0.07f, 0.09f), grain(x, y, 201) * 0.015f);
+    if (fu < 0.2f || fu > 0.8f || fv < 0.22f || fv > 0.82f) return wall;
+    const float pick = rnd(col, row, 202);
+    if (pick < 0.5f) return add(rgb(0.11f, 0.12f, 0.16f), grain(x, y, 203) * 0.02f);
+    // Lit: brighter toward the top of the pane, where a ceiling lamp shines.
+    const float glow = 0.85f + 0.15f * (fv - 0.22f) / 0.6f;
+    const Rgba light =
+        pick > 0.9f ? rgb(0.72f, 0.84f, 1.f) : rgb(1.f, 0.8f + 0.1f * rnd(col, row, 204), 0.52f);
+    return scale(light, glow * (0.75f + 0.25f * rnd(col, row, 205)));
+}
+
 Rgba checker(float u, float v, int, int, int) {
     bool dark = ((static_cast<int>(u * 8) + static_cast<int>(v * 8)) & 1) != 0;
     float b = dark ? 0.38f : 0.88f;
@@ -437,8 +455,8 @@ struct Entry {
 
 // One entry a line: the table reads as a list of names.
 // clang-format off
-const std::array<Entry, 31>& table() {
-    static const std::array<Entry, 31> t = {{
+const std::array<Entry, 32>& table() {
+    static const std::array<Entry, 32> t = {{
         {"white", white, false, 0},
         {"asphalt", asphalt, false, 0},
         {"concrete", concrete, false, 0},
@@ -460,6 +478,7 @@ const std::array<Entry, 31>& table() {
         {"mud", mud, false, 0},
         {"leaves", leaves, false, 0},
         {"wet", wet, false, 0},
+        {"nightwindows", nightWindows, false, 0},
         {"circle", circle, true, 0},
         {"ring", ring, true, 0},
         {"rounded", rounded, true, 0.25f},
