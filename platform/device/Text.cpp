@@ -9,6 +9,14 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <utility>
+
+#if !defined(__ANDROID__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace dev {
 
@@ -57,13 +65,59 @@ void decode(std::string_view s, std::vector<std::uint32_t>& out) {
     }
 }
 
-// A face read through SDL's file streams, which reach a package's assets as well as files.
-TTF_Font* openFont(const std::string& path, int size) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+} // namespace
+
+bool Text::FontBytes::load(const std::string& path) {
+    release();
+#if !defined(__ANDROID__)
+    // A file on disk is mapped: its pages come from the page cache as FreeType reads them.
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        struct stat st {};
+        const bool known = ::fstat(fd, &st) == 0;
+        void* p = MAP_FAILED;
+        if (known && st.st_size > 0)
+            p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd,
+                       0);
+        ::close(fd);
+        if (known && st.st_size == 0) return true; // there, but no font: opening it says so
+        if (p != MAP_FAILED) {
+            data_ = p;
+            size_ = static_cast<std::size_t>(st.st_size);
+            mapped_ = true;
+            return true;
+        }
+    }
+#endif
+    // Through SDL's file streams, which reach a package's assets as well as files.
+    std::size_t size = 0;
+    void* bytes = SDL_LoadFile(path.c_str(), &size);
+    if (!bytes) return false;
+    if (size == 0) {
+        SDL_free(bytes);
+        return true;
+    }
+    data_ = bytes;
+    size_ = size;
+    return true;
 }
 
-} // namespace
+void Text::FontBytes::release() {
+    if (!data_) return;
+#if !defined(__ANDROID__)
+    if (mapped_) ::munmap(data_, size_);
+#endif
+    if (!mapped_) SDL_free(data_);
+    data_ = nullptr;
+    size_ = 0;
+    mapped_ = false;
+}
+
+TTF_Font* Text::openFace(bool bold, int size) const {
+    const FontBytes& bytes = bold ? boldBytes_ : regularBytes_;
+    if (!bytes.data()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+}
 
 Text::Text() = default;
 Text::~Text() {
@@ -81,16 +135,15 @@ bool Text::open(const std::string& directory, std::string& error) {
     namespace fs = std::filesystem;
     std::string regular = (fs::path(directory) / kRegularFile).string();
     std::string bold = (fs::path(directory) / kBoldFile).string();
-    for (const auto& p : {regular, bold}) {
-        // Through SDL, as the faces are opened: on Android a relative path is read from the
-        // package's assets, where there is no file system to ask.
-        SDL_RWops* rw = SDL_RWFromFile(p.c_str(), "rb");
-        if (!rw) {
+    for (auto [p, bytes] : {std::pair{&regular, &regularBytes_}, std::pair{&bold, &boldBytes_}}) {
+        // On Android a relative path is read from the package's assets, where there is no file
+        // system to ask.
+        if (!bytes->load(*p)) {
             error = fmt::format(
-                "font file not found: {} (the fonts-dejavu-core package installs it)", p);
+                "font file not found: {} (the fonts-dejavu-core package installs it)", *p);
+            destroy();
             return false;
         }
-        SDL_RWclose(rw);
     }
     // Counted by SDL2_ttf: every Text starts it once and stops it once.
     if (TTF_Init() != 0) {
@@ -99,10 +152,12 @@ bool Text::open(const std::string& directory, std::string& error) {
     }
     ttfStarted_ = true;
     // Open once now so a damaged file is reported here rather than on the first label.
-    for (const auto& p : {regular, bold}) {
-        TTF_Font* f = openFont(p, 16);
+    for (bool isBold : {false, true}) {
+        TTF_Font* f = openFace(isBold, 16);
         if (!f) {
-            error = fmt::format("cannot read font file {}: {}", p, TTF_GetError());
+            error = fmt::format("cannot read font file {}: {}", isBold ? bold : regular,
+                                TTF_GetError());
+            destroy();
             return false;
         }
         TTF_CloseFont(f);
@@ -125,6 +180,8 @@ void Text::destroy() {
     }
     regularPath_.clear();
     boldPath_.clear();
+    regularBytes_.release();
+    boldBytes_.release();
 }
 
 std::size_t Text::dropCaches() {
@@ -142,7 +199,7 @@ Text::Face* Text::face(bool bold, int size) {
     int key = size * 2 + (bold ? 1 : 0);
     if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
     if (!isOpen()) return nullptr;
-    TTF_Font* font = openFont(bold ? boldPath_ : regularPath_, size);
+    TTF_Font* font = openFace(bold, size);
     if (!font) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     auto f = std::make_unique<Face>();

@@ -130,7 +130,29 @@ private:
     void breakLines(Face& f, float scale, const std::vector<std::uint32_t>& cps, bool wrap,
                     float maxWidth, std::vector<Line>& lines);
 
+    // A font file's bytes, read once: every size of a face is opened from them, so opening
+    // one costs no file reads (FreeType reads a face in small pieces, thousands of seeks and
+    // reads a start). Mapped where the file system allows, else loaded through SDL.
+    class FontBytes {
+    public:
+        FontBytes() = default;
+        ~FontBytes() { release(); }
+        FontBytes(const FontBytes&) = delete;
+        FontBytes& operator=(const FontBytes&) = delete;
+        bool load(const std::string& path);
+        void release();
+        const void* data() const { return data_; }
+        std::size_t size() const { return size_; }
+
+    private:
+        void* data_ = nullptr;
+        std::size_t size_ = 0;
+        bool mapped_ = false;
+    };
+    TTF_Font* openFace(bool bold, int size) const;
+
     std::string regularPath_, boldPath_;
+    FontBytes regularBytes_, boldBytes_;
     bool ttfStarted_ = false;
     std::map<int, std::unique_ptr<Face>> faces_; // key: size * 2 + bold
     std::vector<Page> pages_;

@@ -226,11 +226,19 @@ TEST(TextFonts, AMissingFontFileIsNamed) {
     EXPECT_NE(error.find((dir / Text::kBoldFile).string()), std::string::npos) << error;
     EXPECT_FALSE(t.isOpen());
 
-    // A file that is there but is not a font.
-    std::ofstream(dir / Text::kBoldFile) << "not a font";
-    EXPECT_FALSE(t.open(dir.string(), error));
-    EXPECT_NE(error.find("cannot read font file"), std::string::npos) << error;
-    EXPECT_NE(error.find(Text::kBoldFile), std::string::npos) << error;
+    // A file that is there but is not a font, or is empty.
+    for (const char* content : {"not a font", ""}) {
+        SCOPED_TRACE(content);
+        std::ofstream(dir / Text::kBoldFile, std::ios::trunc) << content;
+        EXPECT_FALSE(t.open(dir.string(), error));
+        EXPECT_NE(error.find("cannot read font file"), std::string::npos) << error;
+        EXPECT_NE(error.find(Text::kBoldFile), std::string::npos) << error;
+        EXPECT_FALSE(t.isOpen());
+    }
+    // Mended, it opens.
+    fs::copy_file(fs::path(fontDir()) / Text::kBoldFile, dir / Text::kBoldFile,
+                  fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(t.open(dir.string(), error)) << error;
     fs::remove_all(dir);
 }
 
