@@ -164,9 +164,10 @@ int run(const app::Options& o) {
     // the run starts on the loading screen, which draws only panels and text: then only the
     // panels are, and the rest is made after its first frame, while it loads the next scene,
     // which waits for them if need be.
-    auto prepared = o.scene == flow::scene::loading
-                        ? dev::Renderer::prepare(scenes::weaponIcons, scenes::weaponIconSpaces)
-                        : dev::Renderer::prepare(scenes::weaponIcons);
+    auto prepared =
+        o.scene == flow::scene::loading
+            ? dev::Renderer::prepare(scenes::weaponIcons, dev::Renderer::FirstAtlas::PanelsFirst)
+            : dev::Renderer::prepare(scenes::weaponIcons);
     dev::DisplayOptions dopts;
     dopts.width = o.width;
     dopts.height = o.height;

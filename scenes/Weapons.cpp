@@ -166,14 +166,6 @@ std::vector<eng::PictureImage> weaponIcons() {
     return icons;
 }
 
-std::vector<eng::PictureImage> weaponIconSpaces() {
-    std::vector<eng::PictureImage> spaces;
-    for (const auto* list : {&primaryWeapons(), &secondaryWeapons(), &meleeWeapons()})
-        for (const WeaponEntry& e : *list)
-            spaces.push_back(kits::weaponIconSpace(e.spec));
-    return spaces;
-}
-
 void equipInventory(kits::WeaponInventory& inventory) {
     inventory.primaryWeapons = specsOf(primaryWeapons());
     inventory.secondaryWeapons = specsOf(secondaryWeapons());

@@ -30,7 +30,5 @@ std::vector<kits::WeaponSpec> specsOf(const std::vector<WeaponEntry>& entries);
 void equipInventory(kits::WeaponInventory& inventory);
 // The icon of every weapon of the three lists, drawn from its model, for the picture atlas.
 std::vector<eng::PictureImage> weaponIcons();
-// Their names and sizes with clear pixels, in the same order: room for them in an atlas.
-std::vector<eng::PictureImage> weaponIconSpaces();
 
 } // namespace scenes

@@ -59,17 +59,16 @@ Renderer::~Renderer() {
     textures_.destroy();
 }
 
-Renderer::Preparation Renderer::prepare(Pictures morePictures, Pictures roomForLater) {
+Renderer::Preparation Renderer::prepare(Pictures morePictures, FirstAtlas first) {
     Preparation p;
     p.morePictures = morePictures; // made again after a lost context
-    if (roomForLater) {
+    if (first == FirstAtlas::PanelsFirst) {
         // The first screen draws panels and text only: a small atlas of the panels now, and
         // the whole one after the first frame.
         p.laterWanted = true;
         p.later = std::move(morePictures);
-        p.atlas = eng::startSoon([room = std::move(roomForLater)] {
-            return Textures::makeAtlas(room(), Textures::AtlasPictures::PanelsOnly);
-        });
+        p.atlas = eng::startSoon(
+            [] { return Textures::makeAtlas({}, Textures::AtlasPictures::PanelsOnly); });
         return p;
     }
     p.atlas = eng::startSoon([more = std::move(morePictures)] {

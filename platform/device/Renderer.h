@@ -56,19 +56,19 @@ public:
     struct Preparation {
         std::future<Textures::Atlas> atlas;
         bool laterWanted = false; // the whole atlas is still to be made after the first frame
-        std::function<std::vector<eng::PictureImage>()> later;        // see prepare's roomForLater
+        std::function<std::vector<eng::PictureImage>()> later;        // see prepare's PanelsFirst
         std::function<std::vector<eng::PictureImage>()> morePictures; // again after a lost context
     };
     // `morePictures`, when given, makes pictures for the atlas beyond the generated ones (the
-    // weapons' icons); it runs on the worker thread too. With `roomForLater` (the same names,
-    // clear), for a first screen that draws only panels and text, the first atlas is a small
-    // one of the flat and rounded panels, and every other picture (generated or made) draws
-    // clear from it; the whole atlas is made on workers once startLaterPictures is called
-    // (after the first frame) and replaces it at the start of a frame once made, at the
-    // latest before the first frame of another scene than the one the first frame showed,
-    // which waits for it.
+    // weapons' icons); it runs on the worker thread too. With `PanelsFirst`, for a first
+    // screen that draws only panels and text, the first atlas is a small one of the flat and
+    // rounded panels, and every other picture (generated or made) draws clear from it; the
+    // whole atlas is made on workers once startLaterPictures is called (after the first
+    // frame) and replaces it at the start of a frame once made, at the latest before the
+    // first frame of another scene than the one the first frame showed, which waits for it.
     using Pictures = std::function<std::vector<eng::PictureImage>()>;
-    static Preparation prepare(Pictures morePictures = {}, Pictures roomForLater = {});
+    enum class FirstAtlas { Whole, PanelsFirst };
+    static Preparation prepare(Pictures morePictures = {}, FirstAtlas first = FirstAtlas::Whole);
     void startLaterPictures();
 
     // The folder of the DejaVu fonts; set before init. Left empty, init looks for them in

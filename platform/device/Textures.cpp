@@ -598,16 +598,10 @@ Textures::Atlas Textures::makeAtlas(std::vector<eng::PictureImage> more, AtlasPi
     Image atlas;
     atlas.width = cols * cell;
     if (panelsOnly) {
-        const float u0 = static_cast<float>(pics.size() * cell + kPictureGutter) / atlas.width;
-        const float u1 =
-            static_cast<float>((pics.size() + 1) * cell - kPictureGutter) / atlas.width;
-        const float v0 = static_cast<float>(kPictureGutter) / cell;
-        const float v1 = static_cast<float>(cell - kPictureGutter) / cell;
-        for (const auto& e : table())
-            if (e.picture && !isPanel(e.name))
-                result.pictures.emplace(e.name, Picture{0, u0, v0, u1, v1});
-        for (const auto& m : more)
-            result.pictures.emplace(m.name, Picture{0, u0, v0, u1, v1});
+        const auto x = static_cast<float>(pics.size() * cell);
+        const auto w = static_cast<float>(atlas.width), c = static_cast<float>(cell);
+        result.standIn = Picture{0, (x + kPictureGutter) / w, kPictureGutter / c,
+                                 (x + c - kPictureGutter) / w, (c - kPictureGutter) / c};
         more.clear();
     }
     // The pictures made elsewhere go on shelves below, left to right; one that has no pixels,
@@ -691,6 +685,8 @@ void Textures::adoptAtlas(Atlas atlas) {
     if (atlas_) glDeleteTextures(1, &atlas_);
     atlas_ = upload(atlas.levels, true);
     pictures_ = std::move(atlas.pictures);
+    standIn_ = atlas.standIn;
+    if (standIn_) standIn_->texture = atlas_;
     if (makeMore_)
         more_.clear();
     else
@@ -704,6 +700,12 @@ Textures::Picture Textures::picture(std::string_view name, bool* isKnown) {
     if (auto it = pictures_.find(name); it != pictures_.end()) {
         if (isKnown) *isKnown = true;
         return it->second;
+    }
+    // A partial atlas has every picture it lacks drawn clear until the whole one replaces it;
+    // a surface pattern still comes whole.
+    if (const Entry* e = find(name); standIn_ && !(e && !e->picture)) {
+        if (isKnown) *isKnown = true;
+        return *standIn_;
     }
     Picture whole;
     whole.texture = get(name, isKnown);

@@ -19,6 +19,7 @@ class World;
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,11 +68,13 @@ public:
         std::vector<Image> levels;                            // level 0 first
         std::map<std::string, Picture, std::less<>> pictures; // texture still 0
         std::vector<eng::PictureImage> more;
+        // A partial atlas (PanelsOnly): the clear cell that every picture it lacks draws from.
+        std::optional<Picture> standIn;
     };
     // `PanelsOnly` packs the flat and the rounded panel alone ("white" and "rounded", what a
     // screen of panels and text draws) and a clear cell that every other picture, generated
-    // or in `more`, is placed on: a small first atlas for a first screen that shows none of
-    // them, until the whole atlas is made and replaces it.
+    // or made elsewhere, draws from (`more` is left out): a small first atlas for a first
+    // screen that shows none of them, until the whole atlas is made and replaces it.
     enum class AtlasPictures { All, PanelsOnly };
     static Atlas makeAtlas(std::vector<eng::PictureImage> more = {},
                            AtlasPictures which = AtlasPictures::All);
@@ -136,6 +139,7 @@ private:
     bool cheapFiltering_ = false;
     GLuint atlas_ = 0;
     std::map<std::string, Picture, std::less<>> pictures_;
+    std::optional<Picture> standIn_;
     std::vector<eng::PictureImage> more_;
     std::function<std::vector<eng::PictureImage>()> makeMore_;
 };

@@ -41,12 +41,4 @@ eng::PictureImage weaponIcon(const WeaponSpec& spec, int width, int height) {
     return img;
 }
 
-eng::PictureImage weaponIconSpace(const WeaponSpec& spec, int width, int height) {
-    if (drawnParts(spec).empty()) return {weaponIconName(spec.name), 0, 0, {}};
-    // As drawSideView sizes its picture.
-    const int w = std::clamp(width, 1, 1024), h = std::clamp(height, 1, 1024);
-    return {weaponIconName(spec.name), w, h,
-            std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 0)};
-}
-
 } // namespace kits

@@ -19,9 +19,5 @@ std::string weaponIconName(const std::string& weaponName);
 // Empty (no pixels) for fists, which have no model.
 eng::PictureImage weaponIcon(const WeaponSpec& spec, int width = kWeaponIconWidth,
                              int height = kWeaponIconHeight);
-// The icon's name and size with clear pixels, without drawing it: room kept in the atlas for
-// an icon made later. Empty, as the icon is, for fists.
-eng::PictureImage weaponIconSpace(const WeaponSpec& spec, int width = kWeaponIconWidth,
-                                  int height = kWeaponIconHeight);
 
 } // namespace kits

@@ -469,7 +469,9 @@ TEST_F(CanvasTest, PicturesMadeAfterTheFirstFrameJoinBeforeAnotherSceneDraws) {
     world().renderSettings().sky = {0, 0, 0, 1};
     renderer_ = std::make_unique<dev::Renderer>(*display_);
     std::string error;
-    ASSERT_TRUE(renderer_->init(error, dev::Renderer::prepare(picture(255), picture(0)))) << error;
+    ASSERT_TRUE(renderer_->init(
+        error, dev::Renderer::prepare(picture(255), dev::Renderer::FirstAtlas::PanelsFirst)))
+        << error;
     const Vec2 centre(kWidth / 2.f, kHeight / 2.f);
     const float unit = static_cast<float>(kHeight) / 720.f; // canvas units to pixels
     const Vec2 generated = centre - Vec2(500 * unit, 0), panel = centre + Vec2(500 * unit, 0);
@@ -488,7 +490,9 @@ TEST_F(CanvasTest, PicturesMadeAfterTheFirstFrameJoinBeforeAnotherSceneDraws) {
 
     // Asked for after the first frame, they join the first scene's frames once made.
     renderer_ = std::make_unique<dev::Renderer>(*display_);
-    ASSERT_TRUE(renderer_->init(error, dev::Renderer::prepare(picture(255), picture(0)))) << error;
+    ASSERT_TRUE(renderer_->init(
+        error, dev::Renderer::prepare(picture(255), dev::Renderer::FirstAtlas::PanelsFirst)))
+        << error;
     ASSERT_TRUE(world().loadSceneNow("First"));
     EXPECT_LT(render().at(centre).r, 5);
     renderer().startLaterPictures();

@@ -242,8 +242,8 @@ TEST(Textures, PicturesMadeElsewhereJoinTheAtlasWhole) {
     EXPECT_TRUE(a.u1 <= b.u0 || b.u1 <= a.u0 || a.v1 <= b.v0 || b.v1 <= a.v0);
 }
 
-// The small first atlas: the two panels with the very pixels the whole atlas gives them, and
-// every other picture, generated or made elsewhere, on clear texels until the whole one comes.
+// The small first atlas: the two panels with the very pixels the whole atlas gives them, and a
+// clear cell for every other picture until the whole one comes.
 TEST(Textures, APanelsOnlyAtlasHoldsThePanelsAsTheWholeOneDoesAndTheRestClear) {
     eng::PictureImage icon{"icon", 64, 24, {}};
     icon.rgba.assign(64 * 24 * 4, 200);
@@ -268,23 +268,22 @@ TEST(Textures, APanelsOnlyAtlasHoldsThePanelsAsTheWholeOneDoesAndTheRestClear) {
                 differing += std::memcmp(texel(a, p, x, y), texel(b, q, x, y), 4) != 0;
         EXPECT_EQ(differing, 0);
     }
-    std::vector<std::string> others{"icon"};
-    for (const auto& n : Textures::names())
-        if (Textures::isPicture(n) && n != "rounded") others.push_back(n);
-    for (const auto& name : others) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(panels.pictures.count(name), 1u) << "asked for before the whole atlas comes";
-        const auto& p = panels.pictures.at(name);
-        for (int y : {0, 128, 255})
-            for (int x : {0, 128, 255})
-                EXPECT_EQ(texel(a, p, x, y)[3], 0) << x << "," << y;
+    // Every other picture, generated or made elsewhere, is drawn from a clear cell until the
+    // whole atlas comes, at each of the levels a minified picture samples.
+    EXPECT_EQ(panels.pictures.size(), 2u) << "the panels alone";
+    ASSERT_TRUE(panels.standIn.has_value());
+    EXPECT_FALSE(whole.standIn.has_value());
+    const Textures::Picture& clear = *panels.standIn;
+    for (int y : {0, 128, 255})
+        for (int x : {0, 128, 255})
+            EXPECT_EQ(texel(a, clear, x, y)[3], 0) << x << "," << y;
+    for (std::size_t level : {2u, 3u}) {
+        const auto& img = panels.levels.at(level);
+        EXPECT_EQ(
+            img.at(static_cast<int>(0.5f * (clear.u0 + clear.u1) * img.width), img.height / 2)[3],
+            0)
+            << "level " << level;
     }
-    // Past the cell's gutter too: its smaller levels are clear where the picture is sampled.
-    const auto& clear = panels.pictures.at("circle");
-    const auto& level3 = panels.levels.at(3);
-    EXPECT_EQ(level3.at(static_cast<int>(0.5f * (clear.u0 + clear.u1) * level3.width),
-                        level3.height / 2)[3],
-              0);
 }
 
 // A scene has only the surface patterns it draws made ahead: the names come from every
