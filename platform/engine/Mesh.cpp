@@ -115,6 +115,39 @@ int clampInt(int v, int lo, int hi) {
     return std::max(lo, std::min(hi, v));
 }
 
+bool finite(Vec3 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool usableScale(Vec3 s) {
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(s[k]) || std::abs(s[k]) < 1e-6f) return false;
+    return true;
+}
+
+// The solid a closed convex mesh encloses, as the planes of its faces (outward normal n and
+// offset d: inside where dot(n, p) < d), in the mesh's own frame. Empty when the mesh does not
+// enclose one: a plane, a mesh with no faces, or faces that leave a vertex outside another's
+// plane (not convex).
+std::vector<std::pair<Vec3, float>> solidOf(const Mesh& m) {
+    std::vector<std::pair<Vec3, float>> planes;
+    if (m.shape() == Mesh::Shape::Plane) return planes;
+    const auto& v = m.vertices();
+    const auto& idx = m.indices();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vec3 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+        const Vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        if (!(len > 0.f)) continue;
+        planes.push_back({n / len, glm::dot(n / len, a)});
+    }
+    const float tolerance = 1e-4f * std::max(m.boundingRadius(), 1e-3f);
+    for (const auto& [n, d] : planes)
+        for (const auto& vert : v)
+            if (glm::dot(n, vert.position) > d + tolerance) return {};
+    return planes;
+}
+
 } // namespace
 
 Mesh::Mesh(Shape shape, std::string key, std::vector<Vertex> vertices,
@@ -360,6 +393,80 @@ std::shared_ptr<const Mesh> Mesh::withSegments(int segments) const {
     default:
         return nullptr;
     }
+}
+
+std::vector<std::shared_ptr<const Mesh>> Mesh::cluster(const std::vector<ClusterPart>& parts) {
+    std::string all = "cluster";
+    for (const auto& p : parts)
+        all += p.mesh ? fmt::format(" [{} at {} {} {} scale {} {} {}]", p.mesh->key(), p.at.x,
+                                    p.at.y, p.at.z, p.scale.x, p.scale.y, p.scale.z)
+                      : std::string(" [none]");
+    // Every tree of a forest asks for the same cluster: it is worked out once.
+    static std::map<std::string, std::vector<std::shared_ptr<const Mesh>>> clusters;
+    {
+        std::lock_guard lock(cacheMutex());
+        if (auto it = clusters.find(all); it != clusters.end()) return it->second;
+    }
+    std::vector<std::shared_ptr<const Mesh>> out;
+    out.reserve(parts.size());
+    // What each part encloses, in its own frame; empty for a part that hides nothing.
+    std::vector<std::vector<std::pair<Vec3, float>>> solids(parts.size());
+    for (std::size_t j = 0; j < parts.size(); ++j)
+        if (parts[j].mesh && usableScale(parts[j].scale) && finite(parts[j].at))
+            solids[j] = solidOf(*parts[j].mesh);
+    // Strictly inside, by a margin of a millionth of the part's size: a face that only touches
+    // another part's surface stays.
+    auto inside = [&](std::size_t j, Vec3 clusterPoint) {
+        const Vec3 p = (clusterPoint - parts[j].at) / parts[j].scale;
+        const float margin = 1e-6f * parts[j].mesh->boundingRadius();
+        for (const auto& [n, d] : solids[j])
+            if (!(glm::dot(n, p) < d - margin)) return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const ClusterPart& part = parts[i];
+        if (!part.mesh || !usableScale(part.scale) || !finite(part.at)) {
+            out.push_back(part.mesh);
+            continue;
+        }
+        const auto& v = part.mesh->vertices();
+        const auto& idx = part.mesh->indices();
+        std::vector<Vec3> placed(v.size());
+        for (std::size_t k = 0; k < v.size(); ++k)
+            placed[k] = part.at + v[k].position * part.scale;
+        std::vector<std::uint16_t> kept;
+        kept.reserve(idx.size());
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            bool hidden = false;
+            // A convex solid holding the three corners holds the whole triangle.
+            for (std::size_t j = 0; j < parts.size() && !hidden; ++j)
+                hidden = j != i && !solids[j].empty() && inside(j, placed[idx[t]]) &&
+                         inside(j, placed[idx[t + 1]]) && inside(j, placed[idx[t + 2]]);
+            if (!hidden) kept.insert(kept.end(), {idx[t], idx[t + 1], idx[t + 2]});
+        }
+        if (kept.size() == idx.size()) {
+            out.push_back(part.mesh);
+            continue;
+        }
+        const std::string key = fmt::format("{} part {}", all, i);
+        out.push_back(cached(key, [&] {
+            // Only the vertices the kept triangles use, in their first order.
+            std::vector<int> remap(v.size(), -1);
+            std::vector<Vertex> vertices;
+            std::vector<std::uint16_t> indices;
+            indices.reserve(kept.size());
+            for (std::uint16_t k : kept) {
+                if (remap[k] < 0) {
+                    remap[k] = static_cast<int>(vertices.size());
+                    vertices.push_back(v[k]);
+                }
+                indices.push_back(static_cast<std::uint16_t>(remap[k]));
+            }
+            return Mesh(part.mesh->shape(), key, std::move(vertices), std::move(indices));
+        }));
+    }
+    std::lock_guard lock(cacheMutex());
+    return clusters.emplace(all, std::move(out)).first->second;
 }
 
 } // namespace eng

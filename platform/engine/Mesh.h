@@ -1,8 +1,8 @@
 // Generated triangle meshes: box, bevelled box, plane, cylinder, tapered cylinder, sphere,
-// dome and capsule, with positions, outward
-// normals, texture coordinates and indices. Meshes are immutable once made and shared: asking
-// twice for the same shape and parameters returns the same mesh, so the renderer can batch
-// every object that uses it into one draw.
+// dome and capsule, with positions, outward normals, texture coordinates and indices, and
+// clusters of such shapes with the triangles one part hides inside another left out. Meshes
+// are immutable once made and shared: asking twice for the same shape and parameters returns
+// the same mesh, so the renderer can batch every object that uses it into one draw.
 //
 // Triangles wind so that (b - a) x (c - a) points out of the surface along the normal.
 #pragma once
@@ -58,6 +58,23 @@ public:
     // The largest radius round the axis of a round shape (0 for the others): how far a facet's
     // edge can sit inside the true surface is this radius times (1 - cos(pi / segments)).
     float roundRadius() const { return round_.radius; }
+
+    // One of a cluster of overlapping closed shapes (the lobes of a tree's crown, the clumps
+    // of a bush): its mesh and where it sits in the cluster's frame, scaled along its axes.
+    struct ClusterPart {
+        std::shared_ptr<const Mesh> mesh;
+        Vec3 at{0};
+        Vec3 scale{1};
+    };
+    // Each part's mesh, in the same order, without the triangles that lie wholly inside another
+    // part. Seen from outside the cluster those are always behind the other part's surface, so
+    // the cluster looks the same, its shadow too, for fewer triangles. A mesh stays in its
+    // part's own frame: it is drawn where the part's mesh was. A part that loses nothing keeps
+    // its own mesh; one that loses triangles gets a new mesh of the same kind of shape that is
+    // not made again with fewer segments (segments() is 0). Only closed convex shapes (every
+    // kind but the plane) hide anything, and a part with a zero or non-finite scale hides
+    // nothing. Asking twice for the same cluster returns the same meshes.
+    static std::vector<std::shared_ptr<const Mesh>> cluster(const std::vector<ClusterPart>& parts);
 
     // Number of distinct meshes made so far (the size of the shared cache).
     static std::size_t cachedCount();

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -228,6 +229,148 @@ TEST(Mesh, RoundShapesRemadeWithFewerSegmentsKeepTheirSize) {
     EXPECT_EQ(Mesh::box()->roundRadius(), 0.f);
     // Asking below three segments makes three.
     EXPECT_EQ(Mesh::cylinder(1, 1, 12)->withSegments(0)->segments(), 3);
+}
+
+// The nearest face turned towards a ray's origin that the ray meets, over a cluster's parts
+// each placed at its spot and scale: what the renderer shows along that ray, with back faces
+// of closed shapes culled (planes show both faces). Infinity when the ray meets none.
+float nearestFrontHit(const std::vector<Mesh::ClusterPart>& parts,
+                      const std::vector<std::shared_ptr<const Mesh>>& meshes, Vec3 from, Vec3 dir) {
+    float best = std::numeric_limits<float>::infinity();
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        if (!meshes[p]) continue;
+        const auto& v = meshes[p]->vertices();
+        const auto& idx = meshes[p]->indices();
+        auto at = [&](std::uint16_t k) { return parts[p].at + v[k].position * parts[p].scale; };
+        const bool twoSided = meshes[p]->shape() == Mesh::Shape::Plane;
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const Vec3 a = at(idx[t]), b = at(idx[t + 1]), c = at(idx[t + 2]);
+            const Vec3 e1 = b - a, e2 = c - a;
+            if (!twoSided && glm::dot(glm::cross(e1, e2), dir) >= 0) continue; // turned away
+            const Vec3 h = glm::cross(dir, e2);
+            const float det = glm::dot(e1, h);
+            if (std::abs(det) < 1e-12f) continue;
+            const Vec3 s = from - a;
+            const float u = glm::dot(s, h) / det;
+            if (u < 0 || u > 1) continue;
+            const Vec3 q = glm::cross(s, e1);
+            const float w = glm::dot(dir, q) / det;
+            if (w < 0 || u + w > 1) continue;
+            const float d = glm::dot(e2, q) / det;
+            if (d > 0) best = std::min(best, d);
+        }
+    }
+    return best;
+}
+
+TEST(Mesh, AClusterDropsOnlyWhatItsOtherPartsHide) {
+    using Part = Mesh::ClusterPart;
+    auto lobe = Mesh::sphere(1, 12, 8);
+    struct Case {
+        const char* name;
+        std::vector<Part> parts;
+        std::vector<int> loses; // per part: 1 loses triangles, 0 keeps its own mesh, -1 loses all
+    };
+    const Case cases[] = {
+        {"a crown of flattened lobes on its trunk",
+         {{Mesh::cylinder(0.3f, 9, 10), {0, 4.5f, 0}, Vec3(1)},
+          {lobe, {0, 8.2f, 0}, {2.8f, 1.4f, 2.8f}},
+          {lobe, {1.8f, 8.8f, 0.6f}, {2.8f, 1.4f, 2.8f}},
+          {lobe, {-1.5f, 9.2f, -0.8f}, {2.8f, 1.4f, 2.8f}},
+          {lobe, {0.3f, 10.2f, 1.2f}, {2.8f, 1.4f, 2.8f}}},
+         {1, 1, 1, 1, 1}},
+        // The box's faces are too large to lie inside the ball; the ball's lower half is lost.
+        {"a ball sunk into a block",
+         {{Mesh::box({4, 2, 4}), {0, -1, 0}, Vec3(1)}, {lobe, {0.3f, 0, 0}, Vec3(1)}},
+         {0, 1}},
+        {"apart", {{lobe, {0, 0, 0}, Vec3(1)}, {lobe, {2.5f, 0, 0}, Vec3(1)}}, {0, 0}},
+        // Faces that only touch keep each other.
+        {"face to face",
+         {{Mesh::box({1, 1, 1}), {0, 0, 0}, Vec3(1)}, {Mesh::box({1, 1, 1}), {1, 0, 0}, Vec3(1)}},
+         {0, 0}},
+        {"a ball inside a box",
+         {{Mesh::box({3, 3, 3}), {0, 0, 0}, Vec3(1)}, {lobe, {0.2f, 0, 0}, Vec3(0.8f)}},
+         {0, -1}},
+        // A plane encloses nothing: what lies under it stays; it loses what a box holds.
+        {"a plane through a box",
+         {{Mesh::plane({4, 4}, 8), {0, 0, 0}, Vec3(1)},
+          {Mesh::box({1.2f, 1, 1.2f}), {0, -0.45f, 0}, Vec3(1)}},
+         {1, 0}},
+        // A part scaled to nothing hides nothing and keeps its mesh.
+        {"a part of no size",
+         {{Mesh::box({2, 2, 2}), {0, 0, 0}, Vec3(1, 0, 1)}, {lobe, {0, 0, 0}, Vec3(0.5f)}},
+         {0, 0}},
+        {"a part with a broken place",
+         {{Mesh::box({2, 2, 2}), {std::nanf(""), 0, 0}, Vec3(1)}, {lobe, {0, 0, 0}, Vec3(0.5f)}},
+         {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto meshes = Mesh::cluster(c.parts);
+        ASSERT_EQ(meshes.size(), c.parts.size());
+        for (std::size_t p = 0; p < c.parts.size(); ++p) {
+            SCOPED_TRACE(p);
+            ASSERT_TRUE(meshes[p]);
+            const auto& full = *c.parts[p].mesh;
+            switch (c.loses[p]) {
+            case 0:
+                EXPECT_EQ(meshes[p].get(), &full);
+                break;
+            case -1:
+                EXPECT_TRUE(meshes[p]->indices().empty());
+                break;
+            default:
+                EXPECT_GT(meshes[p]->indices().size(), 0u);
+                EXPECT_LT(meshes[p]->indices().size(), full.indices().size());
+                EXPECT_EQ(meshes[p]->shape(), full.shape());
+                EXPECT_EQ(meshes[p]->segments(), 0);
+                // Only the vertices its triangles use, each one of the full mesh's.
+                EXPECT_LT(meshes[p]->vertices().size(), full.vertices().size());
+                for (std::uint16_t k : meshes[p]->indices())
+                    ASSERT_LT(k, meshes[p]->vertices().size());
+            }
+        }
+        // Asked again, the same meshes.
+        EXPECT_EQ(Mesh::cluster(c.parts), meshes);
+        // Seen from every side, from near and far, each ray meets the same nearest surface
+        // with the hidden triangles gone as with every triangle there.
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& p : c.parts)
+            if (p.mesh && std::isfinite(p.at.x)) {
+                lo = glm::min(lo, p.at + p.mesh->boundsMin() * p.scale);
+                hi = glm::max(hi, p.at + p.mesh->boundsMax() * p.scale);
+            }
+        const Vec3 centre = (lo + hi) * 0.5f;
+        const float reach = glm::length(hi - lo);
+        int met = 0;
+        for (int r = 0; r < 400; ++r) {
+            // Origins spread over a sphere round the cluster, aimed at points spread through
+            // its bounds.
+            const float t = static_cast<float>(r) + 0.5f;
+            const float y = 1 - 2 * t / 400.f, ring = std::sqrt(1 - y * y);
+            const float turn = 2.39996323f * t;
+            const Vec3 from = centre + Vec3(ring * std::cos(turn), y, ring * std::sin(turn)) *
+                                           reach * (r % 2 ? 0.8f : 3.f);
+            const Vec3 frac(std::fmod(t * 0.618034f, 1.f), std::fmod(t * 0.41421f, 1.f),
+                            std::fmod(t * 0.73205f, 1.f));
+            const Vec3 dir = glm::normalize(lo + (hi - lo) * frac - from);
+            const float before = nearestFrontHit(
+                c.parts,
+                [&] {
+                    std::vector<std::shared_ptr<const Mesh>> all;
+                    for (const auto& p : c.parts)
+                        all.push_back(p.mesh);
+                    return all;
+                }(),
+                from, dir);
+            const float after = nearestFrontHit(c.parts, meshes, from, dir);
+            if (std::isfinite(before)) ++met;
+            if (std::isfinite(before) || std::isfinite(after)) {
+                ASSERT_NEAR(after, before, 1e-3f) << "ray " << r;
+            }
+        }
+        EXPECT_GT(met, 100);
+    }
 }
 
 TEST(MeshRenderer, FadeDrivesTheMaterialAlphaOnly) {
