@@ -180,6 +180,7 @@ int run(const app::Options& o) {
     if (!display) return fail(o.headless ? why : "no display: " + why);
     dev::Renderer renderer(*display);
     renderer.setFontDirectory(*fontDir);
+    renderer.setProgramCacheFolder(dev::ProgramCache::defaultFolder());
     if (!renderer.init(why, std::move(prepared))) return fail("the renderer cannot start: " + why);
     world.setScreenSize(display->width(), display->height());
     // The interface's density and safe area: the display's, unless the command line says.

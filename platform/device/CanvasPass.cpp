@@ -70,8 +70,9 @@ CanvasPass::~CanvasPass() {
     destroy();
 }
 
-bool CanvasPass::init(std::string& error) {
-    if (!program_.build("interface", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+bool CanvasPass::init(std::string& error, const ProgramCache* programs) {
+    if (!program_.build("interface", shaders::kUiVertex, shaders::kUiFragment, error, programs))
+        return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);

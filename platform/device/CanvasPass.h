@@ -37,7 +37,7 @@ public:
     CanvasPass(const CanvasPass&) = delete;
     CanvasPass& operator=(const CanvasPass&) = delete;
 
-    bool init(std::string& error);
+    bool init(std::string& error, const ProgramCache* programs = nullptr);
     void destroy();
     // Draws into the bound framebuffer, which is width x height pixels.
     Result draw(eng::World& world, Textures& textures, Text& text, int width, int height);

@@ -1,5 +1,7 @@
 #include "GlProgram.h"
 
+#include "ProgramCache.h"
+
 #include <fmt/format.h>
 
 #include <vector>
@@ -53,8 +55,19 @@ void GlProgram::destroy() {
     locations_.clear();
 }
 
-bool GlProgram::build(const char* name, const char* vs, const char* fs, std::string& error) {
+bool GlProgram::build(const char* name, const char* vs, const char* fs, std::string& error,
+                      const ProgramCache* cache) {
     destroy();
+    fromCache_ = false;
+    if (cache) {
+        const GLuint p = glCreateProgram();
+        if (cache->load(p, name, vs, fs)) {
+            id_ = p;
+            fromCache_ = true;
+            return true;
+        }
+        glDeleteProgram(p);
+    }
     GLuint v = compile(GL_VERTEX_SHADER, vs, name, error);
     if (!v) return false;
     GLuint f = compile(GL_FRAGMENT_SHADER, fs, name, error);
@@ -65,6 +78,7 @@ bool GlProgram::build(const char* name, const char* vs, const char* fs, std::str
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
+    if (cache) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -76,6 +90,7 @@ bool GlProgram::build(const char* name, const char* vs, const char* fs, std::str
         return false;
     }
     id_ = p;
+    if (cache) cache->store(p, name, vs, fs);
     return true;
 }
 

@@ -10,6 +10,8 @@
 
 namespace dev {
 
+class ProgramCache;
+
 class GlProgram {
 public:
     GlProgram() = default;
@@ -17,9 +19,13 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // `name` goes into the error: "mesh shader: 0:12: syntax error ...".
+    // `name` goes into the error: "mesh shader: 0:12: syntax error ...". With a cache, the
+    // program is linked from the binary it keeps for these sources when there is one, and
+    // kept there once compiled otherwise.
     bool build(const char* name, const char* vertexSource, const char* fragmentSource,
-               std::string& error);
+               std::string& error, const ProgramCache* cache = nullptr);
+    // Whether the last build came from the cache's binary rather than from the sources.
+    bool loadedFromCache() const { return fromCache_; }
     void use() const { glUseProgram(id_); }
     GLuint id() const { return id_; }
     GLint location(const char* uniform);
@@ -36,6 +42,7 @@ public:
 
 private:
     GLuint id_ = 0;
+    bool fromCache_ = false;
     std::map<std::string, GLint, std::less<>> locations_;
 };
 

@@ -115,7 +115,7 @@ bool Renderer::init(std::string& error, Preparation prepared) {
     if (!scene_.init(error)) return false;
     scene_.setFullShading(!softwareRasteriser_);
     textures_.setCheapFiltering(softwareRasteriser_);
-    if (!canvas_.init(error)) return false;
+    if (!canvas_.init(error, &programCache_)) return false;
     if (fontDirectory_.empty()) {
         auto found = DataPaths::fromProcess().findFontDir(error);
         if (!found) return false;

@@ -15,6 +15,7 @@
 
 #include "CanvasPass.h"
 #include "Display.h"
+#include "ProgramCache.h"
 #include "ScenePass.h"
 #include "Text.h"
 #include "Textures.h"
@@ -74,6 +75,11 @@ public:
     // The folder of the DejaVu fonts; set before init. Left empty, init looks for them in
     // DataPaths's places.
     void setFontDirectory(std::string directory) { fontDirectory_ = std::move(directory); }
+    // Where linked programs are kept as binaries between runs (see ProgramCache); set before
+    // init. Left empty, every program is compiled from its sources.
+    void setProgramCacheFolder(std::string folder) {
+        programCache_ = ProgramCache(std::move(folder));
+    }
     bool init(std::string& error, Preparation prepared); // shaders, fonts, textures
     bool init(std::string& error);
     // Makes every GPU object again (programs, buffers, textures, the atlas, the glyphs) from
@@ -159,6 +165,7 @@ private:
 
     Display& display_;
     std::string fontDirectory_;
+    ProgramCache programCache_{""};
     bool ready_ = false;
     Textures textures_;
     Text text_;
