@@ -112,7 +112,7 @@ bool Renderer::init(std::string& error, Preparation prepared) {
         softwareRasteriser_ = r.find("llvmpipe") != r.npos || r.find("softpipe") != r.npos ||
                               r.find("Software") != r.npos;
     }
-    if (!scene_.init(error)) return false;
+    if (!scene_.init(error, &programCache_)) return false;
     scene_.setFullShading(!softwareRasteriser_);
     textures_.setCheapFiltering(softwareRasteriser_);
     if (!canvas_.init(error, &programCache_)) return false;
@@ -526,11 +526,12 @@ void Renderer::render(eng::World& world) {
 bool Renderer::ensurePost(eng::World& world) {
     if (postState_ == Post::NotBuilt) {
         std::string error;
-        postState_ =
-            post_.build("post", shaders::kPostVertex, shaders::kPostFragment, error) &&
-                    copy_.build("copy", shaders::kPostVertex, shaders::kCopyFragment, error)
-                ? Post::Ready
-                : Post::Failed;
+        postState_ = post_.build("post", shaders::kPostVertex, shaders::kPostFragment, error,
+                                 &programCache_) &&
+                             copy_.build("copy", shaders::kPostVertex, shaders::kCopyFragment,
+                                         error, &programCache_)
+                         ? Post::Ready
+                         : Post::Failed;
         if (postState_ == Post::Failed)
             world.log().error("Renderer: the post pass cannot be drawn: " + error);
         else

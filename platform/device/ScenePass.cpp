@@ -76,10 +76,12 @@ ScenePass::~ScenePass() {
 bool ScenePass::buildPrograms(eng::World& world) {
     if (programs_ != Programs::NotBuilt) return programs_ == Programs::Ready;
     std::string error;
-    const bool ok = mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) &&
-                    depth_.build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error) &&
-                    sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) &&
-                    buildShadowMap(error);
+    const ProgramCache* c = programCache_;
+    const bool ok =
+        mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, c) &&
+        depth_.build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error, c) &&
+        sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error, c) &&
+        buildShadowMap(error);
     programs_ = ok ? Programs::Ready : Programs::Failed;
     if (!ok) world.log().error("Renderer: the 3-D view cannot be drawn: " + error);
     return ok;
@@ -112,7 +114,8 @@ bool ScenePass::buildShadowMap(std::string& error) {
     return true;
 }
 
-bool ScenePass::init(std::string& /*error*/) {
+bool ScenePass::init(std::string& /*error*/, const ProgramCache* programs) {
+    programCache_ = programs;
     // The 3-D programs and the shadow map are made when a frame first has a 3-D view:
     // compiling the programs is a large part of a cold start on a software rasteriser, and the
     // first screens are flat.

@@ -45,7 +45,8 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    bool init(std::string& error);
+    // With a cache, the 3-D programs are linked from their kept binaries when it has them.
+    bool init(std::string& error, const ProgramCache* programs = nullptr);
     void destroy();
     // The textures of what the last frame drew.
     std::set<GLuint> texturesDrawn() const;
@@ -166,6 +167,7 @@ private:
     // Links the 3-D programs and makes the shadow map on first use; a failure is logged once
     // and the view stays flat.
     bool buildPrograms(eng::World& world);
+    const ProgramCache* programCache_ = nullptr;
     bool buildShadowMap(std::string& error);
     enum class Programs { NotBuilt, Ready, Failed };
     Programs programs_ = Programs::NotBuilt;

@@ -23,6 +23,8 @@
 #include <limits>
 #include <thread>
 
+#include <unistd.h>
+
 using devtest::DeviceTest;
 using devtest::Frame;
 using devtest::Pixel;
@@ -57,6 +59,42 @@ protected:
         rs.ambient = {0.3f, 0.3f, 0.3f, 1};
     }
 };
+
+// A renderer given a folder keeps every program it links there, and the next one links them
+// from those binaries: the same frame, 3-D view, post pass and interface, pixel for pixel.
+TEST_F(RendererTest, AFrameFromKeptProgramBinariesIsTheFrameCompiledFromSources) {
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) GTEST_SKIP() << "this GL keeps no program binaries";
+    const auto folder = std::filesystem::path(::testing::TempDir()) /
+                        ("lastshot-kept-programs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    sunFromTheLeft();
+    world().renderSettings().sky = {0.2f, 0.45f, 0.85f, 1};
+    camera({0, 1.5f, -6}, {0, 1, 4});
+    box({1, 1, 2}, Vec3(2), {0.9f, 0.6f, 0.3f, 1}, "brick");
+    auto& canvas = eng::ui::canvas(world());
+    eng::ui::image(world(), canvas, "Panel", eng::Anchors::center(), {0, -200}, {400, 120},
+                   {0.1f, 0.8f, 0.2f, 1})
+        .setRounded(true);
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (const char* pass : {"compiled", "from binaries"}) {
+        SCOPED_TRACE(pass);
+        renderer_ = std::make_unique<dev::Renderer>(*display_);
+        renderer_->setProgramCacheFolder(folder.string());
+        std::string error;
+        ASSERT_TRUE(renderer_->init(error)) << error;
+        frames.push_back(render().rgba);
+        for (const char* name : {"interface", "mesh", "shadow", "sky", "post", "copy"}) {
+            bool kept = false;
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                kept |= e.path().filename().string().rfind(std::string(name) + "-", 0) == 0;
+            EXPECT_TRUE(kept) << name;
+        }
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+    std::filesystem::remove_all(folder);
+}
 
 TEST_F(RendererTest, SmallSceneShowsSkySunnyAndShadedSidesAndFog) {
     sunFromTheLeft();
