@@ -14,6 +14,7 @@
 #include "device/SoundOutput.h"
 #include "device/StorePath.h"
 #include "device/SystemLog.h"
+#include "engine/Concurrent.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -160,6 +161,15 @@ int run(const app::Options& o) {
 
     if (!o.headless && !displayAvailable(why))
         return fail("no display (" + why + "); run with --headless to play without a window");
+    // The store is read (or made) on a worker while the display and the renderer start, which
+    // log nothing: the first frame need not wait for its file. It is taken before the next
+    // line of the log.
+    auto storeOpening =
+        eng::startSoon([&world, storePath, inMemory = storePath.empty() || storeInMemory] {
+            return inMemory
+                       ? eng::SettingsStore::inMemory()
+                       : eng::SettingsStore::open(storePath, world.log(), progress::storeOptions());
+        });
     // The interface pictures and the weapons' icons are made while the display starts, unless
     // the run starts on the loading screen, which draws only panels and text: then only the
     // panels are, and the rest is made after its first frame, while it loads the next scene,
@@ -182,6 +192,7 @@ int run(const app::Options& o) {
     renderer.setFontDirectory(*fontDir);
     renderer.setProgramCacheFolder(dev::ProgramCache::defaultFolder());
     if (!renderer.init(why, std::move(prepared))) return fail("the renderer cannot start: " + why);
+    storeOpening.wait();
     world.setScreenSize(display->width(), display->height());
     // The interface's density and safe area: the display's, unless the command line says.
     const float dpi = o.dpi ? float(*o.dpi) : display->dpi();
@@ -202,9 +213,7 @@ int run(const app::Options& o) {
     if (storePath.empty())
         world.log().warning("no folder to keep progress in on this device; progress is kept in "
                             "memory for this run only");
-    auto store = storePath.empty() || storeInMemory
-                     ? eng::SettingsStore::inMemory()
-                     : eng::SettingsStore::open(storePath, world.log(), progress::storeOptions());
+    auto store = storeOpening.get();
     if (!store)
         return fail("the settings store " + storePath +
                     " is in use by another run of the game; close that one first");
