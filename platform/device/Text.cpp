@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -219,8 +220,13 @@ const Text::Glyph& Text::glyph(Face& f, std::uint32_t cp) {
     if (TTF_GlyphMetrics32(f.font, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = adv;
     SDL_Surface* s =
         cp == ' ' ? nullptr : TTF_RenderGlyph32_Blended(f.font, cp, SDL_Color{255, 255, 255, 255});
-    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (s) SDL_FreeSurface(s);
+    // A blended glyph is 32-bit with alpha: its coverage is read from the alpha bits where
+    // they lie, with no converted copy; another format is converted first.
+    const bool direct = s && s->format->BytesPerPixel == 4 && s->format->Amask != 0;
+    SDL_Surface* rgba = direct ? s
+                        : s    ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)
+                               : nullptr;
+    if (s && !direct) SDL_FreeSurface(s);
     if (rgba && rgba->w > 0 && rgba->h > 0 && rgba->w < kAtlasSize - 2 &&
         rgba->h < kAtlasSize - 2) {
         if (pages_.empty() || pages_.back().penX + rgba->w + 1 > kAtlasSize) {
@@ -258,12 +264,17 @@ const Text::Glyph& Text::glyph(Face& f, std::uint32_t cp) {
             p.shelf.resize(static_cast<std::size_t>(kAtlasSize) * p.rowHeight, 0);
         }
         SDL_LockSurface(rgba);
+        const Uint32 alphaMask = rgba->format->Amask;
+        const Uint8 alphaShift = rgba->format->Ashift;
         for (int y = 0; y < rgba->h; ++y) {
             auto row = static_cast<const std::uint8_t*>(rgba->pixels) +
                        static_cast<std::ptrdiff_t>(y) * rgba->pitch;
             std::uint8_t* out = &p.shelf[static_cast<std::size_t>(y) * kAtlasSize + p.penX];
-            for (int x = 0; x < rgba->w; ++x)
-                out[x] = row[x * 4 + 3];
+            for (int x = 0; x < rgba->w; ++x) {
+                Uint32 pixel = 0;
+                std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+                out[x] = static_cast<std::uint8_t>((pixel & alphaMask) >> alphaShift);
+            }
         }
         SDL_UnlockSurface(rgba);
         p.dirty = true;
