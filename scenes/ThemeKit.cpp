@@ -649,9 +649,7 @@ void jungleTree(ThemeBuild& b, eng::Object& root, float s) {
         {0, 8.2f, 0}, {1.8f, 8.8f, 0.6f}, {-1.5f, 9.2f, -0.8f}, {0.3f, 10.2f, 1.2f}};
     static const V clumpSize(2.8f, 1.4f, 2.8f);
     static const auto meshes = [] {
-        // Six rings step 30 degrees along the profile, as twelve segments do round the axis:
-        // more rings would make the outline no truer where the segments set it.
-        auto clump = eng::Mesh::sphere(1.f, 12, 6);
+        auto clump = eng::Mesh::sphere(1.f, 12, 8);
         std::vector<eng::Mesh::ClusterPart> parts;
         for (const V& at : clumps)
             parts.push_back({clump, at, clumpSize});
@@ -679,7 +677,9 @@ void bush(ThemeBuild& b, eng::Object& root, float s) {
     static const V at[] = {{0, 0.7f, 0}, {0.9f, 0.55f, 0.3f}, {-0.8f, 0.6f, -0.2f}};
     static const V clumpSize(1.1f, 0.9f, 1.f);
     static const auto meshes = [] {
-        auto clump = eng::Mesh::sphere(1.f, 10, 5); // 36 degrees a step both ways
+        // Six rings: the outline along the profile turns at most 37 degrees at a corner (these
+        // clumps are nearly round), as it does round the ten segments of the rim.
+        auto clump = eng::Mesh::sphere(1.f, 10, 6);
         std::vector<eng::Mesh::ClusterPart> parts;
         for (const V& p : at)
             parts.push_back({clump, p, clumpSize});
