@@ -21,7 +21,7 @@ run_ctest() {
   local log status=0
   log=$(mktemp)
   ctest --output-on-failure --repeat until-pass:2 "$@" 2>&1 | tee "$log" || status=$?
-  grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*|(Failed|aborted|Exception|Timeout) +[0-9.]+ sec' "$log" \
+  grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*' "$log" | grep -v '\*\*\*Skipped' \
     | awk -v lane="$2" '{ print lane ": " $0 }' >>"$retried" || true
   rm -f "$log"
   return "$status"
