@@ -640,10 +640,10 @@ void steamVent(ThemeBuild& b, eng::Object& root) {
                {0.5f, 0.48f, 0.45f, 1}, "metal", &root);
 }
 
-// A tree is built at a metre a unit under a part scaled by its size, so trees of every size
-// share one trunk and one mesh for each leaf clump. The clumps are one cluster, drawn without
-// the faces they hide inside each other. The trunk stays whole: far off it is drawn with fewer
-// segments, which a cluster's part is not.
+// Every tree shares one trunk and one mesh for each leaf clump, whatever its size: its parts
+// are the parts of a tree of size 1, placed and scaled by its size. The clumps are one cluster,
+// drawn without the faces they hide inside each other (a cluster scaled evenly hides the
+// same). The trunk stays whole: far off it is drawn with fewer segments, a cluster's part not.
 void jungleTree(ThemeBuild& b, eng::Object& root, float s) {
     static const V clumps[] = {
         {0, 8.2f, 0}, {1.8f, 8.8f, 0.6f}, {-1.5f, 9.2f, -0.8f}, {0.3f, 10.2f, 1.2f}};
@@ -655,24 +655,22 @@ void jungleTree(ThemeBuild& b, eng::Object& root, float s) {
             parts.push_back({clump, at, clumpSize});
         return eng::Mesh::cluster(parts);
     }();
-    auto& tree = b.w.create("Tree", &root);
-    tree.setLocalScale(V(s));
-    b.part("Trunk", eng::Mesh::cylinder(0.3f, 9.f, 10), {0, 4.5f, 0}, V(1),
-           {0.32f, 0.26f, 0.18f, 1}, "wood", &tree);
+    b.part("Trunk", eng::Mesh::cylinder(0.3f, 9.f, 10), V(0, 4.5f, 0) * s, V(s),
+           {0.32f, 0.26f, 0.18f, 1}, "wood", &root);
     // Roots spread at the foot; the crown is layers of leaf clumps, darkest underneath.
     for (float a : {0.f, 120.f, 240.f}) {
-        auto& fin = b.part("Root", eng::Mesh::box(), {0, 0.5f, 0}, {0.16f, 1.f, 1.6f},
-                           {0.3f, 0.24f, 0.17f, 1}, "wood", &tree);
+        auto& fin = b.part("Root", eng::Mesh::box(), V(0, 0.5f, 0) * s, V(0.16f, 1.f, 1.6f) * s,
+                           {0.3f, 0.24f, 0.17f, 1}, "wood", &root);
         fin.object().setLocalEulerAngles({0, a, 0});
     }
     const C leaves[] = {{0.1f, 0.26f, 0.1f, 1}, {0.16f, 0.36f, 0.13f, 1}, {0.22f, 0.42f, 0.16f, 1}};
     for (std::size_t i = 0; i < std::size(clumps); ++i)
-        b.part("Leaves", meshes[i], clumps[i], clumpSize, leaves[std::min<std::size_t>(i, 2)],
-               "grass", &tree);
+        b.part("Leaves", meshes[i], clumps[i] * s, clumpSize * s,
+               leaves[std::min<std::size_t>(i, 2)], "grass", &root);
     root.add<physics::BoxCollider>(V(0.7f * s, 9.f * s, 0.7f * s), V(0, 4.5f * s, 0));
 }
 
-// Three clumps as one cluster under a part scaled by the bush's size, as a tree's crown.
+// Three clumps as one cluster, placed and scaled by the bush's size as a tree's crown is.
 void bush(ThemeBuild& b, eng::Object& root, float s) {
     static const V at[] = {{0, 0.7f, 0}, {0.9f, 0.55f, 0.3f}, {-0.8f, 0.6f, -0.2f}};
     static const V clumpSize(1.1f, 0.9f, 1.f);
@@ -686,11 +684,9 @@ void bush(ThemeBuild& b, eng::Object& root, float s) {
         return eng::Mesh::cluster(parts);
     }();
     const C leaves[] = {{0.14f, 0.34f, 0.12f, 1}, {0.2f, 0.42f, 0.14f, 1}, {0.12f, 0.28f, 0.1f, 1}};
-    auto& clumps = b.w.create("Clumps", &root);
-    clumps.setLocalScale(V(s));
     for (std::size_t i = 0; i < std::size(at); ++i)
-        b.part("Leaves", meshes[i], at[i], clumpSize, leaves[i], "grass", &clumps).castsShadows =
-            false;
+        b.part("Leaves", meshes[i], at[i] * s, clumpSize * s, leaves[i], "grass", &root)
+            .castsShadows = false;
 }
 
 void stiltHut(ThemeBuild& b, eng::Object& root, C walls) {
