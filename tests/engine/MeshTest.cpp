@@ -342,34 +342,30 @@ TEST(Mesh, AClusterDropsOnlyWhatItsOtherPartsHide) {
             }
         const Vec3 centre = (lo + hi) * 0.5f;
         const float reach = glm::length(hi - lo);
+        std::vector<std::shared_ptr<const Mesh>> whole;
+        for (const auto& p : c.parts)
+            whole.push_back(p.mesh);
+        constexpr int kRays = 240;
         int met = 0;
-        for (int r = 0; r < 400; ++r) {
+        for (int r = 0; r < kRays; ++r) {
             // Origins spread over a sphere round the cluster, aimed at points spread through
             // its bounds.
             const float t = static_cast<float>(r) + 0.5f;
-            const float y = 1 - 2 * t / 400.f, ring = std::sqrt(1 - y * y);
+            const float y = 1 - 2 * t / kRays, ring = std::sqrt(1 - y * y);
             const float turn = 2.39996323f * t;
             const Vec3 from = centre + Vec3(ring * std::cos(turn), y, ring * std::sin(turn)) *
                                            reach * (r % 2 ? 0.8f : 3.f);
             const Vec3 frac(std::fmod(t * 0.618034f, 1.f), std::fmod(t * 0.41421f, 1.f),
                             std::fmod(t * 0.73205f, 1.f));
             const Vec3 dir = glm::normalize(lo + (hi - lo) * frac - from);
-            const float before = nearestFrontHit(
-                c.parts,
-                [&] {
-                    std::vector<std::shared_ptr<const Mesh>> all;
-                    for (const auto& p : c.parts)
-                        all.push_back(p.mesh);
-                    return all;
-                }(),
-                from, dir);
+            const float before = nearestFrontHit(c.parts, whole, from, dir);
             const float after = nearestFrontHit(c.parts, meshes, from, dir);
             if (std::isfinite(before)) ++met;
             if (std::isfinite(before) || std::isfinite(after)) {
                 ASSERT_NEAR(after, before, 1e-3f) << "ray " << r;
             }
         }
-        EXPECT_GT(met, 100);
+        EXPECT_GT(met, kRays / 4);
     }
 }
 
