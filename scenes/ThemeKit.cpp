@@ -640,6 +640,17 @@ void steamVent(ThemeBuild& b, eng::Object& root) {
                {0.5f, 0.48f, 0.45f, 1}, "metal", &root);
 }
 
+// One clump mesh at each place, all of one size, as a cluster: each clump's mesh without the
+// faces the others hide.
+template <std::size_t N>
+std::vector<std::shared_ptr<const eng::Mesh>> clumpCluster(std::shared_ptr<const eng::Mesh> clump,
+                                                           const V (&at)[N], V size) {
+    std::vector<eng::Mesh::ClusterPart> parts;
+    for (const V& p : at)
+        parts.push_back({clump, p, size});
+    return eng::Mesh::cluster(parts);
+}
+
 // Every tree shares one trunk and one mesh for each leaf clump, whatever its size: its parts
 // are the parts of a tree of size 1, placed and scaled by its size. The clumps are one cluster,
 // drawn without the faces they hide inside each other (a cluster scaled evenly hides the
@@ -648,13 +659,7 @@ void jungleTree(ThemeBuild& b, eng::Object& root, float s) {
     static const V clumps[] = {
         {0, 8.2f, 0}, {1.8f, 8.8f, 0.6f}, {-1.5f, 9.2f, -0.8f}, {0.3f, 10.2f, 1.2f}};
     static const V clumpSize(2.8f, 1.4f, 2.8f);
-    static const auto meshes = [] {
-        auto clump = eng::Mesh::sphere(1.f, 12, 8);
-        std::vector<eng::Mesh::ClusterPart> parts;
-        for (const V& at : clumps)
-            parts.push_back({clump, at, clumpSize});
-        return eng::Mesh::cluster(parts);
-    }();
+    static const auto meshes = clumpCluster(eng::Mesh::sphere(1.f, 12, 8), clumps, clumpSize);
     b.part("Trunk", eng::Mesh::cylinder(0.3f, 9.f, 10), V(0, 4.5f, 0) * s, V(s),
            {0.32f, 0.26f, 0.18f, 1}, "wood", &root);
     // Roots spread at the foot; the crown is layers of leaf clumps, darkest underneath.
@@ -674,15 +679,9 @@ void jungleTree(ThemeBuild& b, eng::Object& root, float s) {
 void bush(ThemeBuild& b, eng::Object& root, float s) {
     static const V at[] = {{0, 0.7f, 0}, {0.9f, 0.55f, 0.3f}, {-0.8f, 0.6f, -0.2f}};
     static const V clumpSize(1.1f, 0.9f, 1.f);
-    static const auto meshes = [] {
-        // Six rings: the outline along the profile turns at most 37 degrees at a corner (these
-        // clumps are nearly round), as it does round the ten segments of the rim.
-        auto clump = eng::Mesh::sphere(1.f, 10, 6);
-        std::vector<eng::Mesh::ClusterPart> parts;
-        for (const V& p : at)
-            parts.push_back({clump, p, clumpSize});
-        return eng::Mesh::cluster(parts);
-    }();
+    // Six rings: the outline along the profile turns at most 37 degrees at a corner (these
+    // clumps are nearly round), as it does round the ten segments of the rim.
+    static const auto meshes = clumpCluster(eng::Mesh::sphere(1.f, 10, 6), at, clumpSize);
     const C leaves[] = {{0.14f, 0.34f, 0.12f, 1}, {0.2f, 0.42f, 0.14f, 1}, {0.12f, 0.28f, 0.1f, 1}};
     for (std::size_t i = 0; i < std::size(at); ++i)
         b.part("Leaves", meshes[i], at[i] * s, clumpSize * s, leaves[i], "grass", &root)
