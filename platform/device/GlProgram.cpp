@@ -59,6 +59,9 @@ bool GlProgram::build(const char* name, const char* vs, const char* fs, std::str
                       const ProgramCache* cache) {
     destroy();
     fromCache_ = false;
+    // Without a folder to keep it in, a program is built as if there were no cache at all:
+    // asking the driver to keep a program's binary retrievable changes how it builds the code.
+    if (cache && !cache->keeps()) cache = nullptr;
     if (cache) {
         const GLuint p = glCreateProgram();
         if (cache->load(p, name, vs, fs)) {

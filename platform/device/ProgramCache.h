@@ -23,6 +23,8 @@ public:
     // $XDG_CACHE_HOME/lastshot/programs (by default ~/.cache/lastshot/programs); on Android
     // the app's own folder. Empty when there is none.
     static std::string defaultFolder();
+    // Whether there is a folder to keep programs in.
+    bool keeps() const { return !folder_.empty(); }
 
     // Links `program` from the binary kept for these sources; false, with `program` as it
     // was, when there is none that the driver takes.
