@@ -654,7 +654,7 @@ std::vector<std::shared_ptr<const eng::Mesh>> clumpCluster(std::shared_ptr<const
 // Every tree shares one trunk and one mesh for each leaf clump, whatever its size: its parts
 // are the parts of a tree of size 1, placed and scaled by its size. The clumps are one cluster,
 // drawn without the faces they hide inside each other (a cluster scaled evenly hides the
-// same). The trunk stays whole: far off it is drawn with fewer segments, a cluster's part not.
+// same). The trunk stays whole; far off, trunk and clumps alike are drawn with fewer segments.
 void jungleTree(ThemeBuild& b, eng::Object& root, float s) {
     static const V clumps[] = {
         {0, 8.2f, 0}, {1.8f, 8.8f, 0.6f}, {-1.5f, 9.2f, -0.8f}, {0.3f, 10.2f, 1.2f}};

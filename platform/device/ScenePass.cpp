@@ -371,7 +371,18 @@ std::uint32_t ScenePass::detailLevel(const Batch& b, const Bounds& bounds, float
     // A polygon of n sides inside a circle of radius R strays from it by R (1 - cos(pi / n)),
     // about R (pi / n)^2 / 2: n = pi sqrt(R / 2e) keeps that under e, a quarter of a pixel.
     constexpr float kLargestError = 0.25f;
-    const float needed = 3.14159265f * std::sqrt(pixels / (2 * kLargestError));
+    float error = kLargestError;
+    if (detail.fogEnd > detail.fogStart) {
+        // Fog mixes a share f of its own colour into every fragment, so a sliver of shape the
+        // coarser outline adds or leaves out changes a pixel by only (1 - f) of what it would
+        // in clear air: the stray may be that much wider for the same change. The nearest
+        // point of the bounds has the least fog of any of its fragments.
+        const float f =
+            std::clamp((distance - detail.fogStart) / (detail.fogEnd - detail.fogStart), 0.f, 1.f);
+        constexpr float kLeastShare = 1.f / 16; // at most four times fewer segments for fog
+        error /= std::max(1.f - f, kLeastShare);
+    }
+    const float needed = 3.14159265f * std::sqrt(pixels / (2 * error));
     for (std::uint32_t level = 0; level < kSegmentSteps.size(); ++level) {
         const int n = kSegmentSteps[level];
         if (n >= full) break;
@@ -717,7 +728,8 @@ ScenePass::Result ScenePass::draw(eng::World& world, GLuint framebuffer, int wid
 
     // The pixels a metre of radius covers one metre from the eye, for drawing distant round
     // shapes with no more segments than their size on screen needs.
-    const Detail detail{proj[1][1] * 0.5f * static_cast<float>(height), true};
+    const Detail detail{proj[1][1] * 0.5f * static_cast<float>(height), true,
+                        rs.fog ? fogStart : 0.f, rs.fog ? fogEnd : 0.f};
     prepare(
         inView, [](std::uint8_t f) { return (f & kTransparent) == 0; }, Order::FrontToBack, eye,
         detail);

@@ -131,10 +131,12 @@ private:
     };
     // How finely a round mesh must be drawn: the pixels one metre of radius covers at one metre
     // from the eye (a perspective view) or anywhere (the sun's parallel view). Zero: always in
-    // full.
+    // full. With a fog range (end past start), a shape the fog thins is drawn as coarsely as its
+    // faded outline allows.
     struct Detail {
         float pixelsPerMetre = 0;
         bool perspective = false;
+        float fogStart = 0, fogEnd = 0;
     };
     std::uint32_t detailLevel(const Batch& b, const Bounds& bounds, float distance,
                               const Detail& detail) const;

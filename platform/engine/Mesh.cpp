@@ -374,6 +374,14 @@ std::shared_ptr<const Mesh> Mesh::capsule(float radius, float height, int segmen
 std::shared_ptr<const Mesh> Mesh::withSegments(int segments) const {
     segments = std::max(segments, 3);
     if (round_.segments == 0 || segments >= round_.segments) return nullptr;
+    if (clusterSource_) {
+        // The same cut made from coarser parts: what the coarser shapes hide of each other.
+        std::vector<ClusterPart> parts = clusterSource_->parts;
+        for (auto& p : parts)
+            if (p.mesh)
+                if (auto coarse = p.mesh->withSegments(segments)) p.mesh = std::move(coarse);
+        return cluster(parts)[clusterSource_->index];
+    }
     // Rings keep the same spacing relative to the segments, rounded up, so the profile is never
     // coarser than the turn round the axis.
     auto rings = [&](int least) {
@@ -462,7 +470,10 @@ std::vector<std::shared_ptr<const Mesh>> Mesh::cluster(const std::vector<Cluster
                 }
                 indices.push_back(static_cast<std::uint16_t>(remap[k]));
             }
-            return Mesh(part.mesh->shape(), key, std::move(vertices), std::move(indices));
+            Mesh m(part.mesh->shape(), key, std::move(vertices), std::move(indices));
+            m.round_ = part.mesh->round_;
+            m.clusterSource_ = std::make_shared<const ClusterSource>(ClusterSource{parts, i});
+            return m;
         }));
     }
     std::lock_guard lock(cacheMutex());

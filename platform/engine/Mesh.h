@@ -70,10 +70,11 @@ public:
     // part. Seen from outside the cluster those are always behind the other part's surface, so
     // the cluster looks the same, its shadow too, for fewer triangles. A mesh stays in its
     // part's own frame: it is drawn where the part's mesh was. A part that loses nothing keeps
-    // its own mesh; one that loses triangles gets a new mesh of the same kind of shape that is
-    // not made again with fewer segments (segments() is 0). Only closed convex shapes (every
-    // kind but the plane) hide anything, and a part with a zero or non-finite scale hides
-    // nothing. Asking twice for the same cluster returns the same meshes.
+    // its own mesh; one that loses triangles gets a new mesh of the same kind of shape, with its
+    // part's segments and round radius, whose withSegments(n) is the same part of the cluster
+    // made from the parts' meshes with n segments. Only closed convex shapes (every kind but the
+    // plane) hide anything, and a part with a zero or non-finite scale hides nothing. Asking
+    // twice for the same cluster returns the same meshes.
     static std::vector<std::shared_ptr<const Mesh>> cluster(const std::vector<ClusterPart>& parts);
 
     // Number of distinct meshes made so far (the size of the shared cache).
@@ -103,6 +104,13 @@ private:
         int segments = 0, rings = 0;
     };
 
+    // The cluster a trimmed part was cut from and its place in it, to cut it again from
+    // coarser parts.
+    struct ClusterSource {
+        std::vector<ClusterPart> parts;
+        std::size_t index = 0;
+    };
+
     Shape shape_;
     std::string key_;
     std::uint32_t id_;
@@ -112,6 +120,7 @@ private:
     Vec3 boundsMax_{0};
     float radius_ = 0;
     Round round_;
+    std::shared_ptr<const ClusterSource> clusterSource_;
 };
 
 } // namespace eng

@@ -424,6 +424,52 @@ TEST_F(RendererTest, RoundShapesFarAwayTakeFewerTrianglesAndStillCoverTheirDisc)
     EXPECT_LT(renderer().stats().triangles, full + full / 2);
 }
 
+// Fog thins a shape's outline along with the rest of it: the thicker the fog where it stands,
+// the fewer segments it is drawn with; fog that starts beyond it changes nothing.
+TEST_F(RendererTest, RoundShapesInFogTakeFewerTrianglesTheThickerItIs) {
+    auto& rs = world().renderSettings();
+    // The full fog distance, and no sun: the view's triangles alone.
+    rs.highQuality = true;
+    rs.sunIntensity = 0;
+    camera({0, 0, 0}, {0, 0, 1});
+    auto& ball = world().create("Ball");
+    MeshRenderer::Material white;
+    white.unlit = true;
+    ball.add<MeshRenderer>(Mesh::sphere(1, 48, 24), white);
+    // Near enough to be drawn in full in clear air.
+    ball.setPosition({0, 0, 8});
+    rs.fog = false;
+    render();
+    const long clear = renderer().stats().triangles;
+    EXPECT_EQ(clear, static_cast<long>(Mesh::sphere(1, 48, 24)->indices().size() / 3));
+    struct Case {
+        const char* name;
+        float start, end;
+        int compare; // -1 fewer than in clear air, 0 as many
+    };
+    const Case cases[] = {
+        {"fog from beyond the ball", 20, 60, 0},
+        {"half way into the fog", 0, 14, -1},
+        {"nearly lost in it", 0, 7.5f, -1},
+    };
+    long last = clear;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rs.fog = true;
+        rs.fogStart = c.start;
+        rs.fogEnd = c.end;
+        render();
+        const long t = renderer().stats().triangles;
+        EXPECT_GT(t, 0);
+        if (c.compare == 0) {
+            EXPECT_EQ(t, clear);
+        } else {
+            EXPECT_LT(t, last);
+            last = t;
+        }
+    }
+}
+
 TEST_F(RendererTest, ASolidColorCameraClearsToItsBackground) {
     auto& cam = camera({0, 0, 0}, {0, 0, 10});
     cam.clear = eng::Camera::Clear::SolidColor;

@@ -323,7 +323,9 @@ TEST(Mesh, AClusterDropsOnlyWhatItsOtherPartsHide) {
                 EXPECT_GT(meshes[p]->indices().size(), 0u);
                 EXPECT_LT(meshes[p]->indices().size(), full.indices().size());
                 EXPECT_EQ(meshes[p]->shape(), full.shape());
-                EXPECT_EQ(meshes[p]->segments(), 0);
+                // Still made again with fewer segments, as far as its part is.
+                EXPECT_EQ(meshes[p]->segments(), full.segments());
+                EXPECT_EQ(meshes[p]->roundRadius(), full.roundRadius());
                 // Only the vertices its triangles use, each one of the full mesh's.
                 EXPECT_LT(meshes[p]->vertices().size(), full.vertices().size());
                 for (std::uint16_t k : meshes[p]->indices())
@@ -367,6 +369,41 @@ TEST(Mesh, AClusterDropsOnlyWhatItsOtherPartsHide) {
         }
         EXPECT_GT(met, kRays / 4);
     }
+}
+
+// A part that lost triangles, made with fewer segments, is the same part of the cluster cut
+// from the parts' coarser meshes: what the coarser shapes hide of each other, not the whole
+// coarse shape and not another part.
+TEST(Mesh, AClusterPartWithFewerSegmentsIsCutFromTheCoarserCluster) {
+    using Part = Mesh::ClusterPart;
+    auto lobe = Mesh::sphere(1, 12, 8);
+    const std::vector<Part> parts = {{Mesh::cylinder(0.3f, 9, 10), {0, 4.5f, 0}, Vec3(1)},
+                                     {Mesh::box({0.2f, 1, 1.6f}), {0, 0.5f, 0}, Vec3(1)},
+                                     {lobe, {0, 8.2f, 0}, {2.8f, 1.4f, 2.8f}},
+                                     {lobe, {1.8f, 8.8f, 0.6f}, {2.8f, 1.4f, 2.8f}},
+                                     {lobe, {0.3f, 10.2f, 1.2f}, {2.8f, 1.4f, 2.8f}}};
+    const auto meshes = Mesh::cluster(parts);
+    for (int segments : {8, 6}) {
+        SCOPED_TRACE(segments);
+        std::vector<Part> coarseParts = parts;
+        for (auto& p : coarseParts)
+            if (auto c = p.mesh->withSegments(segments)) p.mesh = c;
+        const auto coarse = Mesh::cluster(coarseParts);
+        for (std::size_t i = 2; i < parts.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_NE(meshes[i].get(), lobe.get()) << "the lobes hide each other";
+            const auto made = meshes[i]->withSegments(segments);
+            ASSERT_TRUE(made);
+            EXPECT_EQ(made, coarse[i]);
+            EXPECT_NE(made, coarseParts[i].mesh) << "hidden faces left in";
+            EXPECT_LT(made->indices().size(), meshes[i]->indices().size());
+            EXPECT_EQ(made->segments(), segments);
+        }
+    }
+    // No more segments than it has, or a box: nothing to make.
+    EXPECT_FALSE(meshes[2]->withSegments(12));
+    EXPECT_FALSE(meshes[2]->withSegments(16));
+    EXPECT_FALSE(meshes[1]->withSegments(6));
 }
 
 TEST(MeshRenderer, FadeDrivesTheMaterialAlphaOnly) {
