@@ -640,6 +640,10 @@ void steamVent(ThemeBuild& b, eng::Object& root) {
                {0.5f, 0.48f, 0.45f, 1}, "metal", &root);
 }
 
+// A clump of leaves has no exact edge to keep: far off, its outline may stray a pixel (four
+// times what a shape with a true edge may) before it is drawn with more segments.
+constexpr float kLeafOutline = 4.f;
+
 // One clump mesh at each place, all of one size, as a cluster: each clump's mesh without the
 // faces the others hide.
 template <std::size_t N>
@@ -671,7 +675,8 @@ void jungleTree(ThemeBuild& b, eng::Object& root, float s) {
     const C leaves[] = {{0.1f, 0.26f, 0.1f, 1}, {0.16f, 0.36f, 0.13f, 1}, {0.22f, 0.42f, 0.16f, 1}};
     for (std::size_t i = 0; i < std::size(clumps); ++i)
         b.part("Leaves", meshes[i], clumps[i] * s, clumpSize * s,
-               leaves[std::min<std::size_t>(i, 2)], "grass", &root);
+               leaves[std::min<std::size_t>(i, 2)], "grass", &root)
+            .outlineTolerance = kLeafOutline;
     root.add<physics::BoxCollider>(V(0.7f * s, 9.f * s, 0.7f * s), V(0, 4.5f * s, 0));
 }
 
@@ -683,9 +688,12 @@ void bush(ThemeBuild& b, eng::Object& root, float s) {
     // clumps are nearly round), as it does round the ten segments of the rim.
     static const auto meshes = clumpCluster(eng::Mesh::sphere(1.f, 10, 6), at, clumpSize);
     const C leaves[] = {{0.14f, 0.34f, 0.12f, 1}, {0.2f, 0.42f, 0.14f, 1}, {0.12f, 0.28f, 0.1f, 1}};
-    for (std::size_t i = 0; i < std::size(at); ++i)
-        b.part("Leaves", meshes[i], at[i] * s, clumpSize * s, leaves[i], "grass", &root)
-            .castsShadows = false;
+    for (std::size_t i = 0; i < std::size(at); ++i) {
+        auto& leavesPart =
+            b.part("Leaves", meshes[i], at[i] * s, clumpSize * s, leaves[i], "grass", &root);
+        leavesPart.castsShadows = false;
+        leavesPart.outlineTolerance = kLeafOutline;
+    }
 }
 
 void stiltHut(ThemeBuild& b, eng::Object& root, C walls) {

@@ -281,9 +281,11 @@ bool ScenePass::gather(eng::World& world, Textures& textures) {
                 inst.uv[3] = mat.textureOffset.y;
                 b.instances.push_back(inst);
                 const float scale = maxScale(m);
+                const float tolerance =
+                    r->outlineTolerance >= 1.f ? std::min(r->outlineTolerance, 16.f) : 1.f;
                 b.bounds.push_back({Vec3(m * Vec4(r->mesh->boundsCentre(), 1)),
                                     r->mesh->boundingRadius() * scale,
-                                    r->mesh->roundRadius() * scale});
+                                    r->mesh->roundRadius() * scale, tolerance});
                 ++objectsSeen_;
             } else if (auto* ps = dynamic_cast<eng::ParticleSystem*>(c)) {
                 if (ps->liveCount() > 0) particleSystems_.push_back(ps);
@@ -371,7 +373,7 @@ std::uint32_t ScenePass::detailLevel(const Batch& b, const Bounds& bounds, float
     // A polygon of n sides inside a circle of radius R strays from it by R (1 - cos(pi / n)),
     // about R (pi / n)^2 / 2: n = pi sqrt(R / 2e) keeps that under e, a quarter of a pixel.
     constexpr float kLargestError = 0.25f;
-    float error = kLargestError;
+    float error = kLargestError * bounds.tolerance;
     if (detail.fogEnd > detail.fogStart) {
         // Fog mixes a share f of its own colour into every fragment, so a sliver of shape the
         // coarser outline adds or leaves out changes a pixel by only (1 - f) of what it would

@@ -81,7 +81,8 @@ private:
     struct Bounds {
         eng::Vec3 centre;
         float radius;
-        float round; // world radius round a round mesh's axis, 0 when it is not round
+        float round;         // world radius round a round mesh's axis, 0 when it is not round
+        float tolerance = 1; // the renderer's outlineTolerance, in range
     };
     enum Flags : std::uint8_t {
         kUnlit = 1,

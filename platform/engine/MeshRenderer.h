@@ -40,6 +40,11 @@ public:
     Material material;
     bool castsShadows = true;
     bool visible = true;
+    // How far a round shape's outline may stray when it is drawn far off with fewer segments,
+    // as a multiple of what a shape with an exact edge may (a quarter of a pixel): a shape that
+    // stands for something with no exact edge, a clump of leaves, may take a looser outline.
+    // Values below 1 or not finite count as 1; at most 16.
+    float outlineTolerance = 1.f;
 
     float alpha() const override { return material.color.a; }
     void setAlpha(float a) override;

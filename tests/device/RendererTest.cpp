@@ -425,8 +425,10 @@ TEST_F(RendererTest, RoundShapesFarAwayTakeFewerTrianglesAndStillCoverTheirDisc)
 }
 
 // Fog thins a shape's outline along with the rest of it: the thicker the fog where it stands,
-// the fewer segments it is drawn with; fog that starts beyond it changes nothing.
-TEST_F(RendererTest, RoundShapesInFogTakeFewerTrianglesTheThickerItIs) {
+// the fewer segments it is drawn with; fog that starts beyond it changes nothing. A renderer
+// whose outline may stray further is drawn coarser in clear air too; a broken tolerance counts
+// as none.
+TEST_F(RendererTest, RoundShapesInFogOrWithALooserOutlineTakeFewerTriangles) {
     auto& rs = world().renderSettings();
     // The full fog distance, and no sun: the view's triangles alone.
     rs.highQuality = true;
@@ -435,7 +437,7 @@ TEST_F(RendererTest, RoundShapesInFogTakeFewerTrianglesTheThickerItIs) {
     auto& ball = world().create("Ball");
     MeshRenderer::Material white;
     white.unlit = true;
-    ball.add<MeshRenderer>(Mesh::sphere(1, 48, 24), white);
+    auto& r = ball.add<MeshRenderer>(Mesh::sphere(1, 48, 24), white);
     // Near enough to be drawn in full in clear air.
     ball.setPosition({0, 0, 8});
     rs.fog = false;
@@ -466,6 +468,21 @@ TEST_F(RendererTest, RoundShapesInFogTakeFewerTrianglesTheThickerItIs) {
         } else {
             EXPECT_LT(t, last);
             last = t;
+        }
+    }
+    rs.fog = false;
+    const std::pair<float, bool> tolerances[] = {
+        {4.f, true}, {std::nanf(""), false}, {-3.f, false}, {1e9f, true}};
+    for (const auto& [tolerance, fewer] : tolerances) {
+        SCOPED_TRACE(tolerance);
+        r.outlineTolerance = tolerance;
+        render();
+        const long t = renderer().stats().triangles;
+        EXPECT_GT(t, 0);
+        if (fewer) {
+            EXPECT_LT(t, clear);
+        } else {
+            EXPECT_EQ(t, clear);
         }
     }
 }
