@@ -640,9 +640,9 @@ void steamVent(ThemeBuild& b, eng::Object& root) {
                {0.5f, 0.48f, 0.45f, 1}, "metal", &root);
 }
 
-// A clump of leaves has no exact edge to keep: far off, its outline may stray a pixel (four
+// A clump of leaves has no exact edge to keep: far off, its outline may stray two pixels (eight
 // times what a shape with a true edge may) before it is drawn with more segments.
-constexpr float kLeafOutline = 4.f;
+constexpr float kLeafOutline = 8.f;
 
 // One clump mesh at each place, all of one size, as a cluster: each clump's mesh without the
 // faces the others hide.
