@@ -371,9 +371,8 @@ std::uint32_t ScenePass::detailLevel(const Batch& b, const Bounds& bounds, float
         pixels /= distance;
     }
     // A polygon of n sides inside a circle of radius R strays from it by R (1 - cos(pi / n)),
-    // about R (pi / n)^2 / 2: n = pi sqrt(R / 2e) keeps that under e, a quarter of a pixel.
-    constexpr float kLargestError = 0.25f;
-    float error = kLargestError * bounds.tolerance;
+    // about R (pi / n)^2 / 2: n = pi sqrt(R / 2e) keeps that under e.
+    float error = detail.stray * bounds.tolerance;
     if (detail.fogEnd > detail.fogStart) {
         // Fog mixes a share f of its own colour into every fragment, so a sliver of shape the
         // coarser outline adds or leaves out changes a pixel by only (1 - f) of what it would
@@ -516,7 +515,8 @@ void ScenePass::drawShadowMap(Result& r, const Vec3& eye, const Vec3& forward, c
             return true;
         },
         [](std::uint8_t flags) { return (flags & kCastsShadows) != 0; }, Order::AsGathered, eye,
-        Detail{static_cast<float>(kShadowMapSize) / (2 * kShadowRadius), false});
+        Detail{static_cast<float>(kShadowMapSize) / (2 * kShadowRadius), false, 0, 0,
+               kShadowStray});
     // Nothing casts into the view (or nothing casts at all): no map to make or to sample.
     if (draws_.empty()) return;
 

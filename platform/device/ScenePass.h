@@ -69,6 +69,10 @@ public:
     static constexpr float kShadowRadius = 40.f; // metres of the view the shadow map covers
     // How far from its caster a shadow is followed when deciding whether it reaches the view.
     static constexpr float kShadowReach = 60.f;
+    // The stray a caster's outline may show in the sun's map, in texels. The map is read with
+    // linear filtering, which ramps every shadow edge across a texel: an outline within half a
+    // texel of the true one moves that ramp by less than its own width.
+    static constexpr float kShadowStray = 0.5f;
     // Low quality draws fog this much nearer, and culls what lies wholly inside it.
     static constexpr float kLowQualityFog = 0.6f;
 
@@ -133,11 +137,13 @@ private:
     // How finely a round mesh must be drawn: the pixels one metre of radius covers at one metre
     // from the eye (a perspective view) or anywhere (the sun's parallel view). Zero: always in
     // full. With a fog range (end past start), a shape the fog thins is drawn as coarsely as its
-    // faded outline allows.
+    // faded outline allows. The stray an outline may show, in the target's pixels, before the
+    // shape is drawn with more segments: a quarter of a pixel in the view.
     struct Detail {
         float pixelsPerMetre = 0;
         bool perspective = false;
         float fogStart = 0, fogEnd = 0;
+        float stray = 0.25f;
     };
     std::uint32_t detailLevel(const Batch& b, const Bounds& bounds, float distance,
                               const Detail& detail) const;
