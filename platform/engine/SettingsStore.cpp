@@ -216,8 +216,10 @@ Values recover(sqlite3* db, const std::string& path, const SettingsStore::OpenOp
 
 // Reads every row of an existing store and checks it. Damage is anything SQLite's integrity
 // check finds, plus what it does not look at: a row that is not a text key with an integer or
-// text value, and one key stored twice.
-void readAll(Attempt& a, const std::string& path, const SettingsStore::OpenOptions& options) {
+// text value, and one key stored twice. A file with no tables has no rows to read, but its pages
+// are checked all the same: a store whose schema lost its table still holds pages of rows.
+void readAll(Attempt& a, const std::string& path, const SettingsStore::OpenOptions& options,
+             bool noTables) {
     sqlite3_stmt* check = nullptr;
     int rc = sqlite3_prepare_v2(a.db, kCheck, -1, &check, nullptr);
     std::string damage;
@@ -234,7 +236,7 @@ void readAll(Attempt& a, const std::string& path, const SettingsStore::OpenOptio
     }
     if (rc != SQLITE_OK) damage = reasonOf(a.db, rc);
 
-    if (damage.empty()) {
+    if (damage.empty() && !noTables) {
         rc = scan(a.db, kLoadAll, [&](std::optional<std::pair<std::string, Value>> r) {
             if (!damage.empty()) return;
             if (!r)
@@ -255,8 +257,8 @@ void readAll(Attempt& a, const std::string& path, const SettingsStore::OpenOptio
     a.reason = std::move(damage);
 }
 
-// Reads an opened database: a fresh one (no tables) holds nothing, any other is read whole
-// and checked. `a.db` is closed unless the outcome is Ok.
+// Reads an opened database and checks it: a fresh one (no tables, sound pages) holds nothing,
+// any other is read whole. `a.db` is closed unless the outcome is Ok.
 void inspect(Attempt& a, const std::string& path, const SettingsStore::OpenOptions& options,
              bool& fresh) {
     // Read before writing anything, so a file that is not a store is moved aside untouched.
@@ -276,7 +278,7 @@ void inspect(Attempt& a, const std::string& path, const SettingsStore::OpenOptio
         a = failed(a, rc);
         return;
     }
-    if (!fresh) readAll(a, path, options);
+    readAll(a, path, options, fresh);
 }
 
 // SQLite gives the log and its index the database file's permissions when it makes them, so a

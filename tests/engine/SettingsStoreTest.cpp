@@ -586,6 +586,15 @@ TEST(SettingsStore, ADamagedStoreIsMovedAsideWithWhatStillReads) {
                          garble(0x02, 8, std::string("\x7f\xff\xff\xff", 4)), true});
         cases.push_back({"a page of rows with a garbled cell count",
                          garble(0x0a, 3, std::string("\xff\xff", 2)), true});
+        // The schema lists no table any more, though the pages of rows are still there: not a
+        // fresh store to write over.
+        cases.push_back({"the schema's count of tables garbled to none",
+                         [](const fs::path& p) {
+                             std::string bytes = readFile(p);
+                             bytes[100 + 3] = bytes[100 + 4] = 0; // page 1's count of cells
+                             writeFile(p, bytes);
+                         },
+                         true});
     }
 
     for (const auto& c : cases) {
