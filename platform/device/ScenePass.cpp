@@ -384,10 +384,14 @@ std::uint32_t ScenePass::detailLevel(const Batch& b, const Bounds& bounds, float
         error /= std::max(1.f - f, kLeastShare);
     }
     const float needed = 3.14159265f * std::sqrt(pixels / (2 * error));
+    // Fewer than six sides make another shape (a square where a round limb was), not a
+    // rounder one: only a shape about a pixel across takes them, by the plain stray alone. A
+    // looser outline, for fog or leaves, keeps six or more.
+    const float plain = 3.14159265f * std::sqrt(pixels / (2 * detail.stray));
     for (std::uint32_t level = 0; level < kSegmentSteps.size(); ++level) {
-        const int n = kSegmentSteps[level];
-        if (n >= full) break;
-        if (static_cast<float>(n) >= needed) return level;
+        const auto n = static_cast<float>(kSegmentSteps[level]);
+        if (kSegmentSteps[level] >= full) break;
+        if (n >= needed && (n >= kLeastLoosenedSegments || n >= plain)) return level;
     }
     return kFullDetail;
 }

@@ -109,8 +109,10 @@ private:
     };
     // Segments round the axis a round mesh is drawn with when its facets would be too small
     // to see at the full count; the batch's own mesh is the last level.
-    static constexpr std::array<int, 4> kSegmentSteps{6, 8, 12, 16};
+    static constexpr std::array<int, 5> kSegmentSteps{4, 6, 8, 12, 16};
     static constexpr std::size_t kFullDetail = kSegmentSteps.size();
+    // The fewest segments an outline loosened by fog or a renderer's tolerance is drawn with.
+    static constexpr float kLeastLoosenedSegments = 6;
     struct Batch {
         Key key;
         std::shared_ptr<const eng::Mesh> mesh;

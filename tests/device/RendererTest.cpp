@@ -487,6 +487,50 @@ TEST_F(RendererTest, RoundShapesInFogOrWithALooserOutlineTakeFewerTriangles) {
     }
 }
 
+// A round shape about a pixel across by the plain quarter-pixel stray is drawn with four sides.
+// One whose outline is only loosened, by its tolerance or by fog, keeps six: fewer make another
+// shape (a square limb), not a coarser round one. In the sun's map a limb is under a texel across.
+TEST_F(RendererTest, OnlyAShapeAboutAPixelAcrossIsDrawnWithFourSides) {
+    auto& rs = world().renderSettings();
+    rs.highQuality = true;
+    rs.sunIntensity = 0; // the view's triangles alone, until the sun comes out below
+    camera({0, 0, 0}, {0, 0, 1});
+    auto& limb = world().create("Limb");
+    auto& r = limb.add<MeshRenderer>(Mesh::capsule(0.06f, 0.44f, 6, 2), Color{0.8f, 0.6f, 0.5f, 1});
+    const auto six = static_cast<long>(r.mesh->indices().size() / 3);
+    const auto four = static_cast<long>(r.mesh->withSegments(4)->indices().size() / 3);
+    ASSERT_LT(four, six);
+    struct Case {
+        const char* name;
+        float distance, tolerance, fogEnd; // no fog at 0
+        long triangles;
+    };
+    const Case cases[] = {
+        {"near, in clear air", 3, 1, 0, six},
+        {"far, under a pixel across", 40, 1, 0, four},
+        {"near, with the loosest outline", 3, 16, 0, six},
+        {"near, nearly lost in fog", 3, 1, 3.2f, six},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        limb.setPosition({0, 0, c.distance});
+        r.outlineTolerance = c.tolerance;
+        rs.fog = c.fogEnd > 0;
+        rs.fogStart = 0;
+        rs.fogEnd = c.fogEnd;
+        render();
+        EXPECT_EQ(renderer().stats().triangles, c.triangles);
+    }
+    // A dozen texels a metre in the sun's map: the limb casts from its four-sided make.
+    rs.fog = false;
+    r.outlineTolerance = 1;
+    limb.setPosition({0, 0, 3});
+    rs.sunIntensity = 1;
+    rs.sunDirection = glm::normalize(Vec3(0.3f, -1, 0.2f));
+    render();
+    EXPECT_EQ(renderer().stats().triangles, six + four);
+}
+
 TEST_F(RendererTest, ASolidColorCameraClearsToItsBackground) {
     auto& cam = camera({0, 0, 0}, {0, 0, 10});
     cam.clear = eng::Camera::Clear::SolidColor;
