@@ -385,8 +385,8 @@ std::uint32_t ScenePass::detailLevel(const Batch& b, const Bounds& bounds, float
     }
     const float needed = 3.14159265f * std::sqrt(pixels / (2 * error));
     // Fewer than six sides make another shape (a square where a round limb was), not a
-    // rounder one: only a shape about a pixel across takes them, by the plain stray alone. A
-    // looser outline, for fog or leaves, keeps six or more.
+    // coarser round one: only a shape the plain stray alone lets have four, a pixel or so
+    // across, takes them. An outline loosened for fog or leaves keeps six or more.
     const float plain = 3.14159265f * std::sqrt(pixels / (2 * detail.stray));
     for (std::uint32_t level = 0; level < kSegmentSteps.size(); ++level) {
         const auto n = static_cast<float>(kSegmentSteps[level]);

@@ -43,7 +43,7 @@ public:
     // How far a round shape's outline may stray when it is drawn far off with fewer segments,
     // as a multiple of what a shape with an exact edge may (a quarter of a pixel in the view,
     // half a texel in the sun's map): a shape that stands for something with no exact edge, a
-    // clump of leaves, may take a looser outline.
+    // clump of leaves, may take a looser outline, though never fewer than six segments.
     // Values below 1 or not finite count as 1; at most 16.
     float outlineTolerance = 1.f;
 
