@@ -384,14 +384,17 @@ std::uint32_t ScenePass::detailLevel(const Batch& b, const Bounds& bounds, float
         error /= std::max(1.f - f, kLeastShare);
     }
     const float needed = 3.14159265f * std::sqrt(pixels / (2 * error));
-    // Fewer than six sides make another shape (a square where a round limb was), not a
-    // coarser round one: only a shape the plain stray alone lets have four, a pixel or so
-    // across, takes them. An outline loosened for fog or leaves keeps six or more.
-    const float plain = 3.14159265f * std::sqrt(pixels / (2 * detail.stray));
     for (std::uint32_t level = 0; level < kSegmentSteps.size(); ++level) {
-        const auto n = static_cast<float>(kSegmentSteps[level]);
-        if (kSegmentSteps[level] >= full) break;
-        if (n >= needed && (n >= kLeastLoosenedSegments || n >= plain)) return level;
+        const int n = kSegmentSteps[level];
+        if (n >= full) break;
+        if (static_cast<float>(n) < needed) continue;
+        // Fewer than six sides make another shape (a square where a round limb was), not a
+        // coarser round one: only a shape the plain stray alone lets have four, a pixel or so
+        // across, takes them. An outline loosened for fog or leaves keeps six or more.
+        if (n < kLeastLoosenedSegments &&
+            static_cast<float>(n) < 3.14159265f * std::sqrt(pixels / (2 * detail.stray)))
+            continue;
+        return level;
     }
     return kFullDetail;
 }

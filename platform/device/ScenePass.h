@@ -112,7 +112,7 @@ private:
     static constexpr std::array<int, 5> kSegmentSteps{4, 6, 8, 12, 16};
     static constexpr std::size_t kFullDetail = kSegmentSteps.size();
     // The fewest segments an outline loosened by fog or a renderer's tolerance is drawn with.
-    static constexpr float kLeastLoosenedSegments = 6;
+    static constexpr int kLeastLoosenedSegments = 6;
     struct Batch {
         Key key;
         std::shared_ptr<const eng::Mesh> mesh;
