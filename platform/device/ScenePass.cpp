@@ -372,6 +372,7 @@ std::uint32_t ScenePass::detailLevel(const Batch& b, const Bounds& bounds, float
     }
     // A polygon of n sides inside a circle of radius R strays from it by R (1 - cos(pi / n)),
     // about R (pi / n)^2 / 2: n = pi sqrt(R / 2e) keeps that under e.
+    auto segmentsFor = [pixels](float e) { return 3.14159265f * std::sqrt(pixels / (2 * e)); };
     float error = detail.stray * bounds.tolerance;
     if (detail.fogEnd > detail.fogStart) {
         // Fog mixes a share f of its own colour into every fragment, so a sliver of shape the
@@ -383,7 +384,7 @@ std::uint32_t ScenePass::detailLevel(const Batch& b, const Bounds& bounds, float
         constexpr float kLeastShare = 1.f / 16; // at most four times fewer segments for fog
         error /= std::max(1.f - f, kLeastShare);
     }
-    const float needed = 3.14159265f * std::sqrt(pixels / (2 * error));
+    const float needed = segmentsFor(error);
     for (std::uint32_t level = 0; level < kSegmentSteps.size(); ++level) {
         const int n = kSegmentSteps[level];
         if (n >= full) break;
@@ -391,8 +392,7 @@ std::uint32_t ScenePass::detailLevel(const Batch& b, const Bounds& bounds, float
         // Fewer than six sides make another shape (a square where a round limb was), not a
         // coarser round one: only a shape the plain stray alone lets have four, a pixel or so
         // across, takes them. An outline loosened for fog or leaves keeps six or more.
-        if (n < kLeastLoosenedSegments &&
-            static_cast<float>(n) < 3.14159265f * std::sqrt(pixels / (2 * detail.stray)))
+        if (n < kLeastLoosenedSegments && static_cast<float>(n) < segmentsFor(detail.stray))
             continue;
         return level;
     }
