@@ -382,10 +382,15 @@ std::shared_ptr<const Mesh> Mesh::withSegments(int segments) const {
                 if (auto coarse = p.mesh->withSegments(segments)) p.mesh = std::move(coarse);
         return cluster(parts)[clusterSource_->index];
     }
-    // Rings keep the same spacing relative to the segments, rounded up, so the profile is never
-    // coarser than the turn round the axis.
-    auto rings = [&](int least) {
-        return std::max(least, (round_.rings * segments + round_.segments - 1) / round_.segments);
+    // The rings along the profile turn no more at a step than the segments round the axis, so
+    // the outline seen from the side strays no further than the one seen along the axis: a
+    // sphere's rings span half a turn and need half as many as the segments, a hemisphere's (a
+    // capsule's end, a dome) a quarter turn and a quarter as many. They are never finer than
+    // the full shape's own spacing, rounded up: a shape made flat in profile stays so.
+    auto rings = [&](int least, int perTurn) {
+        const int even = (segments + perTurn - 1) / perTurn;
+        const int kept = (round_.rings * segments + round_.segments - 1) / round_.segments;
+        return std::max(least, std::min(even, kept));
     };
     switch (shape_) {
     case Shape::Cylinder:
@@ -393,11 +398,11 @@ std::shared_ptr<const Mesh> Mesh::withSegments(int segments) const {
     case Shape::Taper:
         return taper(round_.a, round_.b, round_.c, segments);
     case Shape::Sphere:
-        return sphere(round_.a, segments, rings(3));
+        return sphere(round_.a, segments, rings(3, 2));
     case Shape::Capsule:
-        return capsule(round_.a, round_.b, segments, rings(2));
+        return capsule(round_.a, round_.b, segments, rings(1, 4));
     case Shape::Dome:
-        return dome(round_.a, segments, rings(2));
+        return dome(round_.a, segments, rings(2, 4));
     default:
         return nullptr;
     }

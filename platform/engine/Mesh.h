@@ -49,9 +49,9 @@ public:
                                                int segments = 24, int rings = 8);
 
     // A round shape (cylinder, taper, sphere, dome, capsule) made again with `segments` round its
-    // axis and its rings along the profile cut in proportion: the same size and look from far
-    // enough away that its facets are smaller than a pixel. Null when the shape is not round or
-    // already has no more segments than that.
+    // axis and rings along the profile that turn no further at a step (and never finer than its
+    // own): the same size and look from far enough away that its facets are smaller than a
+    // pixel. Null when the shape is not round or already has no more segments than that.
     std::shared_ptr<const Mesh> withSegments(int segments) const;
     // Segments round the axis of a round shape; 0 for the others.
     int segments() const { return round_.segments; }

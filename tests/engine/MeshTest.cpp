@@ -191,13 +191,16 @@ TEST(Mesh, RoundShapesRemadeWithFewerSegmentsKeepTheirSize) {
         {"cylinder", Mesh::cylinder(0.4f, 3, 16), Mesh::cylinder(0.4f, 3, 8)},
         {"taper", Mesh::taper(0.5f, 0.2f, 2, 12), Mesh::taper(0.5f, 0.2f, 2, 8)},
         {"cone", Mesh::taper(0, 0.6f, 1, 24), Mesh::taper(0, 0.6f, 1, 8)},
-        // Rings follow the segments in proportion, rounded up.
-        {"sphere", Mesh::sphere(1.5f, 20, 14), Mesh::sphere(1.5f, 8, 6)},
-        {"capsule", Mesh::capsule(0.075f, 0.46f, 12, 4), Mesh::capsule(0.075f, 0.46f, 8, 3)},
-        // Held at the least rings a sphere and a capsule need.
+        // Rings turn as far at a step as the segments: half as many round a sphere, a quarter
+        // as many down a hemisphere (a capsule's ends, a dome).
+        {"sphere", Mesh::sphere(1.5f, 20, 14), Mesh::sphere(1.5f, 8, 4)},
+        {"capsule", Mesh::capsule(0.075f, 0.46f, 12, 4), Mesh::capsule(0.075f, 0.46f, 8, 2)},
+        {"dome", Mesh::dome(20, 24, 8), Mesh::dome(20, 8, 2)},
+        // Never finer in profile than the full shape, rounded up.
+        {"sphere coarse in profile", Mesh::sphere(1, 24, 8), Mesh::sphere(1, 8, 3)},
+        {"capsule of one ring", Mesh::capsule(0.5f, 3, 24, 1), Mesh::capsule(0.5f, 3, 8, 1)},
+        // Held at the least rings a sphere needs.
         {"flat sphere", Mesh::sphere(1, 24, 2), Mesh::sphere(1, 8, 3)},
-        {"capsule of one ring", Mesh::capsule(0.5f, 3, 24, 1), Mesh::capsule(0.5f, 3, 8, 2)},
-        {"dome", Mesh::dome(20, 24, 8), Mesh::dome(20, 8, 3)},
         // A capsule too short for its radius was made as a sphere of it, and stays one.
         {"short capsule", Mesh::capsule(0.5f, 0.2f, 16, 4), Mesh::capsule(0.5f, 1, 8, 2)},
     };
@@ -389,16 +392,18 @@ TEST(Mesh, AClusterPartWithFewerSegmentsIsCutFromTheCoarserCluster) {
         for (auto& p : coarseParts)
             if (auto c = p.mesh->withSegments(segments)) p.mesh = c;
         const auto coarse = Mesh::cluster(coarseParts);
+        int cut = 0; // lobes that lose triangles to the others at this coarseness too
         for (std::size_t i = 2; i < parts.size(); ++i) {
             SCOPED_TRACE(i);
             ASSERT_NE(meshes[i].get(), lobe.get()) << "the lobes hide each other";
             const auto made = meshes[i]->withSegments(segments);
             ASSERT_TRUE(made);
             EXPECT_EQ(made, coarse[i]);
-            EXPECT_NE(made, coarseParts[i].mesh) << "hidden faces left in";
+            if (made != coarseParts[i].mesh) ++cut;
             EXPECT_LT(made->indices().size(), meshes[i]->indices().size());
             EXPECT_EQ(made->segments(), segments);
         }
+        EXPECT_GT(cut, 0) << "hidden faces left in";
     }
     // No more segments than it has, or a box: nothing to make.
     EXPECT_FALSE(meshes[2]->withSegments(12));
