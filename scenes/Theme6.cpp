@@ -159,7 +159,7 @@ ThemeContent make() {
     t.look.sky = {0.55f, 0.63f, 0.56f, 1};
     t.look.fogColor = {0.5f, 0.6f, 0.52f, 1};
     t.look.fogStart = 14;
-    t.look.fogEnd = 110;
+    t.look.fogEnd = 95;
 
     StreetGround& g = t.ground;
     g.road = {{0.48f, 0.38f, 0.28f, 1}, "mud", 0.2f};
@@ -169,12 +169,13 @@ ThemeContent make() {
     g.kerb = {{0.36f, 0.3f, 0.22f, 1}, "mud", 0.5f};
     g.endWall = {{0.3f, 0.4f, 0.25f, 1}, "leaves", 0.3f};
     g.field = {{0.32f, 0.44f, 0.26f, 1}, "leaves", 0.08f};
-    // Beyond the camp's end walls the jungle rolls on: wooded hills, the far ones higher.
-    g.skyline.blocks = 8;
+    // Beyond the camp's end walls the jungle rolls on: a few broad wooded hills, the far ones
+    // higher, half lost in the mist.
+    g.skyline.blocks = 6;
     g.skyline.minHeight = 10;
     g.skyline.maxHeight = 30;
-    g.skyline.minWidth = 22;
-    g.skyline.maxWidth = 44;
+    g.skyline.minWidth = 28;
+    g.skyline.maxWidth = 54;
     g.skyline.domeShare = 1;
     g.skyline.wall = {{1, 1, 1, 1}, "leaves", 0.15f};
     g.skyline.palette = {
@@ -184,11 +185,13 @@ ThemeContent make() {
     t.props = {{K::Water, V(36, 0, 45), 0, {}, false, 260},
                {K::Water, V(0, 0.1f, 106), 0, {}, false, 5},
                {K::Planks, V(0, kKerb, 106), 0, {}, false, 8}};
-    // Huts on stilts along the west bank, palms and broad trees in between.
+    // Huts on stilts along the west bank, palms and broad trees in between: a tree every 14 m
+    // on each bank, the two rows out of step, so that down the track their crowns close
+    // overhead.
     for (float z = -44; z < 150; z += 21)
         t.props.push_back({K::StiltHut, V(-13.5f, kKerb, z), 90,
                            C{0.5f + 0.05f * float(int(z) % 3), 0.42f, 0.28f, 1}});
-    for (float z = -54; z < 150; z += 10.5f) {
+    for (float z = -54; z < 150; z += 14.f) {
         t.props.push_back({K::JungleTree,
                            V(-21 - float(int(z) % 4), 0, z),
                            0,
@@ -202,10 +205,11 @@ ThemeContent make() {
                            false,
                            1.f + 0.1f * float(int(z) % 4)});
     }
-    // Undergrowth along both edges of the track.
-    for (float z = -56; z < 150; z += 7) {
-        t.props.push_back({K::Bush, V(-10.5f, kKerb, z + 3), 0, {}, false, 1.1f});
-        t.props.push_back({K::Bush, V(10.8f, kKerb, z), 0, {}, false, 1.2f});
+    // Undergrowth along both edges of the track: a bush every 9 m, broad enough to leave only
+    // narrow gaps onto the banks.
+    for (float z = -56; z < 150; z += 9) {
+        t.props.push_back({K::Bush, V(-10.5f, kKerb, z + 3), 0, {}, false, 1.35f});
+        t.props.push_back({K::Bush, V(10.8f, kKerb, z), 0, {}, false, 1.45f});
     }
     for (float z = -35; z < 150; z += 45)
         t.props.push_back({K::Palm, V(-9.5f, kKerb, z), 0});
